@@ -1,0 +1,54 @@
+#include "Commands.h"
+
+#include "model/FileMessages.h"
+#include "model/PuzzleFile.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace tg::cli {
+
+void RegisterInfoCommand(CLI::App& app) {
+    struct Options {
+        std::string file;
+        bool json = false;
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* command = app.add_subcommand(
+        "info",
+        "Print what a puzzle file tells without loading the puzzle (exit 2: unreadable or foreign file)");
+    command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
+    command->add_flag("--json", options->json, "One JSON object instead of name: value lines");
+    command->callback([options] {
+        FileSummary summary;
+        if (const FileResult result = ReadFileSummary(options->file, summary); !result) {
+            std::cerr << BuiltinMessageText(kMessageUnreadableFile) << "\n"
+                      << options->file << ": " << result.what << "\n";
+            throw CLI::RuntimeError(2);
+        }
+        const nlohmann::ordered_json fields = {
+            {"path", summary.path},         {"commentPreview", summary.commentPreview},
+            {"sizeText", summary.sizeText}, {"width", summary.width},
+            {"height", summary.height},     {"hasPicture", summary.hasPicture},
+            {"type", summary.type},         {"symbolCount", summary.symbolCount},
+            {"kind", summary.kind},         {"runMark", summary.runMark},
+            {"valid", summary.valid},
+        };
+        if (options->json) {
+            std::cout << fields.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            return;
+        }
+        for (const auto& [name, value] : fields.items())
+            std::cout << name << ": "
+                      << (value.is_string()
+                              ? value.get<std::string>()
+                              : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                      << "\n";
+    });
+}
+
+} // namespace tg::cli

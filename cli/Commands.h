@@ -1,0 +1,20 @@
+#pragma once
+
+// The commands of teselgrid-cli, one Register function per command, each in its own
+// Cmd<Name>.cpp. A command adds its subcommand, options and callback to the app.
+//
+// Output goes to std::cout; a failing command prints its message to std::cerr and throws
+// CLI::RuntimeError(exitCode), which main turns into the exit code without further text.
+
+namespace CLI {
+class App;
+}
+
+namespace tg::cli {
+
+void RegisterVersionCommand(CLI::App& app);
+void RegisterInfoCommand(CLI::App& app);
+void RegisterShowCommand(CLI::App& app);
+void RegisterNewCommand(CLI::App& app);
+
+} // namespace tg::cli

@@ -1,0 +1,59 @@
+# Shared set-up for ./run and ./test: Debian packages, configure, build.
+# Sourced, not executed; the caller runs under `set -euo pipefail`.
+
+TG_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TG_JOBS="${TG_JOBS:-2}"
+
+# Everything a fresh Debian 12 needs to build, test and run the workbench, the CLI,
+# the benchmarks and the fuzz targets.
+TG_PACKAGES=(
+    cmake g++ make pkg-config ccache
+    qt6-base-dev qt6-image-formats-plugins qt6-l10n-tools
+    xvfb xauth fonts-dejavu-core
+    libcli11-dev nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev
+)
+
+tg_say() { printf '%s\n' "$*" >&2; }
+
+tg_install_packages() {
+    local missing=() pkg status
+    for pkg in "${TG_PACKAGES[@]}"; do
+        status="$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)"
+        [[ "$status" == installed ]] || missing+=("$pkg")
+    done
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+
+    tg_say "Installing missing Debian packages: ${missing[*]}"
+    if ! command -v apt-get >/dev/null; then
+        tg_say "apt-get is not available; install these packages by hand: ${missing[*]}"
+        return 1
+    fi
+    local sudo=()
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            tg_say "Installing packages needs root, and sudo is not available."
+            tg_say "Run as root once, or install by hand: apt-get install ${missing[*]}"
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" || return 1
+}
+
+# tg_build <build dir> [extra cmake arguments...]
+# CI builds with warnings as errors; the explicit OFF keeps a tree that CI once used from
+# staying strict for a local run. Each step checks its own status because callers test the
+# result in an `if`, where `set -e` does not apply.
+tg_build() {
+    local dir="$1"
+    shift
+    local werror=OFF
+    [[ "${CI:-}" == true ]] && werror=ON
+    cmake -S "$TG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_WERROR="$werror" "$@" || return 1
+    cmake --build "$dir" -j"$TG_JOBS" || return 1
+}

@@ -1,0 +1,683 @@
+#include "model/PuzzleFile.h"
+
+#include "model/AtomicFile.h"
+#include "model/DocumentOps.h"
+#include "model/FileMessages.h"
+#include "model/TextCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tg {
+namespace {
+
+constexpr std::string_view kMagicLineAsWritten = "KW tesel data file. ver.3  ";
+constexpr std::string_view kSizeHorizontal = "[SIZE HORIZONTAL]";
+constexpr std::string_view kSizeVertical = "[SIZE VERTICAL]";
+constexpr std::string_view kDigitMono = "[DIGIT MONO]";
+constexpr std::string_view kPictureMono = "[PICTURE MONO]";
+constexpr std::string_view kGameTask = "[GAME TASK]";
+constexpr std::string_view kClosed = "[CLOSED]";
+constexpr std::string_view kCurRun = "[CURRUN]";
+constexpr std::string_view kResultRun = "[RESULTRUN]";
+constexpr std::string_view kLevel = "[LEVEL]";
+constexpr std::string_view kType = "[TYPE]";
+constexpr std::string_view kSymbol = "[SYMBOL]";
+constexpr std::string_view kComment = "[COMMENT]";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr int kPictureValuesPerLine = 10;
+// Symbolic puzzles up to this size need no certificate.
+constexpr int kFreeSymbolicSize = 20;
+
+FileResult Unreadable(int line, std::string what) {
+    return FileResult::Failure(kMessageUnreadableFile, line, std::move(what));
+}
+
+FileResult WriteFailure(std::string what) {
+    return FileResult::Failure(0, 0, std::move(what));
+}
+
+std::string_view Trim(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A signed decimal integer, blanks around it allowed, within [min, max].
+bool ParseInteger(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& value) {
+    text = Trim(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 18) return false;
+    std::int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return value >= min && value <= max;
+}
+
+// Calls `piece` for every non-empty piece of a line split at commas, periods and blanks, each
+// piece trimmed of tabs (the picture's ",\t " separator leaves a tab alone between them). Stops
+// early when `piece` returns false.
+template <class F> bool ForEachPiece(std::string_view line, F piece) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ',' || line[i] == '.' || line[i] == ' ') {
+            const std::string_view p = Trim(line.substr(start, i - start));
+            if (!p.empty() && !piece(p)) return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+// The file's lines, without their CR LF (a lone LF is accepted too).
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+// The parts of a puzzle file both readers need. Keys and section lines are looked up only above
+// the comment, so that a user's comment can never be taken for puzzle data.
+struct FileLines {
+    std::vector<std::string_view> lines;
+    std::size_t commentIndex = 0; // index of the "[COMMENT]" line, or lines.size()
+
+    std::optional<std::size_t> FindSection(std::string_view name) const {
+        for (std::size_t i = 1; i < commentIndex; ++i)
+            if (EqualsNoCase(Trim(lines[i]), name)) return i;
+        return std::nullopt;
+    }
+
+    // The value of the first line whose text before "=" is `key`: nothing when the key is
+    // absent, an empty view for an empty value. Sets `index` to the key's line.
+    std::optional<std::string_view> FindKey(std::string_view key, std::size_t* index = nullptr) const {
+        for (std::size_t i = 1; i < commentIndex; ++i) {
+            const std::size_t eq = lines[i].find('=');
+            if (eq != std::string_view::npos && EqualsNoCase(Trim(lines[i].substr(0, eq)), key)) {
+                if (index) *index = i;
+                return Trim(lines[i].substr(eq + 1));
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+// Reads the keys every reader shares. Values that are not numbers make the file unreadable.
+struct FileKeys {
+    std::optional<std::int64_t> width, height, curRun, resultRun, level, type, symbol;
+    std::string closedText;
+};
+
+FileResult ReadKeys(const FileLines& file, FileKeys& keys) {
+    const auto number = [&](std::string_view key, std::optional<std::int64_t>& out) {
+        std::size_t index = 0;
+        const auto value = file.FindKey(key, &index);
+        if (!value || value->empty()) return true;
+        std::int64_t v;
+        if (!ParseInteger(*value, std::numeric_limits<std::int16_t>::min(),
+                          std::numeric_limits<std::int16_t>::max(), v))
+            return false;
+        out = v;
+        return true;
+    };
+    const std::pair<std::string_view, std::optional<std::int64_t>*> numeric[] = {
+        {kSizeHorizontal, &keys.width}, {kSizeVertical, &keys.height}, {kCurRun, &keys.curRun},
+        {kResultRun, &keys.resultRun},  {kLevel, &keys.level},         {kType, &keys.type},
+        {kSymbol, &keys.symbol}};
+    for (const auto& [key, out] : numeric) {
+        if (!number(key, *out)) {
+            std::size_t index = 0;
+            file.FindKey(key, &index);
+            return Unreadable(static_cast<int>(index) + 1, std::string(key) + " is not a number");
+        }
+    }
+    if (const auto closed = file.FindKey(kClosed)) keys.closedText = std::string(*closed);
+    return FileResult::Success();
+}
+
+FileResult SplitFile(std::string_view bytes, FileLines& file) {
+    if (bytes.size() > kMaxPuzzleFileBytes) return Unreadable(0, "the file is too large for a puzzle file");
+    file.lines = SplitLines(bytes);
+    if (file.lines.empty() || !EqualsNoCase(Trim(file.lines[0]), kPuzzleMagicLine))
+        return Unreadable(1, "not a puzzle file");
+    file.commentIndex = file.lines.size();
+    for (std::size_t i = 1; i < file.lines.size(); ++i) {
+        if (EqualsNoCase(Trim(file.lines[i]), kComment)) {
+            file.commentIndex = i;
+            break;
+        }
+    }
+    return FileResult::Success();
+}
+
+void FillSummary(const FileLines& file, const FileKeys& keys, FileSummary& summary) {
+    summary.commentPreview.clear();
+    for (std::size_t i = file.commentIndex + 1; i < file.lines.size(); ++i)
+        summary.commentPreview += Cp1251ToUtf8(file.lines[i]);
+    summary.width = static_cast<int>(keys.width.value_or(0));
+    summary.height = static_cast<int>(keys.height.value_or(0));
+    summary.hasPicture = file.FindSection(kPictureMono).has_value();
+    summary.type = static_cast<int>(keys.type.value_or(ModeTable));
+    summary.symbolCount = static_cast<int>(keys.symbol.value_or(0));
+
+    summary.kind = summary.symbolCount != 0 ? 2 : 1;
+    if (!keys.closedText.empty() && summary.symbolCount != 0) {
+        const auto closed = ReadClosedRecord(keys.closedText);
+        const bool agrees = closed && closed->width == summary.width && closed->height == summary.height &&
+                            closed->symbolCount == summary.symbolCount;
+        summary.kind = agrees ? 2 : 8;
+    }
+
+    const std::int64_t curRun = keys.curRun.value_or(0);
+    const std::int64_t result = keys.resultRun.value_or(0);
+    summary.runMark = 0;
+    if (curRun == 1 && result == 2)
+        summary.runMark = 3;
+    else if (curRun == 2 && result == 2)
+        summary.runMark = 4;
+    else if (curRun == 3)
+        summary.runMark = 5;
+    else if ((curRun == 1 || curRun == 2) && (result == 1 || result == 3))
+        summary.runMark = 6;
+
+    summary.sizeText = std::to_string(summary.width) + "x" + std::to_string(summary.height);
+    summary.valid = true;
+}
+
+FileResult LoadFile(const std::string& path, std::string& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Unreadable(0, "cannot open " + path);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return Unreadable(0, "cannot open " + path);
+    if (size > kMaxPuzzleFileBytes) return Unreadable(0, "the file is too large for a puzzle file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Unreadable(0, "cannot open " + path);
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return Unreadable(0, "cannot read " + path);
+    return FileResult::Success();
+}
+
+bool ValidSize(std::int64_t width, std::int64_t height) {
+    return width >= 1 && width <= kMaxWidth && height >= 1 && height <= kMaxHeight;
+}
+
+// Reads one clue line into an (already zeroed) table line: at most kMaxLineTokens tokens.
+FileResult ReadClueLine(std::string_view text, int lineNumber, ClueLine& line) {
+    if (text.size() > kMaxPuzzleLineLength)
+        return Unreadable(lineNumber, "clue line longer than " + std::to_string(kMaxPuzzleLineLength));
+    int count = 0;
+    bool numeric = true;
+    ForEachPiece(text, [&](std::string_view piece) {
+        std::int64_t v;
+        if (!ParseInteger(piece, std::numeric_limits<ClueToken>::min(), std::numeric_limits<ClueToken>::max(),
+                          v))
+            return numeric = false;
+        if (count < kMaxLineTokens) line[count++] = static_cast<ClueToken>(v);
+        return true;
+    });
+    if (!numeric) return Unreadable(lineNumber, "clue that is not a number");
+    return FileResult::Success();
+}
+
+// The picture section: values of 16 cells each, row-major over the puzzle's width. False in
+// `read` when a line is too long (the picture then counts as absent).
+FileResult ReadPicture(const FileLines& file, std::size_t section, int width, int height, CellGrid& picture,
+                       bool& read) {
+    const int cells = width * height;
+    int cell = 0;
+    read = true;
+    const std::size_t end = std::min(file.commentIndex, section + 1 + static_cast<std::size_t>(height));
+    for (std::size_t i = section + 1; i < end && cell < cells; ++i) {
+        const std::string_view text = file.lines[i];
+        // A short picture ends where the next part of the file starts.
+        if (Trim(text).empty() || Trim(text).front() == '[') break;
+        if (text.size() > kMaxPuzzleLineLength) {
+            picture.fill(0);
+            read = false;
+            return FileResult::Success();
+        }
+        bool numeric = true;
+        ForEachPiece(text, [&](std::string_view piece) {
+            std::int64_t v;
+            if (!ParseInteger(piece, 0, 0xFFFF, v)) return numeric = false;
+            for (int bit = 15; bit >= 0 && cell < cells; --bit, ++cell)
+                if ((v >> bit) & 1) picture[CellIndex(cell / width, cell % width)] = WorkFilled;
+            return true;
+        });
+        if (!numeric)
+            return Unreadable(static_cast<int>(i) + 1, "picture value that is not a number 0..65535");
+    }
+    return FileResult::Success();
+}
+
+bool HasFilledCell(const CellGrid& picture, int width, int height) {
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            if (picture[CellIndex(r, c)] != 0) return true;
+    return false;
+}
+
+// Tokens outside 1..120, as the document counts them.
+int SymbolTokens(const ClueTable& table, int lines) {
+    int symbols = 0;
+    for (int i = 0; i < lines; ++i)
+        for (int k = 0; k < kMaxLineTokens && !IsLineEnd(table[i][k]); ++k)
+            if (table[i][k] < 1 || table[i][k] > MaxBlockLength) ++symbols;
+    return symbols;
+}
+
+void CluesOfPicture(PuzzleRecord& record) {
+    auto doc = std::make_unique<PuzzleDocument>();
+    doc->width = record.recordWidth;
+    doc->height = record.recordHeight;
+    doc->mode = ModeNone;
+    doc->PictureGrid = record.SolutionPicture;
+    CluesFromPicture(*doc);
+    record.SolutionRowClues = doc->RowClues;
+    record.SolutionColumnClues = doc->ColumnClues;
+}
+
+FileResult ParseRecord(std::string_view bytes, const std::string& name, PuzzleRecord& record) {
+    FileLines file;
+    if (auto r = SplitFile(bytes, file); !r) return r;
+    FileKeys keys;
+    if (auto r = ReadKeys(file, keys); !r) return r;
+
+    auto fresh = std::make_unique<PuzzleRecord>();
+    PuzzleRecord& rec = *fresh;
+    rec.name = name;
+    rec.recordWidth = static_cast<std::int16_t>(keys.width.value_or(0));
+    rec.recordHeight = static_cast<std::int16_t>(keys.height.value_or(0));
+    rec.type = static_cast<std::int16_t>(keys.type.value_or(0));
+    rec.runKind = static_cast<std::int16_t>(keys.curRun.value_or(0));
+    rec.runResult = static_cast<std::int16_t>(keys.resultRun.value_or(0));
+    rec.level = static_cast<std::int16_t>(keys.level.value_or(0));
+    if (!keys.closedText.empty()) {
+        // An unreadable certificate is still the user's: it is written back as it came.
+        rec.closed = ReadClosedRecord(keys.closedText).value_or(ClosedRecord{});
+        rec.closed->text = keys.closedText;
+    }
+
+    const auto digits = file.FindSection(kDigitMono);
+    const auto pictureSection = file.FindSection(kPictureMono);
+    if (!digits && !pictureSection) return Unreadable(0, "neither clues nor a picture");
+    const int width = rec.recordWidth;
+    const int height = rec.recordHeight;
+    if (!ValidSize(width, height))
+        return Unreadable(0,
+                          "size " + std::to_string(width) + "x" + std::to_string(height) + " outside 1..120");
+
+    bool cluesRead = false;
+    if (digits) {
+        const std::size_t k = *digits;
+        const std::size_t last = k + static_cast<std::size_t>(height + width) + 1;
+        if (last >= file.commentIndex) return Unreadable(static_cast<int>(k) + 1, "clue section cut short");
+        for (int r = 0; r < height; ++r) {
+            const std::size_t i = k + 1 + static_cast<std::size_t>(r);
+            if (auto res = ReadClueLine(file.lines[i], static_cast<int>(i) + 1, rec.SolutionRowClues[r]);
+                !res)
+                return res;
+        }
+        for (int c = 0; c < width; ++c) {
+            const std::size_t i = k + static_cast<std::size_t>(height) + 2 + static_cast<std::size_t>(c);
+            if (auto res = ReadClueLine(file.lines[i], static_cast<int>(i) + 1, rec.SolutionColumnClues[c]);
+                !res)
+                return res;
+        }
+        cluesRead = true;
+    }
+
+    bool pictureRead = false;
+    if (pictureSection) {
+        if (auto r = ReadPicture(file, *pictureSection, width, height, rec.SolutionPicture, pictureRead); !r)
+            return r;
+    }
+    if (!cluesRead && !pictureRead) return Unreadable(0, "neither clues nor a readable picture");
+    if (pictureRead && !cluesRead) CluesOfPicture(rec);
+    // Beside clues, an empty picture solves nothing; taking it for a solution would let the next
+    // save drop the clues in its favour.
+    rec.hasPicture = pictureRead && (!cluesRead || HasFilledCell(rec.SolutionPicture, width, height));
+    // The tables decide whether the puzzle is symbolic, not a count someone may have edited.
+    rec.symbolCount = static_cast<std::int16_t>(SymbolTokens(rec.SolutionRowClues, height) +
+                                                SymbolTokens(rec.SolutionColumnClues, width));
+
+    if (const auto game = file.FindSection(kGameTask); game && *game + 1 < file.commentIndex) {
+        const std::string_view text = Trim(file.lines[*game + 1]);
+        auto grid = std::make_unique<CellGrid>();
+        if (auto r = DecodeGameLine(text, width, height, *grid); !r) {
+            r.line = static_cast<int>(*game) + 2;
+            return r;
+        }
+        rec.gameText = std::string(text);
+    }
+
+    if (file.commentIndex < file.lines.size()) {
+        std::string comment;
+        for (std::size_t i = file.commentIndex + 1; i < file.lines.size(); ++i) {
+            if (i > file.commentIndex + 1) comment += '\n';
+            comment += Cp1251ToUtf8(file.lines[i]);
+        }
+        if (!comment.empty()) rec.comment = std::move(comment);
+    }
+
+    record = std::move(rec);
+    return FileResult::Success();
+}
+
+void AppendLine(std::string& out, std::string_view line) {
+    out += line;
+    out += kCrLf;
+}
+
+std::string ClueLineText(const ClueLine& line) {
+    std::string text;
+    for (int i = 0; i < kMaxLineTokens && !IsLineEnd(line[i]); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(line[i]);
+    }
+    return text.empty() ? "0" : text;
+}
+
+void AppendPicture(std::string& out, const CellGrid& picture, int width, int height) {
+    const int cells = width * height;
+    const int values = (cells / 8 + 2) / 2;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(values) * 2, 0);
+    for (int i = 0; i < cells; ++i)
+        if (picture[CellIndex(i / width, i % width)] != 0)
+            bytes[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    std::string line;
+    for (int v = 0; v < values; ++v) {
+        if (v % kPictureValuesPerLine != 0) line += ",\t ";
+        line += std::to_string(256 * bytes[2 * v] + bytes[2 * v + 1]);
+        if (v % kPictureValuesPerLine == kPictureValuesPerLine - 1 || v == values - 1) {
+            AppendLine(out, line);
+            line.clear();
+        }
+    }
+}
+
+int GameClass(std::uint8_t code) {
+    switch (code) {
+    case 1:
+    case 3:
+    case 6:
+    case 9:
+        return -1;
+    case 2:
+    case 4:
+    case 5:
+    case 8:
+        return -2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+FileResult ParseFileSummary(std::string_view bytes, FileSummary& summary) {
+    FileLines file;
+    if (auto r = SplitFile(bytes, file); !r) return r;
+    FileKeys keys;
+    if (auto r = ReadKeys(file, keys); !r) return r;
+    FillSummary(file, keys, summary);
+    return FileResult::Success();
+}
+
+FileResult ReadFileSummary(const std::string& path, FileSummary& summary) {
+    std::string bytes;
+    if (auto r = LoadFile(path, bytes); !r) return r;
+    FileSummary fresh;
+    if (auto r = ParseFileSummary(bytes, fresh); !r) return r;
+    fresh.path = path;
+    summary = std::move(fresh);
+    return FileResult::Success();
+}
+
+FileResult ParsePuzzleText(std::string_view bytes, PuzzleRecord& record) {
+    return ParseRecord(bytes, {}, record);
+}
+
+FileResult ReadPuzzleFile(const FileSummary& summary, PuzzleRecord& record) {
+    if (!summary.valid) return Unreadable(0, "not a puzzle file");
+    std::string bytes;
+    if (auto r = LoadFile(summary.path, bytes); !r) return r;
+    return ParseRecord(bytes, summary.path, record);
+}
+
+FileResult FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
+    const int width = record.recordWidth;
+    const int height = record.recordHeight;
+    if (!ValidSize(width, height))
+        return WriteFailure("size " + std::to_string(width) + "x" + std::to_string(height) +
+                            " outside 1..120");
+
+    std::string out;
+    out.reserve(4096);
+    AppendLine(out, kMagicLineAsWritten);
+    AppendLine(out, "");
+    AppendLine(out, std::string(kSizeHorizontal) + "=" + std::to_string(width));
+    AppendLine(out, std::string(kSizeVertical) + "=" + std::to_string(height));
+    AppendLine(out, " ");
+    if (record.symbolCount != 0 || !record.hasPicture) {
+        AppendLine(out, kDigitMono);
+        const auto table = [&](const ClueTable& clues, int lines, const char* what) {
+            for (int i = 0; i < lines; ++i) {
+                const std::string line = ClueLineText(clues[i]);
+                // The reader refuses longer lines: better no file than one that cannot be opened.
+                if (line.size() > kMaxPuzzleLineLength)
+                    return WriteFailure(std::string(what) + " " + std::to_string(i + 1) +
+                                        ": its clues take more than " + std::to_string(kMaxPuzzleLineLength) +
+                                        " characters in the file");
+                AppendLine(out, line);
+            }
+            return FileResult::Success();
+        };
+        if (auto r = table(record.SolutionRowClues, height, "row"); !r) return r;
+        AppendLine(out, " ");
+        if (auto r = table(record.SolutionColumnClues, width, "column"); !r) return r;
+    }
+    AppendLine(out, " ");
+    if (record.type == ModePicture || record.hasPicture) {
+        AppendLine(out, kPictureMono);
+        AppendPicture(out, record.SolutionPicture, width, height);
+    }
+    if (record.type == ModeGame) {
+        auto grid = std::make_unique<CellGrid>();
+        if (record.gameText) {
+            if (auto r = DecodeGameLine(*record.gameText, width, height, *grid); !r)
+                return WriteFailure("the saved game does not fit the puzzle: " + r.what);
+        }
+        AppendLine(out, "");
+        AppendLine(out, kGameTask);
+        AppendLine(out, EncodeGameLine(*grid, width, height));
+    }
+    AppendLine(out, "");
+    if (record.closed) AppendLine(out, std::string(kClosed) + "=" + record.closed->text);
+    AppendLine(out, "");
+    AppendLine(out, std::string(kCurRun) + "=" + std::to_string(record.runKind));
+    AppendLine(out, std::string(kResultRun) + "=" + std::to_string(record.runResult));
+    if (record.symbolCount == 0) AppendLine(out, std::string(kLevel) + "=" + std::to_string(record.level));
+    AppendLine(out, std::string(kType) + "=" + std::to_string(record.type));
+    AppendLine(out, std::string(kSymbol) + "=" + std::to_string(record.symbolCount));
+    AppendLine(out, " ");
+    if (record.comment && !record.comment->empty()) {
+        std::string comment;
+        if (!Utf8ToCp1251(*record.comment, comment))
+            return WriteFailure("the comment is not valid UTF-8 text");
+        AppendLine(out, kComment);
+        // Any of CR LF, LF or CR ends a comment line; the file always uses CR LF.
+        // A break at the very end gives an empty last line, so the reader gets the break back.
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = comment.find_first_of("\r\n", start);
+            if (end == std::string::npos) {
+                AppendLine(out, std::string_view(comment).substr(start));
+                break;
+            }
+            AppendLine(out, std::string_view(comment).substr(start, end - start));
+            start = end + (comment.compare(end, 2, kCrLf) == 0 ? 2 : 1);
+        }
+    }
+    text = std::move(out);
+    return FileResult::Success();
+}
+
+FileResult WritePuzzleFile(const PuzzleRecord& record, const std::string& path) {
+    std::string text;
+    if (auto r = FormatPuzzleText(record, text); !r) return r;
+    if (std::string error = WriteFileAtomically(path, text); !error.empty())
+        return WriteFailure("cannot save " + path + ": " + error);
+    return FileResult::Success();
+}
+
+std::string EncodeGameLine(const CellGrid& grid, int width, int height) {
+    width = std::clamp(width, 0, kMaxWidth);
+    height = std::clamp(height, 0, kMaxHeight);
+    std::string line;
+    int runClass = 0;
+    int runLength = 0;
+    const auto flush = [&] {
+        if (runLength == 0) return;
+        if (!line.empty()) line += ',';
+        line += std::to_string(runClass) + "," + std::to_string(runLength);
+    };
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const int cls = GameClass(grid[CellIndex(r, c)]);
+            if (runLength > 0 && cls != runClass) {
+                flush();
+                runLength = 0;
+            }
+            runClass = cls;
+            ++runLength;
+        }
+    }
+    flush();
+    return line;
+}
+
+FileResult DecodeGameLine(std::string_view line, int width, int height, CellGrid& grid) {
+    if (!ValidSize(width, height)) return Unreadable(0, "saved game for a size outside 1..120");
+    auto decoded = std::make_unique<CellGrid>();
+    const int cells = width * height;
+    int cell = 0;
+    std::uint8_t cls = WorkUnknown;
+    std::string problem;
+    ForEachPiece(line, [&](std::string_view piece) {
+        std::int64_t v;
+        if (!ParseInteger(piece, std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max(), v)) {
+            problem = "saved game piece that is not a number";
+        } else if (v == 0 || v == -1 || v == -2) {
+            cls = static_cast<std::uint8_t>(-v);
+        } else if (v < 0) {
+            problem = "negative run length in the saved game";
+        } else if (v > cells - cell) {
+            problem = "saved game runs past the end of the grid";
+        } else {
+            for (const int end = cell + static_cast<int>(v); cell < end; ++cell)
+                (*decoded)[CellIndex(cell / width, cell % width)] = cls;
+        }
+        return problem.empty();
+    });
+    if (!problem.empty()) return Unreadable(0, problem);
+    grid = *decoded;
+    return FileResult::Success();
+}
+
+FileResult DecodeGameLine(std::string_view line, PuzzleDocument& doc) {
+    return DecodeGameLine(line, doc.width, doc.height, doc.WorkGrid);
+}
+
+void PrepareRecord(PuzzleDocument& doc, const std::string& lastFolder) {
+    PuzzleRecord& record = doc.record;
+    if (doc.mode == ModeTable || doc.mode == ModePicture || doc.mode == ModeGame) record.type = doc.mode;
+    if (record.runResult == 0) record.runResult = 1;
+    if (record.runKind == 0) record.runKind = 2;
+    if ((doc.mode == ModeTable || doc.mode == ModeGame) && !SolutionMatches(doc, true)) {
+        record.runResult = 0;
+        record.runKind = 0;
+        record.hasPicture = false;
+    }
+    if (doc.mode == ModePicture) {
+        // Marked cells keep their class; 9 (a marked empty in the game) counts as empty here too.
+        doc.PictureGrid.fill(0);
+        for (int r = 0; r < doc.height; ++r) {
+            for (int c = 0; c < doc.width; ++c) {
+                const int i = CellIndex(r, c);
+                doc.PictureGrid[i] = GameClass(doc.WorkGrid[i]) == -2 ? WorkFilled : 0;
+            }
+        }
+        record.SolutionPicture = doc.PictureGrid;
+        record.hasPicture = true;
+    }
+
+    namespace fs = std::filesystem;
+    if (!doc.filePath.empty() && !fs::path(doc.filePath).is_absolute()) {
+        std::string path = lastFolder.empty() ? doc.filePath : (fs::path(lastFolder) / doc.filePath).string();
+        const std::string_view extension = ".tsz";
+        if (path.size() < extension.size() ||
+            !EqualsNoCase(std::string_view(path).substr(path.size() - extension.size()), extension))
+            path += extension;
+        doc.filePath = path;
+    }
+    record.name = doc.filePath;
+
+    const bool large = doc.width > kFreeSymbolicSize || doc.height > kFreeSymbolicSize;
+    if (record.closed && record.symbolCount != 0 && large && !ClosedRecordMatches(*record.closed, doc))
+        record.closed.reset();
+}
+
+void MakeFileRecord(const PuzzleDocument& doc, PuzzleRecord& record) {
+    record = doc.record;
+    record.SolutionRowClues = doc.RowClues;
+    record.SolutionColumnClues = doc.ColumnClues;
+    record.recordWidth = doc.width;
+    record.recordHeight = doc.height;
+    // A game read from the file but not yet resumed is still in its text; otherwise the board is.
+    if (record.type == ModeGame && !record.gameText)
+        record.gameText = EncodeGameLine(doc.WorkGrid, doc.width, doc.height);
+}
+
+FileResult WriteDocument(PuzzleDocument& doc, const std::string& path) {
+    auto record = std::make_unique<PuzzleRecord>();
+    MakeFileRecord(doc, *record);
+    if (auto r = WritePuzzleFile(*record, path); !r) return r;
+    doc.record.recordWidth = doc.width;
+    doc.record.recordHeight = doc.height;
+    return FileResult::Success();
+}
+
+} // namespace tg

@@ -1,0 +1,192 @@
+#include "solver/LogicRun.h"
+
+#include "model/DocumentOps.h"
+#include "model/MessageTable.h"
+#include "solver/Row.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace tg {
+
+SolveState::SolveState(PuzzleDocument& document) : doc(&document) {}
+SolveState::~SolveState() = default;
+
+RunRefusal CheckRunStart(PuzzleDocument& doc, bool conversionOrBuildRunning) {
+    if (SymbolSizeClass(doc, false, conversionOrBuildRunning) == 3) return {283, 282};
+    Recount(doc);
+    if (doc.record.symbolCount == 0) {
+        if (doc.rowSum != doc.columnSum) return {274, 275};
+        if (doc.rowSum == 0 || doc.columnSum == 0) return {206, 205};
+    }
+    return {};
+}
+
+bool PrepareRows(SolveState& state) {
+    PuzzleDocument& doc = *state.doc;
+    doc.RowSolveGrid.fill(0);
+    doc.ColumnSolveGrid.fill(0);
+    state.rows.fill(nullptr);
+    for (auto& row : state.rowStore) row.reset();
+    const int lines = doc.height + doc.width;
+    for (int line = 0; line < lines; ++line) {
+        Row* row = new (std::nothrow) Row(state, line);
+        if (!row) return false;
+        state.rowStore[line].reset(row);
+        state.rows[line] = row;
+    }
+    return true;
+}
+
+int CountUnknown(const PuzzleDocument& doc) {
+    int unknown = 0;
+    for (int r = 0; r < doc.height; ++r)
+        for (int c = 0; c < doc.width; ++c)
+            if (doc.RowSolveGrid[CellIndex(r, c)] == 0 && doc.ColumnSolveGrid[CellIndex(r, c)] == 0) ++unknown;
+    return unknown;
+}
+
+int LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
+    PuzzleDocument& doc = *state.doc;
+    const int lines = doc.height + doc.width;
+    state.ResetLevelCounters();
+    if (startLine < 0) state.lineChanged.fill(0);
+    // Symbolic lines can be slow enough for the window to show which line is being solved.
+    const bool report = events && doc.record.symbolCount > 0 && !state.conversionRunning && !state.stepMode;
+    state.inLogicRun = true;
+    int result;
+    try {
+        for (int line = 0; line < lines; ++line) {
+            if (report) events->Post({MsgSolver, line, 0});
+            if (startLine < 0)
+                state.rows[line]->SolveLine(SolveFirstPass);
+            else if (line != startLine)
+                state.rows[line]->LoadFromGrid();
+            if (state.StopRequested()) throw SolveAbort{AbortStopped};
+        }
+        for (bool solvedAny = true; solvedAny;) {
+            solvedAny = false;
+            for (int line = 0; line < lines; ++line) {
+                if (!state.lineChanged[line]) continue;
+                if (report && !state.otherWorkerRunning) events->Send({MsgSolver, line, 0});
+                state.rows[line]->SolveLine(SolveLaterPass);
+                solvedAny = true;
+                if (state.StopRequested()) throw SolveAbort{AbortStopped};
+            }
+        }
+        result = CountUnknown(doc) > 0 ? RunCellsRemain : RunSolved;
+    } catch (const SolveAbort& abort) {
+        result = abort.code == AbortStopped ? RunStopped : abort.code == AbortLineError ? RunError : RunTooComplex;
+    }
+    state.inLogicRun = false;
+    return result;
+}
+
+int ComputeLevel(SolveState& state, const PuzzleDocument& doc) {
+    if (doc.record.symbolCount > 0) return 0;
+    double p = doc.rowTokenCount + doc.columnTokenCount;
+    double q = doc.rowSum + doc.columnSum;
+    if (p == 0) p = 3;
+    // ln(q) divides the level; a total below 2 would make it meaningless (or infinite).
+    if (q < 2) q = 3;
+    state.pushTrials = std::max<std::int16_t>(state.pushTrials, 1);
+    state.failedPushTrials = std::max<std::int16_t>(state.failedPushTrials, 1);
+    state.attributions = std::max<std::int16_t>(state.attributions, 1);
+    double s = std::log(2.0 * state.pushTrials) + std::log(3.0 * state.failedPushTrials) +
+               std::log(3.0 * state.attributions) + state.growthFew / 2 + state.growthMany;
+    if (s < 0) s = 0;
+    const double level = s / std::log(q) * (2.0 * std::log(2.0 * p) / std::log(q));
+    return static_cast<int>(static_cast<long long>(level * 100) / 10);
+}
+
+std::string RunStatusText(const MessageTable& m, const RunOutcome& o) {
+    const bool variantTable = o.lastPhase >= 3 || o.variantBrowser;
+    if (o.result == RunError) return m.Message(245);
+    if (o.kind == RunLogic && !variantTable) {
+        switch (o.result) {
+        case RunStopped:
+            return m.Message(246);
+        case RunSolved: {
+            std::string text = m.Message(247);
+            if (o.symbolic) text += m.Message(248);
+            text += "st-" + std::to_string(o.linesSolved);
+            if (!o.symbolic) text += " , " + m.Message(249) + "- " + std::to_string(o.level);
+            return text;
+        }
+        default:
+            return m.Message(207);
+        }
+    }
+    if (!variantTable) {
+        switch (o.result) {
+        case RunStopped:
+            return m.Message(213);
+        case RunSolved:
+            return m.Message(210);
+        default:
+            return o.symbolic ? m.Message(238) : "нет однозн...";
+        }
+    }
+    switch (o.result) {
+    case RunStopped: {
+        std::string text = m.Message(246);
+        if (o.variantCount > 0) text += m.Message(250) + std::to_string(o.variantCount);
+        return text;
+    }
+    case RunSolved:
+        return m.Message(214) + " " + std::to_string(o.variantCount);
+    default:
+        return m.Message(251);
+    }
+}
+
+int AcceptRunResult(SolveState& state, PuzzleDocument& doc) {
+    const int level = ComputeLevel(state, doc);
+    doc.record.level = static_cast<std::int16_t>(level);
+    if (doc.mode == ModeTable) {
+        doc.record.runKind = state.runPhase;
+        doc.record.runResult = state.runResult;
+        bool pictureEmpty = std::all_of(doc.record.SolutionPicture.begin(), doc.record.SolutionPicture.end(),
+                                        [](std::uint8_t c) { return c == 0; });
+        doc.solutionKnown() = SolutionMatches(doc) && !pictureEmpty && state.runResult == RunSolved;
+        if (state.runResult == RunSolved && !doc.solutionKnown()) {
+            for (int i = 0; i < kGridCells; ++i)
+                doc.PictureGrid[i] = doc.RowSolveGrid[i] == CellFilled || doc.RowSolveGrid[i] > 0 ? 2 : 0;
+            RecordSolution(doc);
+        }
+    }
+    return level;
+}
+
+void TSTREAM::RequestStop() {
+    Worker::RequestStop();
+    state_.doc->stopRequested.store(true, std::memory_order_relaxed);
+}
+
+void TSTREAM::Run() {
+    state_.workerStop = StopFlag();
+    state_.runPhase = 0;
+    int result;
+    if (!PrepareRows(state_)) {
+        result = RunError;
+    } else {
+        state_.runPhase = 1;
+        Send({MsgPhase, 0, 0});
+        result = LogicPhase(state_, events_);
+        if (state_.runKind != RunLogic) {
+            if (result == RunCellsRemain || result == RunTooComplex) {
+                state_.runPhase = 2;
+                Send({MsgPhase, 0, 0});
+                result = SearchPhase(result);
+            } else {
+                state_.runKind = RunLogic;
+            }
+        }
+    }
+    state_.runResult = static_cast<std::int16_t>(result);
+    state_.workerStop = nullptr;
+    Send({MsgSolver, 0, 1});
+}
+
+} // namespace tg

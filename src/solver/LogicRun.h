@@ -1,0 +1,75 @@
+#pragma once
+
+#include "solver/SolveState.h"
+#include "solver/Worker.h"
+
+#include <string>
+
+namespace tg {
+
+class MessageTable;
+
+enum RunKind : std::int16_t { RunLogic = 1, RunSteps = 2, RunFull = 3 };
+enum RunResult : std::int16_t { RunStopped = 0, RunCellsRemain = 1, RunSolved = 2, RunError = 3, RunTooComplex = 4 };
+
+// Why a run may not start: a message text and its title (both message numbers); 0 when it may.
+struct RunRefusal {
+    int text = 0;
+    int title = 0;
+    explicit operator bool() const { return text != 0; }
+};
+
+// The checks before a run starts: the size rule of symbolic puzzles, then (after a recount) equal
+// sums and a non-empty table for plain puzzles.
+RunRefusal CheckRunStart(PuzzleDocument& doc, bool conversionOrBuildRunning = false);
+
+// Clears both solve grids and builds one Row per line, rows first. False if allocation failed.
+bool PrepareRows(SolveState& state);
+
+// Solves all lines to a fixed point: 0 stopped, 1 unknown cells remain, 2 solved, 3 contradiction,
+// 4 too complex. With a start line, only that line's flag drives the first solves and every other
+// line is just reloaded from its grid.
+int LogicPhase(SolveState& state, WorkerEvents* events, int startLine = -1);
+
+// Cells that neither solve grid knows.
+int CountUnknown(const PuzzleDocument& doc);
+
+// The difficulty level from the counters of the last logic phase, as stored and shown (3.456 -> 34).
+// Raises the push-trial, failed-trial and attribution counters to at least 1, as they stay stored.
+int ComputeLevel(SolveState& state, const PuzzleDocument& doc);
+
+// What the window (or the CLI) knows about a finished run to describe it.
+struct RunOutcome {
+    int kind = RunLogic; // the kind as displayed: lowered to logic only when the logic phase ended the run
+    int lastPhase = 1;
+    int result = RunStopped;
+    bool symbolic = false;
+    int linesSolved = 0;
+    int level = 0;
+    int variantCount = 0;
+    bool variantBrowser = false;
+};
+
+// The status text of a finished run, composed from the message table.
+std::string RunStatusText(const MessageTable& messages, const RunOutcome& outcome);
+
+// The document side of a finished run with result 1 or 2: level, run results, solution bookkeeping.
+// Returns the level (0 for a symbolic puzzle).
+int AcceptRunResult(SolveState& state, PuzzleDocument& doc);
+
+// The solver's worker: the logic run, and for the full and step kinds what follows it.
+class TSTREAM : public Worker {
+public:
+    TSTREAM(SolveState& state, WorkerEvents* events) : Worker(events), state_(state) {}
+    void RequestStop() override;
+    int result() const { return state_.runResult; }
+
+protected:
+    void Run() override;
+    // The search phases after the logic phase; until they exist the open cells stay open.
+    virtual int SearchPhase(int logicResult) { return logicResult == RunTooComplex ? RunCellsRemain : logicResult; }
+
+    SolveState& state_;
+};
+
+} // namespace tg

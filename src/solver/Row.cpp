@@ -1,0 +1,144 @@
+#include "solver/Row.h"
+
+#include <algorithm>
+
+namespace tg {
+
+Row::Row(SolveState& owner, int line)
+    : owner_(owner), width_(owner.doc->width), height_(owner.doc->height), line_(static_cast<std::int16_t>(line)) {
+    if (line < height_) {
+        direction_ = 1;
+        index_ = static_cast<std::int16_t>(line);
+        length_ = width_;
+    } else {
+        direction_ = 0;
+        index_ = static_cast<std::int16_t>(line - height_);
+        length_ = height_;
+    }
+    BuildFromClue(true);
+}
+
+void Row::BuildFromClue(bool clearCells) {
+    const ClueLine& clue = isRow() ? owner_.doc->RowClues[index_] : owner_.doc->ColumnClues[index_];
+    blockCount_ = 0;
+    clueSum_ = 0;
+    longestBlock_ = 0;
+    constraintCount_ = optionalBlockCount_ = enumerationCount_ = sizeBlockCount_ = 0;
+    TokenInfo info;
+    for (ClueToken token : clue) {
+        if (IsLineEnd(token)) break;
+        if (!DecodeToken(info, token)) continue; // unreadable tokens are skipped, the rest still counts
+        if (info.isNumber) {
+            Block& b = blocks_[blockCount_++];
+            b = Block{};
+            b.length = static_cast<std::int16_t>(token);
+            clueSum_ = static_cast<std::int16_t>(clueSum_ + token);
+            longestBlock_ = std::max<std::int16_t>(longestBlock_, b.length);
+        } else {
+            symbolTokens_[constraintCount_++] = token;
+        }
+    }
+    storedBlockCount_ = blockCount_;
+    if (clearCells) {
+        cells_.fill(CellUnknown);
+        written_.fill(CellUnknown);
+    }
+}
+
+void Row::LoadFromGrid() {
+    const PuzzleDocument& doc = *owner_.doc;
+    for (int i = 0; i < length_; ++i) {
+        std::int8_t code = isRow() ? doc.RowSolveGrid[CellIndex(index_, i)] : doc.ColumnSolveGrid[CellIndex(i, index_)];
+        cells_[i] = written_[i] = code;
+    }
+    for (int i = length_; i < kLineCells; ++i) cells_[i] = written_[i] = CellUnknown;
+    ApplyEdgeRules();
+}
+
+// Position symbols force cells at the line ends to be empty; purely numeric lines have none.
+void Row::ApplyEdgeRules() {}
+
+void Row::Abort(AbortCode code) { throw SolveAbort{code}; }
+
+int Row::Contradiction() {
+    if (mode_ == SolveFirstPass || mode_ == SolveLaterPass) Abort(AbortLineError);
+    return -1;
+}
+
+int Row::SolveLine(int mode, bool noWrite) {
+    owner_.enumConstraintWork = owner_.enumSteps = owner_.checkSteps = 0;
+    iterations_ = 0;
+    owner_.lineChanged[line_] = 0;
+    complexityLimit_ = owner_.complexityLimit;
+    blockCount_ = storedBlockCount_;
+    mode_ = static_cast<std::int16_t>(mode);
+    if (mode != SolveLaterPass) LoadFromGrid();
+
+    if (constraintCount_ > 0) {
+        // Symbolic lines need the constraint enumeration; until a line has it, it deduces nothing.
+        ++owner_.linesSolved;
+        return 0;
+    }
+
+    int result = Analyse(true);
+    ++owner_.linesSolved;
+    for (;;) {
+        if (result == ScanContradiction) return Contradiction();
+        if (result == ScanIdle) return 0;
+        if (result == ScanComplete) break;
+
+        if (segmentCount_ == 0 || blockCount_ < 2) {
+            SimpleRightmost();
+            if (!MarkOverlap()) return Contradiction();
+        } else {
+            if (mode_ == SolveBranchChoice)
+                ForwardPushSearch();
+            else
+                PushSearch();
+            if (!MarkOverlap()) return Contradiction();
+            ResolveSegments();
+        }
+        if (!owner_.lineChanged[line_]) break;
+        owner_.lineChanged[line_] = 0;
+        result = Analyse(false);
+    }
+    if (!noWrite) WriteBack();
+    return owner_.lineChanged[line_];
+}
+
+int Row::Analyse(bool /*first*/) {
+    int scan = Scan();
+    if (scan == ScanContradiction) return ScanContradiction;
+    if (scan == ScanIdle && mode_ == SolveFirstPass) return ScanIdle;
+    if (scan == ScanComplete && mode_ == SolveFirstPass) return PlacementExists() ? ScanComplete : ScanContradiction;
+    if (!LeftmostPlacement() || !CoverSegments(false)) return ScanContradiction;
+    for (int b = 0; b < blockCount_; ++b) blocks_[b].leftStart = blocks_[b].position;
+    return ScanOpen;
+}
+
+void Row::WriteBack() {
+    PuzzleDocument& doc = *owner_.doc;
+    bool reported = false;
+    for (int i = 0; i < length_; ++i) {
+        std::int8_t code = cells_[i];
+        if (code == CellUnknown || code == written_[i]) continue;
+        if (!reported && owner_.stepRecorder && owner_.inLogicRun) {
+            owner_.stepRecorder->LineChanging(line_);
+            reported = true;
+        }
+        written_[i] = code;
+        int index = isRow() ? CellIndex(index_, i) : CellIndex(i, index_);
+        std::int8_t& own = isRow() ? doc.RowSolveGrid[index] : doc.ColumnSolveGrid[index];
+        std::int8_t& other = isRow() ? doc.ColumnSolveGrid[index] : doc.RowSolveGrid[index];
+        own = code;
+        if (other != CellUnknown) continue;
+        // Block numbers belong to this line; the crossing line only learns that the cell is filled.
+        std::int8_t value = code > 0 ? CellFilled : code;
+        other = value;
+        int crossLine = isRow() ? height_ + i : i;
+        if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, value);
+        owner_.lineChanged[crossLine] = 1;
+    }
+}
+
+} // namespace tg

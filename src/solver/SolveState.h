@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model/Limits.h"
+#include "model/PuzzleDocument.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace tg {
+
+class Row;
+
+// Why a solving activity was abandoned; carried by SolveAbort to the run's recovery point.
+enum AbortCode : int { AbortStopped = 1, AbortLineError = 2, AbortTooComplex = 3 };
+
+// The non-local exit of a solving activity. It never leaves the worker that runs the activity.
+struct SolveAbort {
+    AbortCode code;
+};
+
+// Told about the first change a line makes while steps are being recorded.
+class StepRecorder {
+public:
+    virtual ~StepRecorder() = default;
+    virtual void LineChanging(int line) = 0;
+};
+
+// Everything a solving activity shares between its lines: the document's grids and clues, the
+// line-changed flags, the Row table and the counters the level is computed from. One per puzzle
+// window, reused by every activity of that window.
+struct SolveState {
+    explicit SolveState(PuzzleDocument& document);
+    ~SolveState();
+    SolveState(const SolveState&) = delete;
+    SolveState& operator=(const SolveState&) = delete;
+
+    PuzzleDocument* doc;
+    std::array<std::uint8_t, kMaxLines> lineChanged{};
+    std::array<Row*, kMaxLines> rows{}; // crossing lines receive write-back through these
+    std::array<std::unique_ptr<Row>, kMaxLines> rowStore; // the Rows a run prepared
+
+    // The run as a whole.
+    std::int16_t runKind = 0;   // RunLogic, RunSteps, RunFull
+    std::int16_t runPhase = 0;  // 0 starting, 1 logic, 2 unique cells, 3 variant search
+    std::int16_t runResult = 0; // RunStopped .. RunError
+    bool stepMode = false;
+    bool conversionRunning = false;  // a conversion owns the grids: no progress reports
+    bool otherWorkerRunning = false; // progress of later passes is then not sent
+
+    // Counters of the logic level.
+    std::int32_t linesSolved = 0;
+    std::int16_t pushTrials = 0;
+    std::int16_t failedPushTrials = 0;
+    std::int16_t growthMany = 0; // growth cells with more than 2 candidates
+    std::int16_t growthFew = 0;  // growth cells with at most 2 candidates
+    std::int16_t attributions = 0;
+    std::int32_t merges = 0;
+
+    // Complexity counters, reset by every SolveLine.
+    std::int32_t enumConstraintWork = 0;
+    std::int32_t enumSteps = 0;
+    std::int32_t checkSteps = 0;
+    std::int32_t complexityLimit = 0; // 0: no limit
+    std::int16_t tooComplexLine = -1;
+
+    // Starts each block reached in the forward push search (mode 5): bit b of entry p says block b
+    // started at cell p.
+    std::array<std::uint64_t, kMaxWidth> positionTable{};
+
+    StepRecorder* stepRecorder = nullptr; // set while a step-by-step run records
+    bool inLogicRun = false;
+
+    const std::atomic<bool>* workerStop = nullptr; // the running worker's own stop flag, if any
+
+    bool StopRequested() const {
+        return doc->stopRequested.load(std::memory_order_relaxed) ||
+               (workerStop && workerStop->load(std::memory_order_relaxed));
+    }
+
+    void ResetLevelCounters() {
+        linesSolved = 0;
+        pushTrials = failedPushTrials = growthMany = growthFew = attributions = 0;
+        merges = 0;
+    }
+};
+
+} // namespace tg

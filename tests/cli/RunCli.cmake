@@ -1,0 +1,21 @@
+# Runs ${CLI} with the arguments after "--" and fails unless the exit code is ${EXIT} and, when
+# ${EXPECT} is set, the combined output matches it.
+set(args)
+set(take OFF)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(take)
+    list(APPEND args "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(take ON)
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CLI} ${args} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${out}${err}" all)
+if(NOT "${result}" STREQUAL "${EXIT}")
+  message(FATAL_ERROR "teselgrid-cli ${args}: exit ${result}, expected ${EXIT}\n${all}")
+endif()
+if(NOT "${EXPECT}" STREQUAL "" AND NOT "${all}" MATCHES "${EXPECT}")
+  message(FATAL_ERROR "teselgrid-cli ${args}: output does not match '${EXPECT}'\n${all}")
+endif()

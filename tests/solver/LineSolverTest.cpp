@@ -1,0 +1,59 @@
+#include "LineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tg::test {
+namespace {
+
+struct LineCase {
+    const char* clue;
+    const char* before;
+    const char* after; // "contradiction" for a line with no placement
+};
+
+class LineSolverCases : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineSolverCases, DecidesWhatTheRulesDecide) {
+    const LineCase& c = GetParam();
+    LineFixture f(LineFixture::ParseClue(c.clue), c.before);
+    if (std::string(c.after) == "contradiction") {
+        EXPECT_EQ(f.row->SolveLine(SolveMonitor), -1);
+        LineFixture again(LineFixture::ParseClue(c.clue), c.before);
+        try {
+            again.row->SolveLine(SolveFirstPass);
+            ADD_FAILURE() << "no abort in the first pass";
+        } catch (const SolveAbort& abort) {
+            EXPECT_EQ(abort.code, AbortLineError);
+        }
+        return;
+    }
+    f.row->SolveLine(SolveFirstPass);
+    EXPECT_EQ(f.Grid(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineSolverCases,
+    ::testing::Values(
+        // No blocks: everything is empty at once.
+        LineCase{"", "?????", "....."},
+        // Idle: 3 <= 10 - 3 - 1 + 1, nothing can be said.
+        LineCase{"3", "??????????", "??????????"},
+        // Overlap of starts 0 and 4.
+        LineCase{"6", "??????????", "????##????"},
+        LineCase{"3 1", "??????", "?##???"},
+        LineCase{"10", "??????????", "##########"},
+        LineCase{"4 5", "??????????", "####.#####"},
+        // Known cells steer the placements.
+        LineCase{"3", "?????#????", "...??#??.."},
+        LineCase{"2", "???.??#???", ".....?#?.."},
+        // The sum is met: the rest is empty.
+        LineCase{"2 1", "##???#", "##...#"},
+        // Too many filled cells, or a block that cannot fit.
+        LineCase{"1", "#?#", "contradiction"},
+        LineCase{"5", "???.???", "contradiction"},
+        LineCase{"2 2", "?.?.?", "contradiction"},
+        // A segment next to a cell of block 1 joins block 1 before anything is placed.
+        LineCase{"3 1", "?1#??????", "?##??????"}));
+
+} // namespace
+} // namespace tg::test

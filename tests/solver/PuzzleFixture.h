@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/DocumentOps.h"
+#include "solver/LogicRun.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tg::test {
+
+// A puzzle in table mode whose clues come from a picture of '#' and '.' rows.
+inline std::unique_ptr<PuzzleDocument> PuzzleFromPicture(const std::vector<std::string>& picture) {
+    auto doc = std::make_unique<PuzzleDocument>();
+    CreateDocument(*doc);
+    doc->height = static_cast<std::int16_t>(picture.size());
+    doc->width = static_cast<std::int16_t>(picture.empty() ? 0 : picture[0].size());
+    for (int r = 0; r < doc->height; ++r)
+        for (int c = 0; c < doc->width; ++c) doc->PictureGrid[CellIndex(r, c)] = picture[r][c] == '#' ? 1 : 0;
+    CluesFromPicture(*doc);
+    doc->mode = ModeTable;
+    Recount(*doc);
+    return doc;
+}
+
+// The solve grids as rows of '#', '.' and '?'.
+inline std::vector<std::string> SolvedRows(const PuzzleDocument& doc) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < doc.height; ++r) {
+        std::string row;
+        for (int c = 0; c < doc.width; ++c) {
+            int code = doc.RowSolveGrid[CellIndex(r, c)];
+            if (code == 0) code = doc.ColumnSolveGrid[CellIndex(r, c)];
+            row += code == 0 ? '?' : code == -1 ? '.' : '#';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace tg::test
