@@ -1,3 +1,4 @@
+#include "CliSupport.h"
 #include "Commands.h"
 
 #include "model/FileMessages.h"
@@ -25,11 +26,8 @@ void RegisterInfoCommand(CLI::App& app) {
     command->add_flag("--json", options->json, "One JSON object instead of name: value lines");
     command->callback([options] {
         FileSummary summary;
-        if (const FileResult result = ReadFileSummary(options->file, summary); !result) {
-            std::cerr << BuiltinMessageText(kMessageUnreadableFile) << "\n"
-                      << options->file << ": " << result.what << "\n";
-            throw CLI::RuntimeError(2);
-        }
+        if (const FileResult result = ReadFileSummary(options->file, summary); !result)
+            Fail(2, Messages().Message(kMessageUnreadableFile) + "\n" + options->file + ": " + result.what);
         const nlohmann::ordered_json fields = {
             {"path", summary.path},         {"commentPreview", summary.commentPreview},
             {"sizeText", summary.sizeText}, {"width", summary.width},

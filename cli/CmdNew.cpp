@@ -1,3 +1,4 @@
+#include "CliSupport.h"
 #include "Commands.h"
 
 #include "model/ClueToken.h"
@@ -49,8 +50,8 @@ void ParseClueLine(const std::string& typed, int length, ClueToken end, const st
         if (piece.empty()) continue;
         ClueToken token = 0;
         if (!ParseToken(piece, token))
-            throw BadInput{std::string(BuiltinMessageText(kMessageWrongEntryTitle)) + "\n" +
-                           std::string(BuiltinMessageText(kMessageWrongEntry)) + " " + piece + "\n(" + where +
+            throw BadInput{Messages().Message(kMessageWrongEntryTitle) + "\n" +
+                           Messages().Message(kMessageWrongEntry) + " " + piece + "\n(" + where +
                            ")"};
         if (count == kMaxTypedTokens)
             throw BadInput{where + ": more than " + std::to_string(kMaxTypedTokens) + " tokens"};
@@ -59,8 +60,8 @@ void ParseClueLine(const std::string& typed, int length, ClueToken end, const st
         line[count++] = token;
     }
     if (cells + blocks - 1 > length)
-        throw BadInput{std::string(BuiltinMessageText(kMessageLineTooLongTitle)) + "\n" +
-                       std::string(BuiltinMessageText(kMessageLineTooLong)) + " (" + where + ")"};
+        throw BadInput{Messages().Message(kMessageLineTooLongTitle) + "\n" +
+                       Messages().Message(kMessageLineTooLong) + " (" + where + ")"};
     line[count] = end;
 }
 

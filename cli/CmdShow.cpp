@@ -1,3 +1,4 @@
+#include "CliSupport.h"
 #include "Commands.h"
 
 #include "model/ClueToken.h"
@@ -69,16 +70,7 @@ void RegisterShowCommand(CLI::App& app) {
     command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
     command->add_flag("--json", options->json, "One JSON object instead of text");
     command->callback([options] {
-        FileSummary summary;
-        auto record = std::make_unique<PuzzleRecord>();
-        FileResult result = ReadFileSummary(options->file, summary);
-        if (result) result = ReadPuzzleFile(summary, *record);
-        if (!result) {
-            std::cerr << BuiltinMessageText(kMessageUnreadableFile) << "\n"
-                      << options->file << (result.line > 0 ? ":" + std::to_string(result.line) : "") << ": "
-                      << result.what << "\n";
-            throw CLI::RuntimeError(2);
-        }
+        const auto record = ReadPuzzleOrFail(options->file);
 
         const int width = record->recordWidth;
         const int height = record->recordHeight;

@@ -16,5 +16,6 @@ void RegisterVersionCommand(CLI::App& app);
 void RegisterInfoCommand(CLI::App& app);
 void RegisterShowCommand(CLI::App& app);
 void RegisterNewCommand(CLI::App& app);
+void RegisterSolveCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     tg::cli::RegisterInfoCommand(app);
     tg::cli::RegisterShowCommand(app);
     tg::cli::RegisterNewCommand(app);
+    tg::cli::RegisterSolveCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -41,6 +41,9 @@ public:
     Worker& operator=(const Worker&) = delete;
 
     void Execute();
+    // Marks the worker as running before its thread starts, so that nothing can see it idle
+    // between the start and the first line of its body.
+    void Starting() { running_.store(true, std::memory_order_release); }
 
     // Cooperative stop: also opens the pause gate so that a paused body can see it and end.
     virtual void RequestStop();
@@ -82,7 +85,10 @@ private:
 // no thread is ever abandoned.
 class WorkerThread {
 public:
-    explicit WorkerThread(Worker& worker) : worker_(worker), thread_([this] { worker_.Execute(); }) {}
+    explicit WorkerThread(Worker& worker) : worker_(worker) {
+        worker_.Starting();
+        thread_ = std::thread([this] { worker_.Execute(); });
+    }
     ~WorkerThread() {
         worker_.RequestStop();
         Join();
