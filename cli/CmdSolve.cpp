@@ -12,7 +12,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tg::cli {
 namespace {
@@ -30,20 +29,6 @@ struct NoWindow : WorkerEvents {
     void Post(const WorkerEvent&) override {}
     void Send(const WorkerEvent&) override {}
 };
-
-std::vector<std::string> SolvedRows(const PuzzleDocument& doc) {
-    std::vector<std::string> rows;
-    for (int r = 0; r < doc.height; ++r) {
-        std::string row;
-        for (int c = 0; c < doc.width; ++c) {
-            int code = doc.RowSolveGrid[CellIndex(r, c)];
-            if (code == 0) code = doc.ColumnSolveGrid[CellIndex(r, c)];
-            row += code == 0 ? '?' : code == -1 ? '.' : '#';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -98,7 +83,7 @@ void RegisterSolveCommand(CLI::App& app) {
                                           {"level", outcome.level},
                                           {"linesSolved", outcome.linesSolved},
                                           {"unknown", unknown}};
-            if (options->grid) out["grid"] = SolvedRows(*doc);
+            if (options->grid) out["grid"] = SolveGridText(*doc);
             std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
             return;
         }
@@ -108,7 +93,7 @@ void RegisterSolveCommand(CLI::App& app) {
                   << "lines-solved: " << outcome.linesSolved << "\n"
                   << "unknown: " << unknown << "\n";
         if (options->grid)
-            for (const std::string& row : SolvedRows(*doc)) std::cout << row << "\n";
+            for (const std::string& row : SolveGridText(*doc)) std::cout << row << "\n";
     });
 }
 

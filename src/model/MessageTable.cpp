@@ -24,37 +24,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
-// Old language files were written in code page 1251; telling them from UTF-8 needs a strict
-// check, since Cyrillic text in code page 1251 is almost never well-formed UTF-8 by accident.
-bool IsWellFormedUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        std::size_t length;
-        char32_t c, min;
-        if (b0 < 0x80) {
-            ++i;
-            continue;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            length = 2, c = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            length = 3, c = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            length = 4, c = b0 & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > s.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80) return false;
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
-
 // Only the number's own spelling finds a line: "7" is message 7, "07" and "+7" are not.
 bool ParseNumberKey(std::string_view key, int& number) {
     int value = 0;
@@ -102,6 +71,8 @@ MessageList MessageList::Russian() {
 MessageList MessageList::Parse(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     std::string converted;
+    // Old language files were written in code page 1251; Cyrillic text in that code page is
+    // almost never well-formed UTF-8 by accident.
     if (!IsWellFormedUtf8(bytes)) {
         converted = Cp1251ToUtf8(bytes);
         bytes = converted;

@@ -212,4 +212,14 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     return result;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = DecodeUtf8(text, i, c);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 } // namespace tg

@@ -24,4 +24,7 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 // True when code page 1251 has a byte for the code point.
 bool Cp1251CanHold(char32_t c);
 
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsWellFormedUtf8(std::string_view text);
+
 } // namespace tg

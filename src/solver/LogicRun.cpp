@@ -47,6 +47,20 @@ int CountUnknown(const PuzzleDocument& doc) {
     return unknown;
 }
 
+std::vector<std::string> SolveGridText(const PuzzleDocument& doc) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < doc.height; ++r) {
+        std::string row;
+        for (int c = 0; c < doc.width; ++c) {
+            int code = doc.RowSolveGrid[CellIndex(r, c)];
+            if (code == CellUnknown) code = doc.ColumnSolveGrid[CellIndex(r, c)];
+            row += code == CellUnknown ? '?' : code == CellEmpty ? '.' : '#';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 int LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
     PuzzleDocument& doc = *state.doc;
     const int lines = doc.height + doc.width;

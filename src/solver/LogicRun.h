@@ -4,6 +4,7 @@
 #include "solver/Worker.h"
 
 #include <string>
+#include <vector>
 
 namespace tg {
 
@@ -33,6 +34,9 @@ int LogicPhase(SolveState& state, WorkerEvents* events, int startLine = -1);
 
 // Cells that neither solve grid knows.
 int CountUnknown(const PuzzleDocument& doc);
+
+// What the solve grids know, as rows of '#' (filled), '.' (empty) and '?' (unknown).
+std::vector<std::string> SolveGridText(const PuzzleDocument& doc);
 
 // The difficulty level from the counters of the last logic phase, as stored and shown (3.456 -> 34).
 // Raises the push-trial, failed-trial and attribution counters to at least 1, as they stay stored.

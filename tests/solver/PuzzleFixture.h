@@ -24,18 +24,6 @@ inline std::unique_ptr<PuzzleDocument> PuzzleFromPicture(const std::vector<std::
 }
 
 // The solve grids as rows of '#', '.' and '?'.
-inline std::vector<std::string> SolvedRows(const PuzzleDocument& doc) {
-    std::vector<std::string> rows;
-    for (int r = 0; r < doc.height; ++r) {
-        std::string row;
-        for (int c = 0; c < doc.width; ++c) {
-            int code = doc.RowSolveGrid[CellIndex(r, c)];
-            if (code == 0) code = doc.ColumnSolveGrid[CellIndex(r, c)];
-            row += code == 0 ? '?' : code == -1 ? '.' : '#';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+inline std::vector<std::string> SolvedRows(const PuzzleDocument& doc) { return SolveGridText(doc); }
 
 } // namespace tg::test
