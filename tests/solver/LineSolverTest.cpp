@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"1", "#?#", "contradiction"},
         LineCase{"5", "???.???", "contradiction"},
         LineCase{"2 2", "?.?.?", "contradiction"},
+        // An empty cell beside a segment pushes its block the other way.
+        LineCase{"3 3", "?.#???????", "..###.?##?"},
+        LineCase{"1 3", "????#.????", "?.??#.????"},
+        // A block holding more cells than its length.
+        LineCase{"2", "111??", "contradiction"},
         // A segment next to a cell of block 1 joins block 1 before anything is placed.
         LineCase{"3 1", "?1#??????", "?##??????"}));
 
