@@ -20,22 +20,31 @@ Row::Row(SolveState& owner, int line)
 
 void Row::BuildFromClue(bool clearCells) {
     const ClueLine& clue = isRow() ? owner_.doc->RowClues[index_] : owner_.doc->ColumnClues[index_];
-    blockCount_ = 0;
-    clueSum_ = 0;
-    longestBlock_ = 0;
+    clueBlockCount_ = groupCount_ = 0;
     constraintCount_ = optionalBlockCount_ = enumerationCount_ = sizeBlockCount_ = 0;
+    tooManyBlocks_ = false;
     TokenInfo info;
     for (ClueToken token : clue) {
         if (IsLineEnd(token)) break;
         if (!DecodeToken(info, token)) continue; // unreadable tokens are skipped, the rest still counts
-        if (info.isNumber) {
-            Block& b = blocks_[blockCount_++];
-            b = Block{};
-            b.length = static_cast<std::int16_t>(token);
-            clueSum_ = static_cast<std::int16_t>(clueSum_ + token);
-            longestBlock_ = std::max<std::int16_t>(longestBlock_, b.length);
-        } else {
-            symbolTokens_[constraintCount_++] = token;
+        if (!AddTokenBlocks(info)) {
+            tooManyBlocks_ = true;
+            break;
+        }
+    }
+    FinishSymbolBlocks();
+
+    // A line without symbols is its blocks as they stand.
+    blockCount_ = 0;
+    clueSum_ = 0;
+    longestBlock_ = 0;
+    if (constraintCount_ == 0 && !tooManyBlocks_) {
+        for (int b = 0; b < clueBlockCount_; ++b) {
+            Block& block = blocks_[blockCount_++];
+            block = Block{};
+            block.length = clueBlocks_[b].lowest;
+            clueSum_ = static_cast<std::int16_t>(clueSum_ + block.length);
+            longestBlock_ = std::max(longestBlock_, block.length);
         }
     }
     storedBlockCount_ = blockCount_;
@@ -55,9 +64,6 @@ void Row::LoadFromGrid() {
     ApplyEdgeRules();
 }
 
-// Position symbols force cells at the line ends to be empty; purely numeric lines have none.
-void Row::ApplyEdgeRules() {}
-
 void Row::Abort(AbortCode code) { throw SolveAbort{code}; }
 
 int Row::Contradiction() {
@@ -73,37 +79,39 @@ int Row::SolveLine(int mode, bool noWrite) {
     blockCount_ = storedBlockCount_;
     mode_ = static_cast<std::int16_t>(mode);
     if (mode != SolveLaterPass) LoadFromGrid();
-
-    if (constraintCount_ > 0) {
-        // Symbolic lines need the constraint enumeration; until a line has it, it deduces nothing.
-        ++owner_.linesSolved;
-        return 0;
-    }
-
-    int result = Analyse(true);
     ++owner_.linesSolved;
-    for (;;) {
-        if (result == ScanContradiction) return Contradiction();
-        if (result == ScanIdle) return 0;
-        if (result == ScanComplete) break;
+    // A clue with more blocks than a line holds records for is left alone rather than misread.
+    if (tooManyBlocks_) return 0;
 
-        if (segmentCount_ == 0 || blockCount_ < 2) {
-            SimpleRightmost();
-            if (!MarkOverlap()) return Contradiction();
-        } else {
-            if (mode_ == SolveBranchChoice)
-                ForwardPushSearch();
-            else
-                PushSearch();
-            if (!MarkOverlap()) return Contradiction();
-            ResolveSegments();
-        }
-        if (!owner_.lineChanged[line_]) break;
+    const int result = constraintCount_ > 0 ? SolveSymbolic() : SolveNumeric();
+    if (result == ScanContradiction) return Contradiction();
+    if (result == ScanIdle) return 0;
+    if (!noWrite) WriteBack();
+    return owner_.lineChanged[line_];
+}
+
+// The numeric deductions to the line's own fixed point: 0 contradiction, 3 idle (nothing to write),
+// 2 complete, 1 open.
+int Row::SolveNumeric() {
+    int result = Analyse(true);
+    for (;;) {
+        if (result != ScanOpen) return result;
+        WorkPass();
+        if (!MarkOverlap()) return ScanContradiction;
+        if (segmentCount_ > 0 && blockCount_ >= 2) ResolveSegments();
+        if (!owner_.lineChanged[line_]) return ScanOpen;
         owner_.lineChanged[line_] = 0;
         result = Analyse(false);
     }
-    if (!noWrite) WriteBack();
-    return owner_.lineChanged[line_];
+}
+
+void Row::WorkPass() {
+    if (segmentCount_ == 0 || blockCount_ < 2)
+        SimpleRightmost();
+    else if (mode_ == SolveBranchChoice)
+        ForwardPushSearch();
+    else
+        PushSearch();
 }
 
 int Row::Analyse(bool /*first*/) {

@@ -38,6 +38,28 @@ struct Block {
     std::int16_t highestStart = -1;
 };
 
+// One block of the clue as the symbols make it: a length range, whether it may be absent, and the
+// relations it carries. Plain numbers are blocks whose range is a single length.
+struct ClueBlock {
+    std::int16_t lowest = 0;
+    std::int16_t highest = 0;
+    std::int16_t initial = 0;
+    std::int8_t group = -1; // the group the block belongs to, -1 for none
+    bool optional = false;  // may have length 0
+    bool open = false;      // highest is the line's own bound (X, *, +N, size and position blocks)
+    bool constrained = false;
+    char first = 0;    // size character toward the previous block: '=', '+', '-' or 0
+    char second = 0;   // size character toward the next block
+    char position = 0; // '<', '>', '%' or 0
+};
+
+struct GroupRecord {
+    std::int16_t first = 0; // its first clue block
+    std::int16_t count = 0;
+    std::int16_t total = 0;
+    bool indefinite = false;
+};
+
 struct Segment {
     std::int16_t length = 0;
     std::int16_t first = 0;
@@ -72,6 +94,8 @@ public:
     std::int8_t cell(int i) const { return cells_[i]; }
     void SetCell(int i, std::int8_t code) { cells_[i] = written_[i] = code; }
     int constraintCount() const { return constraintCount_; }
+    int clueBlockCount() const { return clueBlockCount_; }
+    const ClueBlock& clueBlock(int b) const { return clueBlocks_[b]; }
 
 private:
     // The line scan with merging of segments into attributed neighbours.
@@ -102,7 +126,23 @@ private:
     int SpanEnd(int k) const;
     [[noreturn]] void Abort(AbortCode code);
     int Contradiction();
+    int SolveNumeric();
+    void WorkPass();
+
+    // Symbolic lines: the blocks each token makes, the combinations of lengths they admit, and the
+    // agreement of what every admissible combination deduces.
+    bool AddTokenBlocks(const TokenInfo& info);
+    void FinishSymbolBlocks();
     void ApplyEdgeRules();
+    int SolveSymbolic();
+    bool NextLengths(int record, int total);
+    bool LengthsAdmissible();
+    bool SizesHold() const;
+    bool TryAlternative();
+    bool EnumeratePlacements();
+    bool EnumerateFrom(int k, int from);
+    bool PositionsHold() const;
+    void CountWork();
 
     SolveState& owner_;
     std::int16_t width_;
@@ -139,8 +179,24 @@ private:
     std::array<Segment, kMaxSegments> savedSegments_{};
     // Bit b of entry s: block b covered segment s in a recorded placement.
     std::array<std::uint64_t, kMaxSegments> segmentCandidates_{};
-    // The clue's symbolic tokens, kept until symbol constraints give them their blocks.
-    std::array<ClueToken, kMaxLineTokens> symbolTokens_{};
+    // Symbolic lines.
+    std::array<ClueBlock, kMaxBlocks> clueBlocks_{};
+    std::int16_t clueBlockCount_ = 0;
+    std::array<GroupRecord, kMaxBlocks> groups_{};
+    std::int16_t groupCount_ = 0;
+    bool tooManyBlocks_ = false; // the clue makes more blocks than a line can hold records for
+    std::array<std::int16_t, kMaxBlocks> lengths_{};  // current length of every clue block
+    std::array<std::int16_t, kMaxBlocks> clueIndex_{}; // clue block of each present block
+    std::array<std::int8_t, kLineCells> entry_{};
+    std::array<std::int8_t, kLineCells> agreement_{};
+    std::array<std::uint8_t, kMaxWidth> canFill_{};
+    std::array<std::uint8_t, kMaxWidth> canEmpty_{};
+    std::array<std::int16_t, kMaxBlocks + 1> tailSpace_{};
+    std::int16_t entryFilled_ = 0;
+    std::int16_t entryEmpty_ = 0;
+    std::int32_t alternativesFolded_ = 0;
+    std::int32_t placementsAccepted_ = 0;
+    bool enumerationAbandoned_ = false;
 };
 
 } // namespace tg
