@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
+#include "model/ClueText.h"
 #include "model/ClueToken.h"
 #include "model/DocumentOps.h"
 #include "model/FileMessages.h"
@@ -34,35 +35,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
 }
 
-// One clue line as the clue editor takes it: pieces split at commas and blanks, each through
-// ParseToken, at most kMaxTypedTokens, and no more numbers and X blocks than the line holds.
 void ParseClueLine(const std::string& typed, int length, ClueToken end, const std::string& where,
                    ClueLine& line) {
-    line.fill(0);
-    int count = 0;
-    int cells = 0;  // filled cells the numbers and X need at least
-    int blocks = 0; // tokens that need them
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= typed.size(); ++i) {
-        if (i < typed.size() && typed[i] != ',' && typed[i] != ' ' && typed[i] != '\t') continue;
-        const std::string piece = typed.substr(start, i - start);
-        start = i + 1;
-        if (piece.empty()) continue;
-        ClueToken token = 0;
-        if (!ParseToken(piece, token))
-            throw BadInput{Messages().Message(kMessageWrongEntryTitle) + "\n" +
-                           Messages().Message(kMessageWrongEntry) + " " + piece + "\n(" + where +
-                           ")"};
-        if (count == kMaxTypedTokens)
-            throw BadInput{where + ": more than " + std::to_string(kMaxTypedTokens) + " tokens"};
-        if (token >= 1 && token <= MaxBlockLength) cells += token, ++blocks;
-        if (token == TokenX) cells += 1, ++blocks;
-        line[count++] = token;
-    }
-    if (cells + blocks - 1 > length)
-        throw BadInput{Messages().Message(kMessageLineTooLongTitle) + "\n" +
-                       Messages().Message(kMessageLineTooLong) + " (" + where + ")"};
-    line[count] = end;
+    if (const ClueTextResult result = ParseClueText(typed, length, end, line); !result)
+        throw BadInput{ClueTextError(result, where)};
 }
 
 void ParseTable(const std::string& typed, int lines, int length, const char* what, ClueTable& table) {

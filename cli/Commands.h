@@ -17,5 +17,10 @@ void RegisterInfoCommand(CLI::App& app);
 void RegisterShowCommand(CLI::App& app);
 void RegisterNewCommand(CLI::App& app);
 void RegisterSolveCommand(CLI::App& app);
+#ifdef TG_CLI_RENDER
+// Needs Qt to draw; built with the workbench only.
+void RegisterRenderCommand(CLI::App& app);
+#endif
+void RegisterLineCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
     tg::cli::RegisterShowCommand(app);
     tg::cli::RegisterNewCommand(app);
     tg::cli::RegisterSolveCommand(app);
+#ifdef TG_CLI_RENDER
+    tg::cli::RegisterRenderCommand(app);
+#endif
+    tg::cli::RegisterLineCommand(app);
 
     try {
         app.parse(argc, argv);

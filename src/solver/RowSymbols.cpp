@@ -152,8 +152,9 @@ bool Row::NextLengths(int b, int used) {
     int lowest = block.lowest, highest = block.highest;
     if (block.group >= 0) {
         const GroupRecord& group = groups_[block.group];
+        // The members before this one, which are the clue blocks just before it.
         int sum = 0;
-        for (int m = group.first; m < b; ++m) sum += lengths_[m];
+        for (int m = b - 1; m >= 0 && clueBlocks_[m].group == block.group; --m) sum += lengths_[m];
         if (b == group.first + group.count - 1) {
             lowest = std::max(lowest, group.total - sum); // the last member takes the rest
             highest = std::min(highest, group.total - sum);

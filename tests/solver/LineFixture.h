@@ -37,10 +37,14 @@ struct LineFixture {
         return CellUnknown;
     }
 
+    // Tokens as typed in the clue editor, separated by blanks.
     static std::vector<int> ParseClue(const std::string& text) {
         std::vector<int> clue;
         std::istringstream in(text);
-        for (int n; in >> n;) clue.push_back(n);
+        for (std::string piece; in >> piece;) {
+            ClueToken token = 0;
+            if (ParseToken(piece, token)) clue.push_back(token);
+        }
         return clue;
     }
 

@@ -58,7 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A block holding more cells than its length.
         LineCase{"2", "111??", "contradiction"},
         // A segment next to a cell of block 1 joins block 1 before anything is placed.
-        LineCase{"3 1", "?1#??????", "?##??????"}));
+        LineCase{"3 1", "?1#??????", "?##??????"},
+        // Symbols: X of any length and * that may be absent decide nothing on an empty line.
+        LineCase{"X", "?????", "?????"},
+        LineCase{"*", "?????", "?????"},
+        LineCase{"*", "??#??", "??#??"},
+        // Both lengths of a range overlap in the middle.
+        LineCase{"5.6", "???????", "??###??"},
+        // A first block with ">" before two plain blocks leaves cells 0 and 1 empty at load.
+        LineCase{">X 1 1", "????????", "..??????"},
+        LineCase{">3 2", "????????", "..###.##"},
+        // A group's members add up to its total; the size block equals the last member.
+        LineCase{"2&9 =.", "????????????", "########.#.#"},
+        // "%" needs equal gaps, impossible for a block of 2 in 7 cells; "=" cannot equal 2 and 3.
+        LineCase{"%2", "???????", "contradiction"},
+        LineCase{"2 == 3", "??????????", "contradiction"}));
 
 } // namespace
 } // namespace tg::test

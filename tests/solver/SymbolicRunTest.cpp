@@ -1,0 +1,92 @@
+#include "LineFixture.h"
+#include "PuzzleFixture.h"
+#include "SymbolClues.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace tg::test {
+namespace {
+
+unsigned LineBits(const std::vector<std::string>& picture, int index, bool row) {
+    unsigned bits = 0;
+    const int n = row ? static_cast<int>(picture[0].size()) : static_cast<int>(picture.size());
+    for (int i = 0; i < n; ++i)
+        if ((row ? picture[index][i] : picture[i][index]) == '#') bits |= 1u << i;
+    return bits;
+}
+
+// Symbolic puzzles whose clues the picture satisfies: the logic never contradicts the picture.
+TEST(SymbolicRun, LogicNeverContradictsThePicture) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 150; ++round) {
+        const int w = 4 + static_cast<int>(rng() % 9), h = 4 + static_cast<int>(rng() % 9);
+        std::vector<std::string> picture(h, std::string(w, '.'));
+        for (auto& row : picture)
+            for (char& c : row) c = rng() % 100 < 55 ? '#' : '.';
+        auto doc = PuzzleFromPicture(picture);
+        // About one line in three gets symbols instead of its numbers.
+        for (int line = 0; line < w + h; ++line) {
+            if (rng() % 3) continue;
+            const bool row = line < h;
+            const int index = row ? line : line - h;
+            const auto clue = ClueFor(LineBits(picture, index, row), row ? w : h, rng);
+            ClueLine& target = row ? doc->RowClues[index] : doc->ColumnClues[index];
+            target.fill(0);
+            for (size_t t = 0; t < clue.size() && t < kMaxTypedTokens; ++t) target[t] = clue[t];
+        }
+        Recount(*doc);
+        SolveState state(*doc);
+        ASSERT_TRUE(PrepareRows(state));
+        const int result = LogicPhase(state, nullptr);
+        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain) << "round " << round << " result " << result;
+        const auto solved = SolvedRows(*doc);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                if (solved[r][c] == '?') continue;
+                ASSERT_EQ(solved[r][c], picture[r][c]) << "round " << round << " cell " << r << "," << c;
+            }
+    }
+}
+
+// Ten "%" blocks on 60 cells: the placement enumeration alone runs for many seconds.
+std::vector<int> HardClue() { return std::vector<int>(10, PositionPercentFlag); }
+
+TEST(SymbolicRun, StopEndsALongEnumeration) {
+    LineFixture f(HardClue(), std::string(60, '?'));
+    std::atomic<bool> aborted{false};
+    std::thread solver([&] {
+        try {
+            f.row->SolveLine(SolveFirstPass);
+        } catch (const SolveAbort& abort) {
+            aborted = abort.code == AbortStopped;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto stop = std::chrono::steady_clock::now();
+    f.doc->stopRequested = true;
+    solver.join();
+    const auto took = std::chrono::steady_clock::now() - stop;
+    EXPECT_TRUE(aborted.load());
+    // Only a hang guard: the stop is seen within a few thousand enumeration steps.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    RecordProperty("stopMicroseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+}
+
+TEST(SymbolicRun, AComplexityLimitEndsTheLogicPhaseAsTooComplex) {
+    auto doc = PuzzleFromPicture({std::string(60, '.')});
+    for (int t = 0; t < 10; ++t) doc->RowClues[0][t] = PositionPercentFlag;
+    doc->RowClues[0][10] = EndOfLastLine;
+    SolveState state(*doc);
+    state.complexityLimit = 2000;
+    ASSERT_TRUE(PrepareRows(state));
+    EXPECT_EQ(LogicPhase(state, nullptr), RunTooComplex);
+    EXPECT_EQ(state.tooComplexLine, 0);
+}
+
+} // namespace
+} // namespace tg::test
