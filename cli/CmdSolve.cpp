@@ -3,15 +3,22 @@
 
 #include "model/DocumentOps.h"
 #include "solver/LogicRun.h"
+#include "solver/Row.h"
+#include "solver/Step.h"
+#include "solver/Variant.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace tg::cli {
 namespace {
@@ -30,6 +37,70 @@ struct NoWindow : WorkerEvents {
     void Send(const WorkerEvent&) override {}
 };
 
+// --max-seconds: raises the stop flag when the time is up, exactly like Ctrl+C; gone with the run.
+class Deadline {
+public:
+    Deadline(std::atomic<bool>& stop, double seconds) {
+        if (seconds <= 0) return;
+        thread_ = std::thread([this, &stop, seconds] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; }))
+                stop.store(true);
+        });
+    }
+    ~Deadline() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+char CellSymbol(int code) { return code == CellEmpty ? '.' : '#'; }
+
+// One step as a line of text: its kind, where, and what it decided ('#' filled, '.' empty; a line
+// step shows its whole line with '-' for the cells it left alone). Rows and columns count from 1.
+std::string StepText(const HANDATOM& step) {
+    if (step.kind == StepLine) {
+        std::string text = std::string("line ") + (step.direction == 1 ? "row " : "column ") +
+                           std::to_string(step.lineIndex + 1) + " ";
+        for (int i = 0; i < step.lineLength; ++i) text += step.cells[i] == 0 ? '-' : CellSymbol(step.cells[i]);
+        return text;
+    }
+    std::string text = "cell " + std::to_string(step.uniqueRow + 1) + ":" + std::to_string(step.uniqueColumn + 1) +
+                       " " + (step.uniqueValue == StepNewEmpty ? '.' : '#');
+    for (const StepConsequence& c : step.consequences)
+        text += " " + std::to_string(c.row + 1) + ":" + std::to_string(c.column + 1) +
+                (c.code == StepEmptyAfter ? '.' : '#');
+    return text;
+}
+
+nlohmann::ordered_json StepJson(const HANDATOM& step) {
+    if (step.kind == StepLine) {
+        std::string cells;
+        for (int i = 0; i < step.lineLength; ++i) cells += step.cells[i] == 0 ? '-' : CellSymbol(step.cells[i]);
+        return {{"kind", "line"}, {"direction", step.direction == 1 ? "row" : "column"},
+                {"index", step.lineIndex + 1}, {"cells", cells}};
+    }
+    nlohmann::ordered_json consequences = nlohmann::ordered_json::array();
+    for (const StepConsequence& c : step.consequences)
+        consequences.push_back({{"row", c.row + 1}, {"column", c.column + 1},
+                                {"value", std::string(1, c.code == StepEmptyAfter ? '.' : '#')}});
+    return {{"kind", "cell"}, {"row", step.uniqueRow + 1}, {"column", step.uniqueColumn + 1},
+            {"value", std::string(1, step.uniqueValue == StepNewEmpty ? '.' : '#')},
+            {"consequences", consequences}};
+}
+
 } // namespace
 
 void RegisterSolveCommand(CLI::App& app) {
@@ -38,14 +109,26 @@ void RegisterSolveCommand(CLI::App& app) {
         std::string language;
         bool grid = false;
         bool json = false;
+        bool full = false;
+        bool steps = false;
+        double maxSeconds = 0;
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
-        "solve", "Solve a puzzle by logic and print the result (exit 2: unreadable file, 3: refused)");
+        "solve", "Solve a puzzle by logic (or fully, or step by step) and print the result "
+                 "(exit 2: unreadable file, 3: refused)");
     command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
-    command->add_flag("--grid", options->grid, "Also print the grid: # filled, . empty, ? unknown");
+    command->add_flag("--grid", options->grid,
+                      "Also print the grid: # filled, . empty, ? unknown; with --full every variant");
     command->add_flag("--json", options->json, "One JSON object instead of text");
     command->add_option("--lang", options->language, "Language file for the texts");
+    auto* full = command->add_flag("--full", options->full,
+                                   "Full solution: unique cells, then the search for every variant (at most 1000)");
+    command->add_flag("--steps", options->steps,
+                      "Step by step: print every recorded step (line steps, unique cells), rows and columns from 1")
+        ->excludes(full);
+    command->add_option("--max-seconds", options->maxSeconds, "Stop the run after this many seconds, like Ctrl+C")
+        ->check(CLI::PositiveNumber);
     command->callback([options] {
         if (!options->language.empty()) UseLanguageFile(options->language);
         const auto record = ReadPuzzleOrFail(options->file);
@@ -57,25 +140,26 @@ void RegisterSolveCommand(CLI::App& app) {
             Fail(3, Messages().Message(refusal.title) + ": " + Messages().Message(refusal.text));
 
         auto state = std::make_unique<SolveState>(*doc);
-        state->runKind = RunLogic;
+        state->runKind = options->full ? RunFull : options->steps ? RunSteps : RunLogic;
+        state->stepMode = options->steps;
         NoWindow window;
         TSTREAM run(*state, &window);
         gStopFlag = &doc->stopRequested;
         auto previous = std::signal(SIGINT, StopOnInterrupt);
-        run.Execute();
+        {
+            Deadline deadline(doc->stopRequested, options->maxSeconds);
+            run.Execute();
+        }
         std::signal(SIGINT, previous);
         gStopFlag = nullptr;
 
-        RunOutcome outcome;
-        outcome.kind = state->runKind;
-        outcome.lastPhase = state->runPhase;
-        outcome.result = state->runResult;
-        outcome.symbolic = doc->record.symbolCount > 0;
-        outcome.linesSolved = state->linesSolved;
+        RunOutcome outcome = DescribeRun(*state);
         if (outcome.result == RunCellsRemain || outcome.result == RunSolved)
             outcome.level = AcceptRunResult(*state, *doc);
         const std::string status = RunStatusText(Messages(), outcome);
         const int unknown = CountUnknown(*doc);
+        const DEPOZIT* variants = state->variants.get();
+        const int stepCount = state->steps ? state->steps->Count() : 0;
 
         if (options->json) {
             nlohmann::ordered_json out = {{"status", status},
@@ -84,7 +168,44 @@ void RegisterSolveCommand(CLI::App& app) {
                                           {"linesSolved", outcome.linesSolved},
                                           {"unknown", unknown}};
             if (options->grid) out["grid"] = SolveGridText(*doc);
+            if (options->full) {
+                out["variants"] = outcome.variantCount;
+                if (options->grid) {
+                    nlohmann::ordered_json grids = nlohmann::ordered_json::array();
+                    for (int n = 1; n <= outcome.variantCount; ++n) grids.push_back(variants->VariantText(n));
+                    out["variantGrids"] = grids;
+                }
+            }
+            if (options->steps) {
+                nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+                for (int n = 1; n <= stepCount; ++n) steps.push_back(StepJson(state->steps->Step(n)));
+                out["steps"] = steps;
+            }
             std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            return;
+        }
+        if (options->full) {
+            std::cout << status << "\n"
+                      << "result: " << outcome.result << "\n"
+                      << "variants: " << outcome.variantCount << "\n";
+            if (options->grid) {
+                // A run that never stored a variant (logic finished it, or nothing fits) shows its grid.
+                if (outcome.variantCount == 0)
+                    for (const std::string& row : SolveGridText(*doc)) std::cout << row << "\n";
+                for (int n = 1; n <= outcome.variantCount; ++n) {
+                    if (n > 1) std::cout << "\n";
+                    for (const std::string& row : variants->VariantText(n)) std::cout << row << "\n";
+                }
+            }
+            return;
+        }
+        if (options->steps) {
+            if (!status.empty()) std::cout << status << "\n";
+            std::cout << "result: " << outcome.result << "\n"
+                      << "steps: " << stepCount << "\n";
+            for (int n = 1; n <= stepCount; ++n) std::cout << StepText(state->steps->Step(n)) << "\n";
+            if (options->grid)
+                for (const std::string& row : SolveGridText(*doc)) std::cout << row << "\n";
             return;
         }
         std::cout << status << "\n"

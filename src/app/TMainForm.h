@@ -1,27 +1,194 @@
 #pragma once
 
+#include "app/ShellDialogs.h"
+#include "model/MessageTable.h"
+#include "model/PuzzleDocument.h"
+#include "model/Settings.h"
+#include "model/SettingsFolders.h"
+
 #include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QActionGroup;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
+class QTabBar;
+class QToolBar;
 
 namespace tg {
 
-// The frame of the workbench: the menu bar and the area that holds the puzzle windows.
+class TDigitForm;
+class TPuzzleWindow;
+
+// What the frame takes from the world outside: where its files are, the user's locale and the
+// dialogs by which it waits for the user. The program fills it from the process; tests by hand.
+struct ShellEnvironment {
+    SettingsFolders folders;
+    QString localeName; // e.g. "en_GB"; its first two letters pick the start language
+    ShellDialogs dialogs;
+
+    static ShellEnvironment FromProcess();
+};
+
+// The frame of the workbench: menus and toolbars, up to five puzzle windows, the files it opens
+// and saves, the recent-files list, the settings files and the current language.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
-public:
-    explicit TMainForm(QWidget* parent = nullptr);
+  public:
+    static constexpr int kMaxWindows = 5;
+
+    explicit TMainForm(ShellEnvironment environment, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Commands. Each reports failures through the numbered message boxes and changes nothing
+    // then; the returned window (or true) says whether it did what was asked.
+    TPuzzleWindow* NewTable();
+    TPuzzleWindow* NewPicture();
+    // Without a path the open dialog asks for one.
+    TPuzzleWindow* Open(const QString& path = {});
+    TPuzzleWindow* OpenRecent(const QString& path);
+    bool Save(TPuzzleWindow* window = nullptr);
+    bool SaveAs(TPuzzleWindow* window = nullptr);
+    TPuzzleWindow* CopyWindow(TPuzzleWindow* source = nullptr);
+    bool SaveSolutionBitmap(TPuzzleWindow* window = nullptr);
+    bool SaveScreenshot(TPuzzleWindow* window = nullptr);
+    void ShowAbout();
+    void ShowHelp();
+    void TileHorizontally();
+    void TileVertically();
+    // Opens the file named on the command line, if any.
+    void OpenFromCommandLine(const QStringList& arguments);
+
+    // Applies language `index` of the language menu, or the built-in Russian for -1.
+    void ChooseLanguage(int index);
+    // Refills the Language menu from the language folder.
+    void BuildLanguageMenu();
+
+    // A text in the information bar.
+    void ShowInfo(const QString& text);
+    QString infoText() const;
+
+    // The numbered text in the current language.
+    QString Message(int number) const;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
+    TPuzzleWindow* activeWindow() const;
+    std::vector<TPuzzleWindow*> windows() const;
+    const RecentFiles& recentFiles() const { return recent_; }
+    const MessageTable& messages() const { return messages_; }
+    const MainSettings& settings() const { return settings_; }
+    const SettingsFolders& folders() const { return env_.folders; }
+    const QString& puzzleDir() const { return puzzleDir_; }
+    const QString& pictureDir() const { return pictureDir_; }
+    bool closingAll() const { return closingAll_; }
+
+    QAction* action(const QString& name) const; // by object name, for the tests and the pop-up
+    QMenu* languageMenu() const { return languageMenu_; }
+    QMenu* recentMenu() const { return recentMenu_; }
+    QMenu* windowMenu() const { return windowMenu_; }
+    QTabBar* windowTabs() const { return windowTabs_; }
     QAction* exitAction() const { return exitAction_; }
 
-private:
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+  private:
+    enum class CaptionPart { Text, ToolTip };
+    struct NumberedCaption {
+        QPointer<QObject> target;
+        int number;
+        QString builtin;
+        CaptionPart part;
+    };
+
+    // Building the frame.
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolbars();
+    QAction* MakeAction(const char* name, const QString& text, int number = 0,
+                        const QKeySequence& shortcut = {});
+    QMenu* MakeMenu(QMenu* parent, const QString& title, int number = 0);
+    void Number(QObject* target, int number, CaptionPart part = CaptionPart::Text);
+    void Hint(QAction* action, int number);
+    QToolBar* MakeToolbar(const char* name, const QString& title, int toggleNumber, Qt::ToolBarArea area);
+
+    // Start-up and exit.
+    void Start();
+    void ReadSettings();
+    void ApplyFrameGeometry();
+    void WriteAllSettings();
+    void ApplyCaptions();
+
+    // Windows.
+    int FreeSlot() const;
+    bool HoldsWindow(const TPuzzleWindow* window) const;
+    TPuzzleWindow* CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc);
+    TPuzzleWindow* NewDocument(std::int16_t mode, int captionNumber);
+    void OnCloseRequested(TPuzzleWindow* window, bool& accept);
+    void OnWindowGone(TPuzzleWindow* window);
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void OnCaptionChanged(TPuzzleWindow* window);
+    void UpdateCommands();
+    void RebuildWindowList();
+    void RebuildRecentMenu();
+    void ShowModeText(const PuzzleDocument& doc);
+    TPuzzleWindow* Target(TPuzzleWindow* window) const;
+    bool RefuseWhileComputing(TPuzzleWindow* window);
+    bool WriteTo(TPuzzleWindow* window, const QString& path);
+    QString SaveBitmap(const QImage& image, const QString& caption);
+    void ToggleToolbar(QToolBar* toolbar, bool show);
+    int VisibleToolbars() const;
+
+    QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    ShellEnvironment env_;
+    MessageTable messages_;
+    MainSettings settings_;
+    KeyValueFile mainIni_;
+    RecentFiles recent_;
+    QString puzzleDir_;  // with its trailing "/"
+    QString pictureDir_; // with its trailing "/"
+    std::array<QPointer<TPuzzleWindow>, kMaxWindows> slots_{};
+    bool childMaximized_ = false;
+    bool closingAll_ = false;
+    bool started_ = false;
+
+    std::vector<NumberedCaption> captions_;
+    std::vector<QAction*> puzzleCommands_; // enabled while a puzzle window is open
+    std::vector<QToolBar*> toolbars_;
+
     QMdiArea* mdiArea_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* newMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* bmpMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* modeMenu_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    QMenu* toolbarsMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* copyMenu_ = nullptr;
+    QMenu* arrangeMenu_ = nullptr;
+    QActionGroup* windowGroup_ = nullptr;
+    QActionGroup* languageGroup_ = nullptr;
+    QAction* windowListSeparator_ = nullptr;
     QAction* exitAction_ = nullptr;
+    QToolBar* infoBar_ = nullptr;
+    QToolBar* tasksBar_ = nullptr;
+    QToolBar* toolsBar_ = nullptr;
+    QLabel* infoLabel_ = nullptr;
+    QTabBar* windowTabs_ = nullptr;
 };
 
 } // namespace tg

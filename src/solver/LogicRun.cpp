@@ -3,6 +3,9 @@
 #include "model/DocumentOps.h"
 #include "model/MessageTable.h"
 #include "solver/Row.h"
+#include "solver/Search.h"
+#include "solver/Step.h"
+#include "solver/Variant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +117,22 @@ int ComputeLevel(SolveState& state, const PuzzleDocument& doc) {
     return static_cast<int>(static_cast<long long>(level * 100) / 10);
 }
 
+RunOutcome DescribeRun(const SolveState& state) {
+    RunOutcome o;
+    o.kind = state.runKind;
+    o.lastPhase = state.runPhase;
+    o.result = state.runResult;
+    o.symbolic = state.doc->record.symbolCount > 0;
+    o.linesSolved = state.linesSolved;
+    o.variantCount = state.variants ? state.variants->count() : 0;
+    o.variantBrowser = o.variantCount >= 2;
+    o.stepMode = state.stepMode;
+    return o;
+}
+
 std::string RunStatusText(const MessageTable& m, const RunOutcome& o) {
     const bool variantTable = o.lastPhase >= 3 || o.variantBrowser;
+    if (o.stepMode && (o.result == RunCellsRemain || o.result == RunSolved)) return {};
     if (o.result == RunError) return m.Message(245);
     if (o.kind == RunLogic && !variantTable) {
         switch (o.result) {
@@ -181,6 +198,13 @@ void TSTREAM::RequestStop() {
 void TSTREAM::Run() {
     state_.workerStop = StopFlag();
     state_.runPhase = 0;
+    state_.uniqueCellsFound = 0;
+    state_.variants.reset();
+    if (state_.stepMode) {
+        if (!state_.steps) state_.steps = std::make_unique<HandSteps>(state_);
+        state_.steps->Clear();
+        state_.stepRecorder = state_.steps.get();
+    }
     int result;
     if (!PrepareRows(state_)) {
         result = RunError;
@@ -192,13 +216,14 @@ void TSTREAM::Run() {
             if (result == RunCellsRemain || result == RunTooComplex) {
                 state_.runPhase = 2;
                 Send({MsgPhase, 0, 0});
-                result = SearchPhase(result);
+                result = SearchPhases(state_, events_);
             } else {
                 state_.runKind = RunLogic;
             }
         }
     }
     state_.runResult = static_cast<std::int16_t>(result);
+    state_.stepRecorder = nullptr;
     state_.workerStop = nullptr;
     Send({MsgSolver, 0, 1});
 }

@@ -52,7 +52,12 @@ struct RunOutcome {
     int level = 0;
     int variantCount = 0;
     bool variantBrowser = false;
+    bool stepMode = false; // a step run's steps are its result: cells remaining or solved show no text
 };
+
+// The outcome of the state's last run as far as the solver knows it (the level is left 0: it comes
+// from AcceptRunResult).
+RunOutcome DescribeRun(const SolveState& state);
 
 // The status text of a finished run, composed from the message table.
 std::string RunStatusText(const MessageTable& messages, const RunOutcome& outcome);
@@ -61,7 +66,9 @@ std::string RunStatusText(const MessageTable& messages, const RunOutcome& outcom
 // Returns the level (0 for a symbolic puzzle).
 int AcceptRunResult(SolveState& state, PuzzleDocument& doc);
 
-// The solver's worker: the logic run, and for the full and step kinds what follows it.
+// The solver's worker: the logic run, and for the full and step kinds the search phases after it.
+// A step run records its steps into the state's step table; a window that reads the table during
+// the run creates it before the start (the run creates it only when missing).
 class TSTREAM : public Worker {
 public:
     TSTREAM(SolveState& state, WorkerEvents* events) : Worker(events), state_(state) {}
@@ -70,8 +77,6 @@ public:
 
 protected:
     void Run() override;
-    // The search phases after the logic phase; until they exist the open cells stay open.
-    virtual int SearchPhase(int logicResult) { return logicResult == RunTooComplex ? RunCellsRemain : logicResult; }
 
     SolveState& state_;
 };

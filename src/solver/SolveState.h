@@ -11,6 +11,8 @@
 namespace tg {
 
 class Row;
+class DEPOZIT;
+class HandSteps;
 
 // Why a solving activity was abandoned; carried by SolveAbort to the run's recovery point.
 enum AbortCode : int { AbortStopped = 1, AbortLineError = 2, AbortTooComplex = 3 };
@@ -71,6 +73,12 @@ struct SolveState {
 
     StepRecorder* stepRecorder = nullptr; // set while a step-by-step run records
     bool inLogicRun = false;
+
+    // The window's variant store and step table: filled by a run, read by the browsers until the
+    // next run or until the window clears its result.
+    std::unique_ptr<DEPOZIT> variants;
+    std::unique_ptr<HandSteps> steps;
+    std::int32_t uniqueCellsFound = 0; // by the unique-cell phase of the last run
 
     const std::atomic<bool>* workerStop = nullptr; // the running worker's own stop flag, if any
 

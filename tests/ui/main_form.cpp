@@ -1,37 +1,289 @@
-#include "app/TMainForm.h"
+// The frame itself: start-up, settings files, language, toolbars, exit.
+#include "ShellFixture.h"
+
+#include "app/TPuzzleWindow.h"
+#include "model/Settings.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
+#include <QToolBar>
+
+using namespace tg;
+using namespace tg::test;
+
+namespace {
+
+QStringList MenuTitles(const QMenuBar* bar) {
+    QStringList titles;
+    for (const QAction* item : bar->actions())
+        titles << item->text();
+    return titles;
+}
+
+QStringList LanguageItems(const TMainForm& form) {
+    QStringList items;
+    for (const QAction* item : form.languageMenu()->actions())
+        items << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+    return items;
+}
+
+KeyValueFile ReadIni(const QString& path) {
+    KeyValueFile file;
+    file.Load(path.toStdString());
+    return file;
+}
+
+} // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void showsTitleAndEmptyFrame() {
-        tg::TMainForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.windowTitle(), QStringLiteral("Тесель 3.01"));
-        QCOMPARE(form.centralWidget(), form.mdiArea());
-        QVERIFY(form.mdiArea()->subWindowList().isEmpty());
+  private slots:
+    void firstStartSetsUpTheSettingsFolder() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        QCOMPARE(form->windowTitle(), QStringLiteral("Тесель 3.01"));
+        QCOMPARE(MenuTitles(form->menuBar()),
+                 (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Правка"), QStringLiteral("&Режим"),
+                              QStringLiteral("&Опции"), QStringLiteral("О&кно")}));
+        for (const char* folder : {"styles", "convert", "language"})
+            QVERIFY2(QFileInfo(home.Config(QLatin1String(folder))).isDir(), folder);
+        QVERIFY(QFileInfo(home.Config(QStringLiteral("language/English.txt"))).isFile());
+        QVERIFY(QFileInfo(home.Example(QStringLiteral("01-house.tsz"))).isFile());
+        QCOMPARE(form->puzzleDir(), home.Config(QStringLiteral("Examples/")));
+        QCOMPARE(form->pictureDir(), home.Config(QStringLiteral("styles/")));
+        QCOMPARE(LanguageItems(*form), (QStringList{QStringLiteral("English"), QStringLiteral("Russian*")}));
+
+        // Without a puzzle window the puzzle commands are off; commands of later parts stay off.
+        QVERIFY(form->action(QStringLiteral("newTable"))->isEnabled());
+        QVERIFY(form->action(QStringLiteral("open"))->isEnabled());
+        for (const char* name :
+             {"save", "saveAs", "bmpSolution", "copyOriginal", "cascade", "close", "logic", "print"})
+            QVERIFY2(!form->action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(form->recentFiles().Items().empty());
     }
 
-    void exitFromFileMenuClosesTheFrame() {
-        tg::TMainForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The language at start: the stored one, else English for a locale that is not Russian.
+    void startLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("mainIni");
+        QTest::addColumn<bool>("shipLanguages");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::newRow("russian locale") << "ru_RU" << QByteArray() << true << "Тесель 3.01"
+                                        << "&Файл";
+        QTest::newRow("english locale") << "en_GB" << QByteArray() << true << "Teselgrid 3.01"
+                                        << "&File";
+        QTest::newRow("C locale") << "C" << QByteArray() << true << "Teselgrid 3.01"
+                                  << "&File";
+        QTest::newRow("stored wins over locale")
+            << "ru_RU" << QByteArray("Language=English\n") << true << "Teselgrid 3.01"
+            << "&File";
+        QTest::newRow("stored language gone")
+            << "en_US" << QByteArray("Language=Deutsch\n") << true << "Тесель 3.01"
+            << "&Файл";
+        QTest::newRow("no English file") << "en_US" << QByteArray() << false << "Тесель 3.01"
+                                         << "&Файл";
+    }
+    void startLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, mainIni);
+        QFETCH(bool, shipLanguages);
+        QFETCH(QString, title);
+        QFETCH(QString, fileMenu);
+        QTemporaryDir emptyData;
+        ShellHome home(locale, shipLanguages ? QStringLiteral(TG_RESOURCES_DIR) : emptyData.path());
+        QDir().mkpath(home.Config(QString()));
+        if (!mainIni.isEmpty())
+            QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("main.ini")), mainIni));
+        auto form = home.Start();
+        QCOMPARE(form->windowTitle(), title);
+        QCOMPARE(form->menuBar()->actions().first()->text(), fileMenu);
+    }
 
-        const QList<QAction*> menus = form.menuBar()->actions();
-        QVERIFY(!menus.isEmpty());
-        QCOMPARE(menus.first()->text(), QStringLiteral("&Файл"));
-        QVERIFY(menus.first()->menu()->actions().contains(form.exitAction()));
-        QCOMPARE(form.exitAction()->text(), QStringLiteral("Выход"));
+    void languageSwitchesLiveAndBack() {
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->NewTable();
+        QVERIFY(window);
+        QCOMPARE(form->infoText(), QStringLiteral("Таблица.Редактор чисел и символов"));
+        QAction* open = form->action(QStringLiteral("open"));
+        QCOMPARE(open->text(), QStringLiteral("Открыть"));
 
-        form.exitAction()->trigger();
-        QVERIFY(!form.isVisible());
+        form->languageMenu()->actions().first()->trigger(); // English
+        QCOMPARE(form->windowTitle(), QStringLiteral("Teselgrid 3.01"));
+        QCOMPARE(MenuTitles(form->menuBar()),
+                 (QStringList{QStringLiteral("&File"), QStringLiteral("Edit"), QStringLiteral("Mode"),
+                              QStringLiteral("&Options"), QStringLiteral("&Window")}));
+        QCOMPARE(open->text(), QStringLiteral("Open"));
+        QCOMPARE(open->toolTip(), QStringLiteral("Open"));
+        QCOMPARE(form->action(QStringLiteral("saveAs"))->text(), QStringLiteral("Save as..."));
+        QCOMPARE(form->action(QStringLiteral("logic"))->text(), QStringLiteral("Logic solution"));
+        QCOMPARE(form->action(QStringLiteral("stepBack"))->toolTip(), QStringLiteral("Step back"));
+        QCOMPARE(form->action(QStringLiteral("stepBack"))->text(), QStringLiteral("Step back"));
+        QCOMPARE(form->action(QStringLiteral("close"))->text(), QStringLiteral("Close"));
+        QCOMPARE(form->action(QStringLiteral("fileBarToggle"))->text(), QStringLiteral("File and Play"));
+        QCOMPARE(form->infoText(), QStringLiteral("Table. Editor of numbers and symbols"));
+        QCOMPARE(LanguageItems(*form), (QStringList{QStringLiteral("English*"), QStringLiteral("Russian")}));
+        QCOMPARE(form->NewPicture()->caption(), QStringLiteral("Picture2"));
+        QCOMPARE(form->settings().language, std::string("English"));
+        QCOMPARE(form->settings().helpFile, std::string("help_eng.chm"));
+
+        form->languageMenu()->actions().last()->trigger(); // Russian
+        QCOMPARE(form->windowTitle(), QStringLiteral("Тесель 3.01"));
+        QCOMPARE(open->text(), QStringLiteral("Открыть"));
+        QCOMPARE(form->action(QStringLiteral("saveAs"))->text(), QStringLiteral("Сохранить как..."));
+        QCOMPARE(form->action(QStringLiteral("stepBack"))->toolTip(), QStringLiteral("Шаг назад"));
+        QCOMPARE(form->menuBar()->actions().first()->text(), QStringLiteral("&Файл"));
+        QCOMPARE(form->settings().language, std::string());
+        QCOMPARE(form->settings().helpFile, std::string("help_rus.chm"));
+        QCOMPARE(LanguageItems(*form), (QStringList{QStringLiteral("English"), QStringLiteral("Russian*")}));
+    }
+
+    void languageFileWithoutANumberKeepsTheBuiltinCaption() {
+        ShellHome home;
+        QDir().mkpath(home.Config(QStringLiteral("language")));
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("language/Partial.txt")),
+                                     "MainMenuName=Partial\n  28=Ouvrir\n"));
+        auto form = home.Start();
+        QCOMPARE(LanguageItems(*form), (QStringList{QStringLiteral("Partial"), QStringLiteral("English"),
+                                                    QStringLiteral("Russian*")}));
+        form->languageMenu()->actions().first()->trigger();
+        QCOMPARE(form->action(QStringLiteral("open"))->text(),
+                 QStringLiteral("Ouvrir")); // indented line found
+        QCOMPARE(form->action(QStringLiteral("save"))->text(), QStringLiteral("Сохранить"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Teselgrid 3.01"));
+
+        // A file that stopped being a language falls back to the built-in Russian.
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("language/Partial.txt")), "28=Ouvrir\n"));
+        form->ChooseLanguage(1);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Тесель 3.01"));
+        QCOMPARE(form->action(QStringLiteral("open"))->text(), QStringLiteral("Открыть"));
+        QCOMPARE(LanguageItems(*form), (QStringList{QStringLiteral("English"), QStringLiteral("Russian*")}));
+    }
+
+    void exitWritesEverySettingsFileAndTheNextStartReadsThem() {
+        ShellHome home;
+        QDir().mkpath(home.Config(QString()));
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("main.ini")),
+                                     "; a note of the user\nfuturekey=7\nShowNew=3\nhintflag=0\n"));
+        {
+            auto form = home.Start();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QCOMPARE(form->settings().hintflag, 0);
+            form->languageMenu()->actions().first()->trigger(); // English
+            form->findChild<QToolBar*>(QStringLiteral("undoBar"))->hide();
+            form->action(QStringLiteral("scrollBars"))->setChecked(true);
+
+            home.script().files = {home.Example(QStringLiteral("02-sailboat.tsz"))};
+            TPuzzleWindow* window = form->Open();
+            QVERIFY(window);
+            home.script().answers = {QMessageBox::No};
+            QVERIFY(form->close() == false); // the frame first closes its windows
+            QTRY_VERIFY(!form->isVisible());
+            QCOMPARE(home.script().messages.size(), std::size_t{1}); // the one close question
+        }
+        const KeyValueFile mainIni = ReadIni(home.Config(QStringLiteral("main.ini")));
+        QCOMPARE(mainIni.Lines().at(0), std::string("; a note of the user"));
+        QCOMPARE(mainIni.Get("futurekey"), std::optional<std::string>("7"));
+        QCOMPARE(mainIni.GetInt("ShowNew"), std::optional<int>(2));
+        QCOMPARE(mainIni.Get("Language"), std::optional<std::string>("English"));
+        QCOMPARE(mainIni.Get("HelpFile"), std::optional<std::string>("help_eng.chm"));
+        QCOMPARE(mainIni.GetInt("ScrollBar"), std::optional<int>(1));
+        QVERIFY(mainIni.GetInt("Width"));
+        QVERIFY(mainIni.GetInt("Cel20")); // the closed window's cell size
+        for (std::string_view key : MainSettingsKeys()) {
+            if (!key.starts_with("Cel") || key == "Cel20")
+                QVERIFY2(mainIni.Get(key) || key == "HelpFile", key.data());
+        }
+        QCOMPARE(ReadIni(home.Config(QStringLiteral("filedir.ini"))).Get("FileDir"),
+                 std::optional<std::string>(home.Config(QStringLiteral("Examples/")).toStdString()));
+        QCOMPARE(ReadIni(home.Config(QStringLiteral("mru.ini"))).Get("MRU1"),
+                 std::optional<std::string>(home.Example(QStringLiteral("02-sailboat.tsz")).toStdString()));
+        QVERIFY(ReadIni(home.Config(QStringLiteral("toolbar.ini"))).Get("State"));
+
+        auto again = home.Start();
+        QCOMPARE(again->windowTitle(), QStringLiteral("Teselgrid 3.01"));
+        QVERIFY(again->findChild<QToolBar*>(QStringLiteral("undoBar"))->isHidden());
+        QVERIFY(!again->findChild<QToolBar*>(QStringLiteral("runBar"))->isHidden());
+        QVERIFY(again->findChild<QToolBar*>(QStringLiteral("toolsBar"))->isHidden());
+        QVERIFY(again->action(QStringLiteral("scrollBars"))->isChecked());
+        QCOMPARE(again->mdiArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(again->recentFiles().Items().size(), std::size_t{1});
+        QCOMPARE(again->recentMenu()->actions().size(), 1);
+        QCOMPARE(again->puzzleDir(), home.Config(QStringLiteral("Examples/")));
+    }
+
+    void storedFolderThatIsGoneFallsBackToTheExamples() {
+        ShellHome home;
+        QDir().mkpath(home.Config(QString()));
+        QVERIFY(
+            ShellHome::WriteText(home.Config(QStringLiteral("filedir.ini")), "FileDir=/no/such/folder/\n"));
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("main.ini")), "Width=-1\nHeight=-1\n"));
+        auto form = home.Start();
+        QCOMPARE(form->puzzleDir(), home.Config(QStringLiteral("Examples/")));
+        QVERIFY(form->windowState() & Qt::WindowMaximized);
+    }
+
+    void closingTheFrameWithCancelOnTheSecondWindow() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(form->NewTable());
+        home.script().answers = {QMessageBox::No, QMessageBox::Cancel};
+        form->close();
+        QTRY_COMPARE(home.script().messages.size(), std::size_t{2});
+        QTest::qWait(50); // nothing more may happen after the Cancel
+        QCOMPARE(home.script().messages.size(), std::size_t{2});
+        QCOMPARE(home.script().messages[0].text, QStringLiteral("Сохранить задачу  'Таблица1 ' ?"));
+        QCOMPARE(home.script().messages[0].title, QStringLiteral("Завершение  'Таблица1'"));
+        QCOMPARE(home.script().messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(home.script().messages[1].text, QStringLiteral("Сохранить задачу  'Таблица2 ' ?"));
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->closingAll());
+        QStringList left;
+        for (TPuzzleWindow* window : form->windows())
+            left << window->caption();
+        QCOMPARE(left, (QStringList{QStringLiteral("Таблица2"), QStringLiteral("Таблица3")}));
+        QVERIFY(!QFileInfo(home.Config(QStringLiteral("mru.ini"))).exists()); // settings not written yet
+    }
+
+    void toolbarsCannotAllBeHidden() {
+        ShellHome home;
+        auto form = home.Start();
+        const QStringList names = {"fileBar",    "settingsBar", "modesBar", "runBar",
+                                   "convertBar", "infoBar",     "undoBar",  "tasksBar"};
+        for (const QString& name : names)
+            form->action(name + QStringLiteral("Toggle"))->trigger();
+        // The last one stays, its mark still on.
+        QVERIFY(!form->findChild<QToolBar*>(QStringLiteral("tasksBar"))->isHidden());
+        QVERIFY(form->action(QStringLiteral("tasksBarToggle"))->isChecked());
+        QVERIFY(form->findChild<QToolBar*>(QStringLiteral("undoBar"))->isHidden());
+        QVERIFY(!form->action(QStringLiteral("undoBarToggle"))->isChecked());
+        form->action(QStringLiteral("undoBarToggle"))->trigger();
+        QVERIFY(!form->findChild<QToolBar*>(QStringLiteral("undoBar"))->isHidden());
+    }
+
+    void aboutBox() {
+        ShellHome home;
+        auto form = home.Start();
+        form->action(QStringLiteral("about"))->trigger();
+        QCOMPARE(home.script().aboutTexts,
+                 (QStringList{QStringLiteral("О программе"), QStringLiteral("Тесель 3.01")}));
+        form->ChooseLanguage(0);
+        form->ShowAbout();
+        QCOMPARE(home.script().aboutTexts.mid(2),
+                 (QStringList{QStringLiteral("About"), QStringLiteral("Teselgrid 3.01")}));
     }
 };
 

@@ -1,0 +1,64 @@
+#include "app/TPuzzleWindow.h"
+
+#include "model/DocumentOps.h"
+#include "view/TDigitForm.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainterPath>
+#include <QRegion>
+
+namespace tg {
+
+TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, QWidget* parent)
+    : QMdiSubWindow(parent), form_(form), slot_(slot) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(form_);
+    UpdateCaption();
+}
+
+PuzzleDocument& TPuzzleWindow::document() const {
+    return form_->document();
+}
+
+QString TPuzzleWindow::caption() const {
+    return QString::fromStdString(DocumentCaption(document().filePath));
+}
+
+void TPuzzleWindow::UpdateCaption() {
+    setWindowTitle(caption());
+    emit captionChanged(this);
+}
+
+void TPuzzleWindow::closeEvent(QCloseEvent* event) {
+    bool accept = true;
+    emit closeRequested(this, accept);
+    if (!accept) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+void TPuzzleWindow::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    // The rounded outline has to follow every resize, or the corners of the old size would show.
+    if (isMaximized()) {
+        clearMask();
+        return;
+    }
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), 7.5, 7.5);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void TPuzzleWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc reaches the holder only when the window itself has no use for it (no run to stop).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMdiSubWindow::keyPressEvent(event);
+}
+
+} // namespace tg

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+namespace tg {
+
+class TDigitForm;
+struct PuzzleDocument;
+
+// The frame's holder of one puzzle window in the multiple-document area: it takes a window slot,
+// carries the caption shown in the title, the window list and the tabs, and routes a close
+// request through the frame, which asks the close question and may refuse.
+class TPuzzleWindow : public QMdiSubWindow {
+    Q_OBJECT
+
+  public:
+    TPuzzleWindow(TDigitForm* form, int slot, QWidget* parent = nullptr);
+
+    TDigitForm* form() const { return form_; }
+    PuzzleDocument& document() const;
+    int slot() const { return slot_; }
+
+    // The caption: the file name without ".tsz", or the name a new puzzle or a copy was given.
+    QString caption() const;
+    // Follows the document's path after a save under a new name.
+    void UpdateCaption();
+
+  signals:
+    // Sent before the window closes; a handler that sets `accept` to false keeps it open.
+    void closeRequested(tg::TPuzzleWindow* window, bool& accept);
+    void captionChanged(tg::TPuzzleWindow* window);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    TDigitForm* form_;
+    int slot_;
+};
+
+} // namespace tg

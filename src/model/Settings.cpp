@@ -1,0 +1,319 @@
+#include "model/Settings.h"
+
+#include "model/AtomicFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <variant>
+
+namespace tg {
+namespace {
+
+namespace fs = std::filesystem;
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+template <typename Lines> auto FindKey(Lines& lines, std::string_view key) {
+    return std::ranges::find_if(lines, [key](const std::string& line) {
+        const std::size_t equals = line.find('=');
+        return equals != std::string::npos && EqualsIgnoreCase(std::string_view(line).substr(0, equals), key);
+    });
+}
+
+// One key of "main.ini" and the field it fills.
+using MainField =
+    std::variant<std::optional<int> MainSettings::*, int MainSettings::*, std::string MainSettings::*>;
+struct MainKey {
+    std::string_view key;
+    MainField field;
+};
+
+// The table of "main.ini" in its order; the "Cel" keys follow it.
+const std::vector<MainKey>& MainKeyTable() {
+    static const std::vector<MainKey> table = {
+        {"Width", &MainSettings::width},
+        {"Height", &MainSettings::height},
+        {"Left", &MainSettings::left},
+        {"Top", &MainSettings::top},
+        {"FileLeft", &MainSettings::fileLeft},
+        {"FileTop", &MainSettings::fileTop},
+        {"FileWid", &MainSettings::fileWid},
+        {"FileHig", &MainSettings::fileHig},
+        {"FileSort", &MainSettings::fileSort},
+        {"ScrollBar", &MainSettings::scrollBar},
+        {"PageSet", &MainSettings::pageSet},
+        {"MainFon", &MainSettings::mainFon},
+        {"WinStyle", &MainSettings::winStyle},
+        {"ShowNew", &MainSettings::showNew},
+        {"Scroll", &MainSettings::scroll},
+        {"dxpicture", &MainSettings::dxpicture},
+        {"Language", &MainSettings::language},
+        {"HelpFile", &MainSettings::helpFile},
+        {"hintflag", &MainSettings::hintflag},
+        {"hintside", &MainSettings::hintside},
+        {"hintfly", &MainSettings::hintfly},
+        {"hintmark", &MainSettings::hintmark},
+        {"markgreen", &MainSettings::markgreen},
+        {"markred", &MainSettings::markred},
+        {"markreplace", &MainSettings::markreplace},
+        {"playsizehor", &MainSettings::playsizehor},
+        {"playsizever", &MainSettings::playsizever},
+        {"picmonitor", &MainSettings::picmonitor},
+        {"picmonwid", &MainSettings::picmonwid},
+        {"digmonitor", &MainSettings::digmonitor},
+        {"randomstyle", &MainSettings::randomstyle},
+        {"dxfont", &MainSettings::dxfont},
+    };
+    return table;
+}
+
+constexpr std::string_view kMruSection = "[MruList]";
+constexpr std::string_view kMruPrefix = "MRU";
+constexpr std::string_view kToolbarSection = "[Toolbars]";
+
+} // namespace
+
+SettingsResult KeyValueFile::Load(const std::string& path) {
+    lines_.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (ec) return SettingsResult::Failure(path + ": " + ec.message());
+    if (!fs::is_regular_file(status)) return SettingsResult::Failure(path + ": not a file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return SettingsResult::Failure(path + ": " + ec.message());
+    if (size > kMaxSettingsFileBytes)
+        return SettingsResult::Failure(path + ": too large for a settings file");
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return SettingsResult::Failure(path + ": cannot be opened");
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return SettingsResult::Failure(path + ": cannot be read");
+    *this = Parse(bytes);
+    return {};
+}
+
+SettingsResult KeyValueFile::Save(const std::string& path) const {
+    if (std::string error = WriteFileAtomically(path, Text()); !error.empty())
+        return SettingsResult::Failure(path + ": " + error);
+    return {};
+}
+
+KeyValueFile KeyValueFile::Parse(std::string_view text) {
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end;
+        if (start < text.size() && text[start] == '\r') ++start;
+        if (start < text.size() && text[start] == '\n') ++start;
+    }
+    return KeyValueFile(std::move(lines));
+}
+
+std::string KeyValueFile::Text() const {
+    std::string text;
+    for (const std::string& line : lines_) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<std::string>::iterator KeyValueFile::Find(std::string_view key) {
+    return FindKey(lines_, key);
+}
+
+std::vector<std::string>::const_iterator KeyValueFile::Find(std::string_view key) const {
+    return FindKey(lines_, key);
+}
+
+std::optional<std::string> KeyValueFile::Get(std::string_view key) const {
+    const auto it = Find(key);
+    if (it == lines_.end()) return std::nullopt;
+    std::string value = it->substr(it->find('=') + 1);
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> KeyValueFile::GetInt(std::string_view key) const {
+    const std::optional<std::string> value = Get(key);
+    return value ? ParseInt(*value) : std::nullopt;
+}
+
+bool KeyValueFile::Set(std::string_view key, std::string_view value) {
+    if (key.empty() || key.find('=') != std::string_view::npos || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    std::string line = std::string(key) + "=" + std::string(value);
+    if (const auto it = Find(key); it != lines_.end())
+        *it = std::move(line);
+    else
+        lines_.push_back(std::move(line));
+    return true;
+}
+
+bool KeyValueFile::SetInt(std::string_view key, int value) {
+    return Set(key, std::to_string(value));
+}
+
+std::vector<std::string_view> MainSettingsKeys() {
+    std::vector<std::string_view> keys;
+    for (const MainKey& entry : MainKeyTable())
+        keys.push_back(entry.key);
+    keys.insert(keys.end(), kCellSizeKeys.begin(), kCellSizeKeys.end());
+    return keys;
+}
+
+MainSettings ReadMainSettings(const KeyValueFile& file) {
+    MainSettings settings;
+    for (const MainKey& entry : MainKeyTable()) {
+        if (entry.key == "HelpFile") continue;
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, std::string MainSettings::*>) {
+                    if (auto value = file.Get(entry.key)) settings.*field = std::move(*value);
+                } else {
+                    if (auto value = file.GetInt(entry.key)) settings.*field = *value;
+                }
+            },
+            entry.field);
+    }
+    // A maximized or minimized frame has no size of its own to restore.
+    if (!settings.width || *settings.width < 0) settings.height.reset();
+    for (std::size_t i = 0; i < kCellSizeKeys.size(); ++i)
+        settings.cellSizes[i] = file.GetInt(kCellSizeKeys[i]);
+    return settings;
+}
+
+void WriteMainSettings(const MainSettings& settings, KeyValueFile& file) {
+    for (const MainKey& entry : MainKeyTable()) {
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, std::optional<int> MainSettings::*>) {
+                    if (const auto& value = settings.*field) file.SetInt(entry.key, *value);
+                } else if constexpr (std::is_same_v<Field, int MainSettings::*>) {
+                    file.SetInt(entry.key, settings.*field);
+                } else {
+                    // An empty "Language" must be written too: it is how a switch back to the
+                    // built-in Russian is remembered. A value with a line break cannot be.
+                    file.Set(entry.key, settings.*field);
+                }
+            },
+            entry.field);
+    }
+    for (std::size_t i = 0; i < kCellSizeKeys.size(); ++i) {
+        if (settings.cellSizes[i]) file.SetInt(kCellSizeKeys[i], *settings.cellSizes[i]);
+    }
+}
+
+int CellSizeClass(int width, int height) {
+    constexpr std::array<int, 5> kLimits = {400, 625, 900, 1225, 1600};
+    const long cells = static_cast<long>(width) * height;
+    for (std::size_t i = 0; i < kLimits.size(); ++i) {
+        if (cells <= kLimits[i]) return static_cast<int>(i);
+    }
+    return static_cast<int>(kLimits.size());
+}
+
+int PreferredCellSize(const MainSettings& settings, int width, int height) {
+    const std::optional<int>& size =
+        settings.cellSizes[static_cast<std::size_t>(CellSizeClass(width, height))];
+    return size && *size > 1 && *size < 75 ? *size : 0;
+}
+
+void StoreCellSize(MainSettings& settings, int width, int height, int cellSize) {
+    settings.cellSizes[static_cast<std::size_t>(CellSizeClass(width, height))] = cellSize;
+}
+
+std::optional<std::string> ReadFileDir(const KeyValueFile& file) {
+    return file.Get(kFileDirKey);
+}
+
+void WriteFileDir(const std::string& folder, KeyValueFile& file) {
+    file.Set(kFileDirKey, folder);
+}
+
+bool RecentFiles::Add(const std::string& path) {
+    if (path.empty() || HasLineBreak(path)) return false;
+    Remove(path);
+    items_.insert(items_.begin(), path);
+    if (items_.size() > kMax) items_.resize(kMax);
+    return true;
+}
+
+bool RecentFiles::Remove(const std::string& path) {
+    return std::erase(items_, path) > 0;
+}
+
+bool RecentFiles::Contains(const std::string& path) const {
+    return std::ranges::find(items_, path) != items_.end();
+}
+
+RecentFiles RecentFiles::Read(const KeyValueFile& file) {
+    RecentFiles recent;
+    for (std::size_t n = 1; n <= kMax; ++n) {
+        const std::optional<std::string> path = file.Get(std::string(kMruPrefix) + std::to_string(n));
+        if (path && !recent.Contains(*path)) recent.items_.push_back(*path);
+    }
+    return recent;
+}
+
+KeyValueFile RecentFiles::Write() const {
+    KeyValueFile file({std::string(kMruSection)});
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        file.Set(std::string(kMruPrefix) + std::to_string(i + 1), items_[i]);
+    return file;
+}
+
+std::optional<ToolbarLayout> ReadToolbarLayout(const KeyValueFile& file) {
+    const std::optional<int> version = file.GetInt("Version");
+    std::optional<std::string> state = file.Get("State");
+    if (!version || !state) return std::nullopt;
+    return ToolbarLayout{*version, std::move(*state)};
+}
+
+KeyValueFile WriteToolbarLayout(const ToolbarLayout& layout) {
+    KeyValueFile file({std::string(kToolbarSection)});
+    file.SetInt("Version", layout.version);
+    file.Set("State", layout.state);
+    return file;
+}
+
+} // namespace tg

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tg {
+
+// The outcome of reading or writing a settings file. A missing file is not a failure: it simply
+// leaves every default in place.
+struct SettingsResult {
+    bool ok = true;
+    std::string what; // which file and what went wrong
+
+    explicit operator bool() const { return ok; }
+    static SettingsResult Failure(std::string what) { return {false, std::move(what)}; }
+};
+
+// Settings files far larger than this are not ours; reading them would only waste memory.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
+
+// A key=value text file kept as its list of lines, so that lines the program does not know (a
+// newer version's keys, a user's notes) survive a write. A key is found on the first line whose
+// text before the first "=" equals it without regard to ASCII case; a line without "=" has no
+// key. Section labels such as "[MruList]" are ordinary lines that are never found.
+class KeyValueFile {
+  public:
+    KeyValueFile() = default;
+    explicit KeyValueFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+    // Replaces the lines by those of the file. A missing file gives an empty list and succeeds;
+    // a file that cannot be read or is far too large gives an empty list and a failure.
+    SettingsResult Load(const std::string& path);
+    // Writes all lines, each ended by a line feed, replacing the file in one step: a failed
+    // write leaves the previous file as it was.
+    SettingsResult Save(const std::string& path) const;
+    static KeyValueFile Parse(std::string_view text);
+    std::string Text() const;
+
+    // The value of a key, or nothing when the key is absent or its value is empty.
+    std::optional<std::string> Get(std::string_view key) const;
+    // The value as a decimal integer (blanks around it allowed); a value that is not one, or
+    // does not fit, counts as absent.
+    std::optional<int> GetInt(std::string_view key) const;
+
+    // Replaces the key's line in place, or appends one. A key that is empty or holds "=", or a
+    // key or value holding a line break, would not read back as written: it is refused (false)
+    // and nothing changes.
+    bool Set(std::string_view key, std::string_view value);
+    bool SetInt(std::string_view key, int value);
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+  private:
+    std::vector<std::string>::iterator Find(std::string_view key);
+    std::vector<std::string>::const_iterator Find(std::string_view key) const;
+
+    std::vector<std::string> lines_;
+};
+
+// Everything "main.ini" keeps. A key that is absent (or unreadable) leaves the default below.
+struct MainSettings {
+    // Frame geometry; absent means the window keeps its own. Width -1: the frame was maximized,
+    // -2: minimized.
+    std::optional<int> width, height, left, top;
+    // File browser geometry and sort order.
+    int fileLeft = 0, fileTop = 0, fileWid = 0, fileHig = 0, fileSort = 0;
+    int scrollBar = 0; // scroll bars in the frame's client area
+    int pageSet = 0;   // page last shown in the settings dialog
+    int mainFon = 0;   // 2: frame background picture on
+    int winStyle = 0;  // puzzle windows open maximized
+    int showNew = 0;   // starts left during which the new presets carry their mark
+    int scroll = 0, dxpicture = 0;
+    std::string language; // MainMenuName of the chosen language; empty for the built-in Russian
+    std::string helpFile; // written for other tools; never read back
+    int hintflag = 1, hintside = 1, hintfly = 0, hintmark = 1;
+    int markgreen = 0, markred = 0, markreplace = 0;
+    int playsizehor = 20, playsizever = 20;
+    int picmonitor = 0, picmonwid = 5;
+    int digmonitor = 0;
+    int randomstyle = 0;
+    int dxfont = -2;
+    // Preferred cell sizes per area class, in the order of kCellSizeKeys.
+    std::array<std::optional<int>, 6> cellSizes{};
+
+    bool FrameMaximized() const { return width == -1; }
+    bool FrameMinimized() const { return width == -2; }
+};
+
+// The keys of "main.ini" in the order they are read and written.
+std::vector<std::string_view> MainSettingsKeys();
+
+// Reads every key of "main.ini" in table order. "Height" is taken only with a non-negative
+// "Width"; "HelpFile" is never read.
+MainSettings ReadMainSettings(const KeyValueFile& file);
+// Writes every key (lines of other keys stay as they are). Keys whose value is absent are left
+// alone, so a frame that never had its own geometry does not write one.
+void WriteMainSettings(const MainSettings& settings, KeyValueFile& file);
+
+// The area classes of the preferred cell size: puzzles of at most 400, 625, 900, 1225 and 1600
+// cells, and larger ones.
+inline constexpr std::array<std::string_view, 6> kCellSizeKeys = {"Cel20", "Cel25", "Cel30",
+                                                                  "Cel35", "Cel40", "Celxx"};
+int CellSizeClass(int width, int height);
+// The stored preference for a puzzle of this size, or 0 when there is none that can be used
+// (a usable size lies strictly between 1 and 75).
+int PreferredCellSize(const MainSettings& settings, int width, int height);
+void StoreCellSize(MainSettings& settings, int width, int height, int cellSize);
+
+// "filedir.ini": the folder of the last puzzle file, with its trailing "/".
+inline constexpr std::string_view kFileDirKey = "FileDir";
+std::optional<std::string> ReadFileDir(const KeyValueFile& file);
+void WriteFileDir(const std::string& folder, KeyValueFile& file);
+
+// The recent-files list of "mru.ini": at most 12 paths, the latest first. The file holds the
+// section label "[MruList]" and one "MRU<n>=<path>" line per entry, n counting from 1.
+class RecentFiles {
+  public:
+    static constexpr std::size_t kMax = 12;
+
+    // Puts the path at the top; an entry already in the list moves up, the oldest beyond 12
+    // drops out. An empty path or one holding a line break cannot be stored (false).
+    bool Add(const std::string& path);
+    // True if the path was in the list.
+    bool Remove(const std::string& path);
+    bool Contains(const std::string& path) const;
+    const std::vector<std::string>& Items() const { return items_; }
+
+    // Entries MRU1..MRU12 in number order; gaps are skipped, repeats kept once.
+    static RecentFiles Read(const KeyValueFile& file);
+    KeyValueFile Write() const;
+
+  private:
+    std::vector<std::string> items_;
+};
+
+// "toolbar.ini": the layout of the toolbars as the window toolkit saves it, kept as text with a
+// version number, so that a layout from an incompatible version can be told apart and ignored.
+struct ToolbarLayout {
+    int version = 0;
+    std::string state; // the toolkit's own encoding (base64 text)
+};
+std::optional<ToolbarLayout> ReadToolbarLayout(const KeyValueFile& file);
+KeyValueFile WriteToolbarLayout(const ToolbarLayout& layout);
+
+} // namespace tg

@@ -1,0 +1,360 @@
+#include "model/ThemeRecord.h"
+
+#include "model/AtomicFile.h"
+#include "model/TextCodec.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IntegerKey {
+    std::string_view name;
+    std::int32_t ThemeRecord::*field;
+};
+
+struct TextKey {
+    std::string_view name;
+    std::string ThemeRecord::*field;
+    bool isPicture;
+};
+
+// The order in which the old program writes them; files made by it and by us compare line by line.
+constexpr std::array<IntegerKey, 76> kIntegerKeys{{
+    {"mainstyle", &ThemeRecord::mainstyle},
+    {"maincolor", &ThemeRecord::maincolor},
+    {"maincolfrom", &ThemeRecord::maincolfrom},
+    {"maincolto", &ThemeRecord::maincolto},
+    {"childstyle", &ThemeRecord::childstyle},
+    {"childcolor", &ThemeRecord::childcolor},
+    {"childcolfrom", &ThemeRecord::childcolfrom},
+    {"childcolto", &ThemeRecord::childcolto},
+    {"linewid", &ThemeRecord::linewid},
+    {"sepwid", &ThemeRecord::sepwid},
+    {"sepstep", &ThemeRecord::sepstep},
+    {"dxfont", &ThemeRecord::dxfont},
+    {"linecolor", &ThemeRecord::linecolor},
+    {"sepcolor", &ThemeRecord::sepcolor},
+    {"taskstyle", &ThemeRecord::taskstyle},
+    {"horstyle", &ThemeRecord::horstyle},
+    {"verstyle", &ThemeRecord::verstyle},
+    {"taskcolor", &ThemeRecord::taskcolor},
+    {"taskcolfrom", &ThemeRecord::taskcolfrom},
+    {"taskcolto", &ThemeRecord::taskcolto},
+    {"horcolor", &ThemeRecord::horcolor},
+    {"horcolfrom", &ThemeRecord::horcolfrom},
+    {"horcolto", &ThemeRecord::horcolto},
+    {"vercolor", &ThemeRecord::vercolor},
+    {"vercolfrom", &ThemeRecord::vercolfrom},
+    {"vercolto", &ThemeRecord::vercolto},
+    {"figbusy", &ThemeRecord::figbusy},
+    {"figempty", &ThemeRecord::figempty},
+    {"figramka", &ThemeRecord::figramka},
+    {"figcontrast", &ThemeRecord::figcontrast},
+    {"figramkaempty", &ThemeRecord::figramkaempty},
+    {"figcontrastempty", &ThemeRecord::figcontrastempty},
+    {"busyline", &ThemeRecord::busyline},
+    {"busyin", &ThemeRecord::busyin},
+    {"emptyline", &ThemeRecord::emptyline},
+    {"emptyin", &ThemeRecord::emptyin},
+    {"digcolor", &ThemeRecord::digcolor},
+    {"symcolor", &ThemeRecord::symcolor},
+    {"fontcolor", &ThemeRecord::fontcolor},
+    {"fontitalic", &ThemeRecord::fontitalic},
+    {"fontbold", &ThemeRecord::fontbold},
+    {"ramkabefore", &ThemeRecord::ramkabefore},
+    {"ramkaafter", &ThemeRecord::ramkaafter},
+    {"emptycolor", &ThemeRecord::emptycolor},
+    {"busycolor", &ThemeRecord::busycolor},
+    {"handbusyin", &ThemeRecord::handbusyin},
+    {"handemptyin", &ThemeRecord::handemptyin},
+    {"fonthoritalic", &ThemeRecord::fonthoritalic},
+    {"fontveritalic", &ThemeRecord::fontveritalic},
+    {"fonthorbold", &ThemeRecord::fonthorbold},
+    {"fontverbold", &ThemeRecord::fontverbold},
+    {"fonthorcolor", &ThemeRecord::fonthorcolor},
+    {"fontvercolor", &ThemeRecord::fontvercolor},
+    {"symhorcolor", &ThemeRecord::symhorcolor},
+    {"symvercolor", &ThemeRecord::symvercolor},
+    {"bigline", &ThemeRecord::bigline},
+    {"bigsep", &ThemeRecord::bigsep},
+    {"taskline", &ThemeRecord::taskline},
+    {"tasksep", &ThemeRecord::tasksep},
+    {"horline", &ThemeRecord::horline},
+    {"horsep", &ThemeRecord::horsep},
+    {"verline", &ThemeRecord::verline},
+    {"versep", &ThemeRecord::versep},
+    {"fonthordynamic", &ThemeRecord::fonthordynamic},
+    {"fontverdynamic", &ThemeRecord::fontverdynamic},
+    {"taskdynamic", &ThemeRecord::taskdynamic},
+    {"trans_task", &ThemeRecord::trans_task},
+    {"trans_hor", &ThemeRecord::trans_hor},
+    {"trans_ver", &ThemeRecord::trans_ver},
+    {"mainHSV", &ThemeRecord::mainHSV},
+    {"childHSV", &ThemeRecord::childHSV},
+    {"taskHSV", &ThemeRecord::taskHSV},
+    {"horHSV", &ThemeRecord::horHSV},
+    {"verHSV", &ThemeRecord::verHSV},
+    {"busyHSV", &ThemeRecord::busyHSV},
+    {"emptyHSV", &ThemeRecord::emptyHSV},
+}};
+
+constexpr std::array<TextKey, 10> kTextKeys{{
+    {"font", &ThemeRecord::font, false},
+    {"fonthor", &ThemeRecord::fonthor, false},
+    {"fontver", &ThemeRecord::fontver, false},
+    {"picture", &ThemeRecord::picture, true},
+    {"childpicture", &ThemeRecord::childpicture, true},
+    {"taskpic", &ThemeRecord::taskpic, true},
+    {"horpic", &ThemeRecord::horpic, true},
+    {"verpic", &ThemeRecord::verpic, true},
+    {"picfigbusy", &ThemeRecord::picfigbusy, true},
+    {"picfigempty", &ThemeRecord::picfigempty, true},
+}};
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A decimal integer that fits 32 bits, optionally signed; "$FF" and "0xFF" are read as hexadecimal
+// too, as the old program's conversion did. Anything else is not a number.
+std::optional<std::int32_t> ToInteger(std::string_view text) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (negative) value = -value;
+    // Hexadecimal colours are written unsigned by some tools; they mean the same 32 bits.
+    if (base == 16 && value > std::numeric_limits<std::int32_t>::max() && value <= 0xFFFFFFFFLL)
+        value -= 0x100000000LL;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// At most `limit` bytes, cut at a character boundary so that UTF-8 stays well formed.
+std::string Truncate(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text;
+}
+
+// The old program wrote its themes in code page 1251; we write UTF-8 and read either.
+std::string ToUtf8(std::string_view text) {
+    return IsWellFormedUtf8(text) ? std::string(text) : Cp1251ToUtf8(text);
+}
+
+std::string PictureFileName(std::string_view stored) {
+    std::string name(stored);
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return fs::path(name).filename().string();
+}
+
+struct Line {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        lines.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
+    }
+    return lines;
+}
+
+const Line* Find(const std::vector<Line>& lines, std::string_view key) {
+    for (const Line& line : lines)
+        if (EqualNoCase(line.key, key)) return &line;
+    return nullptr;
+}
+
+} // namespace
+
+void ClearThemeForNew(ThemeRecord& t) {
+    t.mainstyle = 0;
+    t.maincolor = kButtonFace;
+    t.childstyle = 0;
+    t.childcolor = kButtonFace;
+    t.childcolfrom = 0x808080;
+    t.childcolto = 0xFF0000;
+    t.linewid = 1;
+    t.sepwid = 2;
+    t.sepstep = 5;
+    t.dxfont = 0;
+    t.linecolor = t.sepcolor = t.bigline = t.bigsep = 0;
+    t.taskline = t.tasksep = t.horline = t.horsep = t.verline = t.versep = 0;
+    t.taskstyle = t.horstyle = t.verstyle = 0;
+    t.taskcolor = t.horcolor = t.vercolor = kButtonFace;
+    t.figbusy = 0;
+    t.figempty = 2;
+    t.figramka = t.figramkaempty = 0;
+    t.figcontrast = t.figcontrastempty = 0;
+    t.busyline = t.busyin = t.emptyline = t.emptyin = 0;
+    t.handbusyin = t.handemptyin = 128;
+    t.ramkabefore = 255;
+    t.ramkaafter = 0x800000;
+    t.fonthor = t.fontver = "Courier New";
+    t.fonthorbold = t.fontverbold = 1;
+    t.fonthoritalic = t.fontveritalic = 0;
+    t.fonthorcolor = t.fontvercolor = 0;
+    t.symhorcolor = t.symvercolor = 0;
+    t.font = "Tahoma";
+    t.fontcolor = 0;
+    t.fontitalic = 0;
+    t.fontbold = 1;
+    t.digcolor = t.symcolor = 0;
+}
+
+int ThemeIntegerKeyCount() { return static_cast<int>(kIntegerKeys.size()); }
+int ThemeTextKeyCount() { return static_cast<int>(kTextKeys.size()); }
+std::string_view ThemeIntegerKeyName(int index) { return kIntegerKeys.at(static_cast<std::size_t>(index)).name; }
+std::string_view ThemeTextKeyName(int index) { return kTextKeys.at(static_cast<std::size_t>(index)).name; }
+
+std::int32_t* ThemeIntegerField(ThemeRecord& theme, std::string_view key) {
+    for (const IntegerKey& k : kIntegerKeys)
+        if (k.name == key) return &(theme.*k.field);
+    return nullptr;
+}
+
+std::string* ThemeTextField(ThemeRecord& theme, std::string_view key) {
+    for (const TextKey& k : kTextKeys)
+        if (k.name == key) return &(theme.*k.field);
+    return nullptr;
+}
+
+ThemeFileResult ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme) {
+    if (Trim(text).empty()) return {false, "the theme file is empty"};
+    const std::vector<Line> lines = SplitLines(text);
+
+    ThemeRecord read;
+    for (const IntegerKey& key : kIntegerKeys) {
+        const Line* line = Find(lines, key.name);
+        read.*key.field = line ? ToInteger(line->value).value_or(0) : 0;
+    }
+    for (const TextKey& key : kTextKeys) {
+        const Line* line = Find(lines, key.name);
+        std::string value = line ? ToUtf8(line->value) : std::string();
+        // Control characters mean nothing in a font or file name; what is left is cut to size
+        // and trimmed again, so that the written value reads back the same.
+        std::erase_if(value, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+        if (key.isPicture) value = PictureFileName(value);
+        value = Truncate(std::move(value), key.isPicture ? kMaxThemeFileName : kMaxThemeFontName);
+        value = std::string(Trim(value));
+        if (key.isPicture && !value.empty()) value = (fs::path(stylesDir) / value).string();
+        read.*key.field = std::move(value);
+    }
+    // A picture style without its picture falls back to what can still be drawn.
+    if (read.picture.empty() && (read.mainstyle & 0xFF) == 4) read.mainstyle = 0;
+    if (read.childpicture.empty() && (read.childstyle & 0xFF) == 4) read.childstyle = 0;
+    if (read.taskpic.empty() && ((read.taskstyle & 0xFF) == 4 || (read.taskstyle & 0xFF) == 5)) read.taskstyle = 1;
+    if (read.horpic.empty() && (read.horstyle & 0xFF) == 4) read.horstyle = 1;
+    if (read.verpic.empty() && (read.verstyle & 0xFF) == 4) read.verstyle = 1;
+    theme = std::move(read);
+    return {};
+}
+
+ThemeFileResult ReadThemeFile(const std::string& path, const std::string& stylesDir, ThemeRecord& theme) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {false, "cannot open " + path};
+    // A theme is a page of short lines; anything much larger is not a theme.
+    constexpr std::size_t kMaxThemeBytes = 1u << 20;
+    std::string text;
+    text.resize(kMaxThemeBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return {false, "cannot read " + path};
+    if (text.size() > kMaxThemeBytes) return {false, path + " is too large for a theme file"};
+    ThemeRecord read = theme;
+    if (ThemeFileResult result = ParseThemeText(text, stylesDir, read); !result) return result;
+    read.fileName = fs::path(path).filename().string();
+    theme = std::move(read);
+    return {};
+}
+
+std::string FormatThemeText(const ThemeRecord& theme) {
+    std::string text;
+    for (const IntegerKey& key : kIntegerKeys) {
+        text += key.name;
+        text += '=';
+        text += std::to_string(theme.*key.field);
+        text += "\r\n";
+    }
+    for (const TextKey& key : kTextKeys) {
+        const std::string& value = theme.*key.field;
+        if (value.empty()) continue;
+        text += key.name;
+        text += '=';
+        text += key.isPicture ? PictureFileName(value) : value;
+        text += "\r\n";
+    }
+    return text;
+}
+
+ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path, const std::string& stylesDir) {
+    for (const TextKey& key : kTextKeys) {
+        const std::string& source = theme.*key.field;
+        if (!key.isPicture || source.empty()) continue;
+        const fs::path target = fs::path(stylesDir) / PictureFileName(source);
+        std::error_code ec;
+        if (fs::equivalent(source, target, ec)) continue;
+        // A picture that cannot be copied still leaves its name in the theme: the old program
+        // did the same, and the theme stays usable wherever the picture turns up.
+        std::ifstream in(source, std::ios::binary);
+        if (!in) continue;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) continue;
+        WriteFileAtomically(target.string(), bytes);
+    }
+    const std::string failure = WriteFileAtomically(path, FormatThemeText(theme));
+    if (!failure.empty()) return {false, failure};
+    return {};
+}
+
+} // namespace tg

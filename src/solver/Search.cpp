@@ -1,0 +1,395 @@
+#include "solver/Search.h"
+
+#include "solver/LogicRun.h"
+#include "solver/Row.h"
+#include "solver/Step.h"
+#include "solver/Variant.h"
+#include "solver/Worker.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace tg {
+
+namespace {
+
+// Bytes a snapshot copies per row: whole 4-byte words over the width, never past the row.
+std::size_t SnapshotRowBytes(const PuzzleDocument& doc) {
+    return static_cast<std::size_t>(std::min((doc.width / 4 + 1) * 4, kGridStride));
+}
+
+bool IsFilled(std::int8_t code) { return code == CellFilled || code > 0; }
+
+std::int8_t LineCell(const PuzzleDocument& doc, const Row& row, int index, int i) {
+    return row.isRow() ? doc.RowSolveGrid[CellIndex(index, i)] : doc.ColumnSolveGrid[CellIndex(i, index)];
+}
+
+int LineIndex(const PuzzleDocument& doc, int line) { return line < doc.height ? line : line - doc.height; }
+
+int ClueSum(const Row& row) {
+    int sum = 0;
+    for (int b = 0; b < row.blockCount(); ++b) sum += row.block(b).length;
+    return sum;
+}
+
+int LongestBlock(const Row& row) {
+    int longest = 0;
+    for (int b = 0; b < row.blockCount(); ++b) longest = std::max<int>(longest, row.block(b).length);
+    return longest;
+}
+
+// What a scan of the line's grid cells would call a finished line: every cell known, or (for a
+// plain clue) every filled cell found.
+bool LineComplete(const PuzzleDocument& doc, const Row& row) {
+    const int index = LineIndex(doc, row.line());
+    int filled = 0, unknown = 0;
+    for (int i = 0; i < row.length(); ++i) {
+        const std::int8_t code = LineCell(doc, row, index, i);
+        if (code == CellUnknown) ++unknown;
+        else if (IsFilled(code)) ++filled;
+    }
+    return unknown == 0 || (row.constraintCount() == 0 && filled == ClueSum(row));
+}
+
+} // namespace
+
+void GridSnapshot::Take(const PuzzleDocument& doc) {
+    const std::size_t bytes = SnapshotRowBytes(doc);
+    for (int r = 0; r < doc.height; ++r) {
+        std::memcpy(&rowGrid[CellIndex(r, 0)], &doc.RowSolveGrid[CellIndex(r, 0)], bytes);
+        std::memcpy(&columnGrid[CellIndex(r, 0)], &doc.ColumnSolveGrid[CellIndex(r, 0)], bytes);
+    }
+}
+
+void GridSnapshot::Restore(PuzzleDocument& doc) const {
+    const std::size_t bytes = SnapshotRowBytes(doc);
+    for (int r = 0; r < doc.height; ++r) {
+        std::memcpy(&doc.RowSolveGrid[CellIndex(r, 0)], &rowGrid[CellIndex(r, 0)], bytes);
+        std::memcpy(&doc.ColumnSolveGrid[CellIndex(r, 0)], &columnGrid[CellIndex(r, 0)], bytes);
+    }
+}
+
+// ---- METODX ----
+
+METODX::METODX(SolveState& state, DEPOZIT* store, HandSteps* steps)
+    : state_(state), store_(store), steps_(steps), base_(std::make_unique<GridSnapshot>()),
+      trial_(std::make_unique<GridSnapshot>()) {}
+
+int METODX::ChooseLine() const {
+    const PuzzleDocument& doc = *state_.doc;
+    int best = -1, chosen = -1;
+    auto examine = [&](int line) {
+        const Row* row = state_.rows[line];
+        if (!row || tried_[line]) return;
+        const int index = LineIndex(doc, line);
+        int filled = 0, unknown = 0;
+        for (int i = 0; i < row->length(); ++i) {
+            const std::int8_t code = LineCell(doc, *row, index, i);
+            if (code == CellUnknown) ++unknown;
+            else if (IsFilled(code)) ++filled;
+        }
+        const int clueSum = ClueSum(*row);
+        if (unknown == 0 || (row->constraintCount() == 0 && filled == clueSum)) return;
+        const int blocks = row->blockCount();
+        const int value = blocks > 0 ? std::abs(clueSum - filled) / (2 * blocks) : 0;
+        if (value >= best) {
+            best = value;
+            chosen = line;
+        }
+    };
+    const int h = doc.height, w = doc.width;
+    for (int r = 0; r < h; ++r) examine(r);
+    for (int r = h - 1; r >= 0; --r) examine(r);
+    for (int c = 0; c < w; ++c) examine(h + c);
+    for (int c = w - 1; c >= 0; --c) examine(h + c);
+    return chosen;
+}
+
+bool METODX::GridComplete() const {
+    const PuzzleDocument& doc = *state_.doc;
+    for (int r = 0; r < doc.height; ++r)
+        for (int c = 0; c < doc.width; ++c)
+            if (doc.RowSolveGrid[CellIndex(r, c)] == CellUnknown) return false;
+    return true;
+}
+
+int METODX::Trial(int row, int column, std::int8_t value) {
+    PuzzleDocument& doc = *state_.doc;
+    base_->Restore(doc);
+    doc.RowSolveGrid[CellIndex(row, column)] = doc.ColumnSolveGrid[CellIndex(row, column)] = value;
+    state_.lineChanged.fill(0);
+    state_.lineChanged[row] = 1;
+    state_.lineChanged[doc.height + column] = 1;
+    state_.linesSolved = 0;
+    const int lines = doc.height + doc.width;
+    try {
+        for (bool solvedAny = true; solvedAny;) {
+            solvedAny = false;
+            for (int line = 0; line < lines; ++line) {
+                if (!state_.lineChanged[line]) continue;
+                state_.rows[line]->SolveLine(SolveFirstPass);
+                solvedAny = true;
+            }
+            if (state_.StopRequested()) return -1;
+        }
+    } catch (const SolveAbort& abort) {
+        // Only a contradiction rules the value out; a stop (or an over-complex line, possible only
+        // under a complexity limit) ends the search.
+        return abort.code == AbortLineError ? 0 : -1;
+    }
+    trial_->Take(doc);
+    return 1;
+}
+
+int METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
+    PuzzleDocument& doc = *state_.doc;
+    tried_.fill(0);
+    base_->Take(doc);
+    for (;;) {
+        base_->Restore(doc);
+        const int line = ChooseLine();
+        if (line < 0) return UniqueNone;
+        const Row& row = *state_.rows[line];
+        const int index = LineIndex(doc, line);
+        const int stride = std::max(LongestBlock(row) - 1, 1);
+        bool foundInLine = false;
+        for (bool sweepFound = true; sweepFound;) {
+            sweepFound = false;
+            for (int offset = 0; offset < stride; ++offset)
+                for (int i = offset; i < row.length(); i += stride) {
+                    const int r = row.isRow() ? index : i, c = row.isRow() ? i : index;
+                    if (doc.RowSolveGrid[CellIndex(r, c)] != CellUnknown) continue;
+                    bool ok[2] = {false, false}, solved[2] = {false, false};
+                    const std::int8_t values[2] = {CellEmpty, CellFilled};
+                    for (int v = 0; v < 2; ++v) {
+                        const int trial = Trial(r, c, values[v]);
+                        if (trial < 0) {
+                            base_->Restore(doc);
+                            return UniqueStopped;
+                        }
+                        ok[v] = trial == 1;
+                        if (!ok[v] || !GridComplete()) continue;
+                        if (singleCell) {
+                            if (foundRow) *foundRow = r;
+                            if (foundColumn) *foundColumn = c;
+                            return UniqueSolved;
+                        }
+                        solved[v] = true;
+                        if (store_) store_->StoreVariant();
+                    }
+                    if (!ok[0] && !ok[1]) {
+                        base_->Restore(doc);
+                        return UniqueContradiction;
+                    }
+                    if (ok[0] && ok[1]) {
+                        base_->Restore(doc);
+                        continue;
+                    }
+                    const int good = ok[0] ? 0 : 1;
+                    if (singleCell) {
+                        base_->Restore(doc);
+                        doc.RowSolveGrid[CellIndex(r, c)] = doc.ColumnSolveGrid[CellIndex(r, c)] = values[good];
+                        if (foundRow) *foundRow = r;
+                        if (foundColumn) *foundColumn = c;
+                        return UniqueSolved;
+                    }
+                    if (steps_) steps_->RecordUniqueCell(line, r, c, base_->rowGrid, trial_->rowGrid);
+                    // The good value's consequences become the new base.
+                    std::swap(base_, trial_);
+                    base_->Restore(doc);
+                    ++uniqueCells_;
+                    sweepFound = foundInLine = true;
+                    // Solved only if the forced value itself completed the grid: a complete grid
+                    // reached by some earlier trial says nothing about the base.
+                    if (solved[good]) return UniqueSolved;
+                    if (state_.StopRequested()) return UniqueStopped;
+                }
+        }
+        if (foundInLine) tried_.fill(0);
+        tried_[line] = 1;
+    }
+}
+
+// ---- PEREBOR ----
+
+BranchChoice ChooseBranch(SolveState& state) {
+    PuzzleDocument& doc = *state.doc;
+    const int lines = doc.height + doc.width;
+    const int span = std::max(doc.width, doc.height);
+    BranchChoice best;
+    for (int line = 0; line < lines; ++line) {
+        Row& row = *state.rows[line];
+        state.positionTable.fill(0);
+        const int solved = row.SolveLine(SolveBranchChoice);
+        if (state.StopRequested()) throw SolveAbort{AbortStopped};
+        if (solved < 0) {
+            best.contradiction = true;
+            return best;
+        }
+        const int index = LineIndex(doc, line);
+        const int last = row.isRow() ? doc.height - 1 : doc.width - 1;
+        int weight = index == 0 || index == last ? 5 : 1;
+        if ((line > 0 && LineComplete(doc, *state.rows[line - 1])) ||
+            (line + 1 < lines && LineComplete(doc, *state.rows[line + 1])))
+            weight = 5;
+        const int blocks = row.blockCount();
+        for (int b = 0; b < blocks; ++b) {
+            // A block holding all its cells already sits where it must; branching on it again
+            // would only repeat this node.
+            if (row.block(b).attributed >= row.block(b).length) continue;
+            const std::uint64_t bit = std::uint64_t{1} << b;
+            int starts = 0;
+            for (int p = 0; p < row.length(); ++p)
+                if (state.positionTable[p] & bit) ++starts;
+            if (starts < 2) continue;
+            const int score = weight * row.block(b).length * span / (blocks + starts);
+            if (score <= best.bestScore) continue;
+            best.bestScore = score;
+            best.line = line;
+            best.block = b;
+            best.blockLength = row.block(b).length;
+            best.positions.clear();
+            for (int p = 0; p < row.length(); ++p)
+                if (state.positionTable[p] & bit) best.positions.push_back(static_cast<std::int16_t>(p));
+        }
+    }
+    return best;
+}
+
+PEREBOR::PEREBOR(SolveState& state, METODX& unique, DEPOZIT& store, WorkerEvents* events)
+    : state_(state), unique_(unique), store_(store), events_(events), width_(state.doc->width),
+      height_(state.doc->height) {}
+
+namespace {
+
+// A node's or a branch's grids: both solve grids over the puzzle, row grid first. The column grid
+// is kept whole because its block numbers are what a branch on a column decided: a branch often
+// fixes only which block covers cells already known filled, and without that attribution the next
+// level would choose the same block again, without end.
+std::unique_ptr<std::int8_t[]> SaveNode(const PuzzleDocument& doc, int width, int height) {
+    const int cells = width * height;
+    std::unique_ptr<std::int8_t[]> grid(new std::int8_t[static_cast<std::size_t>(2 * cells) + 4]);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            grid[r * width + c] = doc.RowSolveGrid[CellIndex(r, c)];
+            grid[cells + r * width + c] = doc.ColumnSolveGrid[CellIndex(r, c)];
+        }
+    return grid;
+}
+
+void RestoreNode(PuzzleDocument& doc, const std::int8_t* grid, int width, int height) {
+    const int cells = width * height;
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            doc.RowSolveGrid[CellIndex(r, c)] = grid[r * width + c];
+            doc.ColumnSolveGrid[CellIndex(r, c)] = grid[cells + r * width + c];
+        }
+}
+
+// Puts the chosen block at `start`: its cells carry its number in its own line's grid and are
+// filled in the other. False when the node already rules that out (a cell known empty, or held by
+// another block of the same line).
+bool PlaceBlock(PuzzleDocument& doc, const BranchChoice& choice, int start) {
+    const bool isRow = choice.line < doc.height;
+    const int index = LineIndex(doc, choice.line);
+    const std::int8_t number = static_cast<std::int8_t>(choice.block + 1);
+    for (int i = start; i < start + choice.blockLength; ++i) {
+        const int cell = isRow ? CellIndex(index, i) : CellIndex(i, index);
+        std::int8_t& own = isRow ? doc.RowSolveGrid[cell] : doc.ColumnSolveGrid[cell];
+        std::int8_t& other = isRow ? doc.ColumnSolveGrid[cell] : doc.RowSolveGrid[cell];
+        if (own == CellEmpty || other == CellEmpty || (own > 0 && own != number)) return false;
+        own = number;
+        if (other == CellUnknown) other = CellFilled;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PEREBOR::Run() {
+    PuzzleDocument& doc = *state_.doc;
+    const auto node = SaveNode(doc, width_, height_);
+    BranchChoice choice;
+    try {
+        choice = ChooseBranch(state_);
+    } catch (const SolveAbort&) {
+        return false; // only a stop leaves a line of the branch choice
+    }
+    if (choice.contradiction || choice.line < 0) return true;
+
+    const int branches = static_cast<int>(choice.positions.size());
+    std::vector<int> unknownAfter(static_cast<std::size_t>(branches), -1);
+    std::vector<std::unique_ptr<std::int8_t[]>> grids(static_cast<std::size_t>(branches));
+    for (int i = 0; i < branches; ++i) {
+        RestoreNode(doc, node.get(), width_, height_);
+        if (!PlaceBlock(doc, choice, choice.positions[i])) continue;
+        const int logic = LogicPhase(state_, events_);
+        if (logic == RunStopped) return false;
+        // A branch the logic already refutes has no solution; its half-solved grids must not go
+        // on to the unique-cell search, which re-checks only the lines its trials touch.
+        if (logic == RunError) continue;
+        const int unique = unique_.Run();
+        if (unique == UniqueStopped) return false;
+        if (unique == UniqueContradiction) continue;
+        grids[i] = SaveNode(doc, width_, height_);
+        unknownAfter[i] = CountUnknown(doc);
+        if (unknownAfter[i] == 0) store_.StoreVariant();
+        if (state_.StopRequested()) return false;
+    }
+
+    std::vector<int> order;
+    for (int i = 0; i < branches; ++i)
+        if (unknownAfter[i] >= 0) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return unknownAfter[a] < unknownAfter[b]; });
+    for (int i : order) {
+        if (unknownAfter[i] == 0) continue; // stored above; a level below would find no branch
+        RestoreNode(doc, grids[i].get(), width_, height_);
+        grids[i].reset();
+        PEREBOR child(state_, unique_, store_, events_);
+        if (!child.Run()) return false;
+    }
+    return true;
+}
+
+// ---- The search phases ----
+
+int SearchPhases(SolveState& state, WorkerEvents* events) {
+    PuzzleDocument& doc = *state.doc;
+    state.variants = std::make_unique<DEPOZIT>(state, events);
+    DEPOZIT& store = *state.variants;
+    METODX unique(state, &store, state.stepMode ? state.steps.get() : nullptr);
+    if (events) events->Send({MsgVariantStored, 0, 0});
+    state.runPhase = 2;
+
+    const int found = unique.Run();
+    int result;
+    if (found == UniqueStopped) {
+        result = RunStopped;
+    } else if (found == UniqueSolved) {
+        result = RunSolved;
+    } else if (doc.record.symbolCount > 0 || state.stepMode) {
+        result = store.count() > 0 ? RunSolved : RunCellsRemain;
+    } else {
+        state.runPhase = 3;
+        state.runKind = RunFull;
+        if (events) events->Send({MsgPhase, 0, 0});
+        if (found == UniqueContradiction) {
+            // A cell that can be neither empty nor filled: no branch could ever hold a solution.
+            result = RunError;
+        } else {
+            GridSnapshot afterUnique;
+            afterUnique.Take(doc);
+            PEREBOR top(state, unique, store, events);
+            const bool finished = top.Run();
+            result = !finished ? RunStopped : store.count() == 0 ? RunError : RunSolved;
+            // Without a variant the grids would show some branch's guesses; show what is certain.
+            if (store.count() == 0) afterUnique.Restore(doc);
+        }
+    }
+    if (store.count() > 0) store.WriteToSolveGrids(store.count());
+    state.uniqueCellsFound = unique.uniqueCells();
+    return result;
+}
+
+} // namespace tg

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "solver/SolveState.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tg {
+
+class DEPOZIT;
+class HandSteps;
+class WorkerEvents;
+
+// A copy of both solve grids, row by row over the puzzle's width only.
+struct GridSnapshot {
+    SolveGrid rowGrid{};
+    SolveGrid columnGrid{};
+
+    void Take(const PuzzleDocument& doc);
+    void Restore(PuzzleDocument& doc) const;
+};
+
+// Results of the unique-cell search.
+enum UniqueResult : int { UniqueStopped = 0, UniqueNone = 1, UniqueSolved = 2, UniqueContradiction = 3 };
+
+// The unique-cell search: tries cells as empty and as filled; a value that drives the line solver
+// into a contradiction is impossible, so the cell takes the other one and the logic goes on from
+// there. Also the engine of the game's hint, which asks for a single cell.
+class METODX {
+public:
+    // `store` receives every complete grid a trial reaches (may be null with a single-cell
+    // request); `steps` records the unique cells of a step run (null otherwise).
+    METODX(SolveState& state, DEPOZIT* store, HandSteps* steps);
+    METODX(const METODX&) = delete;
+    METODX& operator=(const METODX&) = delete;
+
+    // Runs on the current solve grids. With `singleCell`, ends at the first cell it can decide
+    // (UniqueSolved, the cell in `row` and `column`, its value written into the solve grids) or at
+    // a trial that completes the puzzle (UniqueSolved, the grids left solved).
+    int Run(bool singleCell = false, int* row = nullptr, int* column = nullptr);
+
+    // Unique cells found since construction.
+    int uniqueCells() const { return uniqueCells_; }
+
+    // The line the search would try next among those not yet tried, or -1: the greatest
+    // |clue sum - filled cells| / (2 x blocks) over four sweeps, the last examined winning ties.
+    int ChooseLine() const;
+
+private:
+    // One trial of `value` at the cell: logic passes until nothing changes. 1 consistent (the
+    // trial snapshot holds the result), 0 contradiction, -1 stopped.
+    int Trial(int row, int column, std::int8_t value);
+    bool GridComplete() const;
+
+    SolveState& state_;
+    DEPOZIT* store_;
+    HandSteps* steps_;
+    std::array<std::int16_t, kMaxLines> tried_{};
+    std::unique_ptr<GridSnapshot> base_;
+    std::unique_ptr<GridSnapshot> trial_;
+    int uniqueCells_ = 0;
+};
+
+// The block a variant-search node branches on: the line, the block and its possible starts.
+struct BranchChoice {
+    int line = -1;
+    int block = -1;
+    int blockLength = 0;
+    int bestScore = -1;
+    std::vector<std::int16_t> positions; // ascending
+    bool contradiction = false;          // some line has no placement: the node is dead
+};
+
+// Mode 5 over every line; the block with the greatest
+// weight x length x max(width, height) / (blocks of its line + its recorded starts) wins, the first
+// found on equal scores. Weight 5 for a border line or one beside a complete line, else 1.
+// Throws SolveAbort{AbortStopped} when stopped.
+BranchChoice ChooseBranch(SolveState& state);
+
+// One level of the variant search: branches on one block's starts, solves every branch by logic
+// and unique cells and goes down into the open ones, fewest unknown cells first.
+class PEREBOR {
+public:
+    PEREBOR(SolveState& state, METODX& unique, DEPOZIT& store, WorkerEvents* events);
+    PEREBOR(const PEREBOR&) = delete;
+    PEREBOR& operator=(const PEREBOR&) = delete;
+
+    // Searches below the current solve grids. False when the search was stopped.
+    bool Run();
+
+private:
+    SolveState& state_;
+    METODX& unique_;
+    DEPOZIT& store_;
+    WorkerEvents* events_;
+    int width_;
+    int height_;
+};
+
+// The search phases of a full or step run after a logic phase that left cells open: unique cells,
+// then (for plain puzzles outside step mode) the variant search. 0 stopped, 1 unsolved, 2 solved
+// or variants found, 3 no solution. Creates the state's variant store; with variants the run ends
+// with the last one in the solve grids.
+int SearchPhases(SolveState& state, WorkerEvents* events);
+
+} // namespace tg

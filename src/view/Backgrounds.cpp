@@ -1,0 +1,177 @@
+#include "view/Backgrounds.h"
+
+#include "layout/Colour.h"
+#include "layout/Geometry.h"
+#include "view/ThemeColour.h"
+
+#include <QImageReader>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tg {
+namespace {
+
+// The picture with every pixel of the key colour made transparent.
+QImage KeyedPicture(const QImage& picture, QRgb key) {
+    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+    key |= 0xFF000000u;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    }
+    return keyed;
+}
+
+void FillFlat(QImage& target, ThemeColour colour) {
+    const std::optional<Rgb> rgb = ResolveColour(colour);
+    target.fill(rgb ? ToQColor(*rgb) : ButtonFace());
+}
+
+void DrawPlaced(QPainter& p, const QImage& picture, int placement, int w, int h) {
+    const int pw = picture.width(), ph = picture.height();
+    switch (placement) {
+    case PlaceCentre: {
+        const PixelRect r = CentredPicture(w, h, pw, ph);
+        p.drawImage(r.x, r.y, picture);
+        break;
+    }
+    case PlaceStretch:
+        p.drawImage(QRect(0, 0, w, h), picture);
+        break;
+    case PlaceProportional: {
+        const PixelRect r = ProportionalPicture(w, h, pw, ph);
+        p.drawImage(QRect(r.x, r.y, r.width, r.height), picture);
+        break;
+    }
+    default: // tile, also for a placement byte no dialog writes
+        for (int i = 0; i <= h / ph; ++i)
+            for (int j = 0; j <= w / pw; ++j) p.drawImage(j * pw, i * ph, picture);
+        break;
+    }
+}
+
+} // namespace
+
+QImage AdjustPicture(const QImage& image, std::int32_t word) {
+    const Adjustment a = Adjustment::Unpack(word);
+    // Figure pictures carry a mask that the adjustment must keep.
+    QImage out = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (a.value != 0 || a.saturation != 0 || a.hue != 0) {
+        const int hueShift = static_cast<int>(std::lround(a.HueDegrees()));
+        const int satShift = a.saturation * 255 / 100;
+        const int valShift = a.value * 255 / 100;
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                int h, s, v;
+                QColor(line[x]).getHsv(&h, &s, &v);
+                if (h < 0) h = 0; // grey has no hue; a hue change leaves it grey
+                else h = ((h + hueShift) % 360 + 360) % 360;
+                s = std::clamp(s + satShift, 0, 255);
+                v = std::clamp(v + valShift, 0, 255);
+                line[x] = QColor::fromHsv(h, s, v, qAlpha(line[x])).rgba();
+            }
+        }
+    }
+    const int turns = ((a.quarterTurns % 4) + 4) % 4;
+    if (turns != 0) out = out.transformed(QTransform().rotate(90.0 * turns));
+    return out;
+}
+
+bool LoadThemePicture(QImage& image, const std::string& path, std::int32_t adjustment) {
+    if (path.empty()) return false;
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(false);
+    QImage loaded = reader.read();
+    if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0) return false;
+    loaded = loaded.convertToFormat(QImage::Format_RGB32);
+    image = adjustment != 0 ? AdjustPicture(loaded, adjustment) : loaded;
+    return true;
+}
+
+void FillGradient(QPainter& p, int width, int height, ThemeColour from, ThemeColour to, int direction, int x0, int y0) {
+    const int span = direction == 0 ? height : width;
+    if (span <= 0) return;
+    const Rgb a = ResolveColour(from).value_or(Rgb::Unpack(kButtonFaceRgb));
+    const Rgb b = ResolveColour(to).value_or(Rgb::Unpack(kButtonFaceRgb));
+    if (direction == 0) {
+        for (int y = y0; y < y0 + height; ++y) p.fillRect(x0, y, width, 1, ToQColor(GradientColourAt(a, b, span, y)));
+    } else {
+        for (int x = x0; x < x0 + width; ++x) p.fillRect(x, y0, 1, height, ToQColor(GradientColourAt(a, b, span, x)));
+    }
+}
+
+void PaintBackground(QImage& target, const BackgroundSpec& spec) {
+    const StyleWord style = StyleWord::Unpack(spec.styleWord);
+    const int w = target.width(), h = target.height();
+    if (w == 0 || h == 0) return;
+    QPainter p(&target);
+    switch (style.style) {
+    case StyleColour:
+        p.end();
+        FillFlat(target, spec.colour);
+        return;
+    case StyleGradientAcross:
+        FillGradient(p, w, h, spec.from, spec.to, 1);
+        return;
+    case StyleGradientDown:
+        FillGradient(p, w, h, spec.from, spec.to, 0);
+        return;
+    case StylePicture:
+    case StyleCommonPicture:
+        break;
+    default:
+        p.end();
+        target.fill(ButtonFace());
+        return;
+    }
+    if (!spec.picture || spec.picture->isNull() || spec.picture->width() == 0) {
+        // A picture style whose picture could not be read: the plain face, not stale pixels.
+        p.end();
+        target.fill(ButtonFace());
+        return;
+    }
+    const QImage& picture = *spec.picture;
+    if (style.behind == BehindNothing) {
+        p.fillRect(0, 0, w, h, picture.pixelColor(0, picture.height() - 1));
+        DrawPlaced(p, picture, style.placement, w, h);
+        return;
+    }
+    const PicturePoint point = PicturePoint::Unpack(spec.transparency);
+    const int kx = std::clamp(point.x, 0, picture.width() - 1);
+    const int ky = std::clamp(point.y, 0, picture.height() - 1);
+    const QImage keyed = KeyedPicture(picture, picture.pixel(kx, ky));
+    if (style.behind == BehindGradientAcross)
+        FillGradient(p, w, h, spec.from, spec.to, 1);
+    else if (style.behind == BehindGradientDown)
+        FillGradient(p, w, h, spec.from, spec.to, 0);
+    else {
+        const std::optional<Rgb> rgb = ResolveColour(spec.colour);
+        p.fillRect(0, 0, w, h, rgb ? ToQColor(*rgb) : ButtonFace());
+    }
+    DrawPlaced(p, keyed, style.placement, w, h);
+}
+
+QImage WindowBackground(const ThemeRecord& theme, bool mainWindow, QSize size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    BackgroundSpec spec;
+    spec.styleWord = mainWindow ? theme.mainstyle : theme.childstyle;
+    spec.colour = mainWindow ? theme.maincolor : theme.childcolor;
+    spec.from = mainWindow ? theme.maincolfrom : theme.childcolfrom;
+    spec.to = mainWindow ? theme.maincolto : theme.childcolto;
+    QImage picture;
+    if (StyleWord::Unpack(spec.styleWord).style == StylePicture) {
+        const std::string& path = mainWindow ? theme.picture : theme.childpicture;
+        if (LoadThemePicture(picture, path, mainWindow ? theme.mainHSV : theme.childHSV)) spec.picture = &picture;
+        else spec.styleWord = StyleButtonFace;
+    }
+    // A window picture is opaque whatever byte 2 says: nothing of the window lies behind it.
+    spec.styleWord &= 0xFFFF;
+    PaintBackground(image, spec);
+    return image;
+}
+
+} // namespace tg

@@ -1,0 +1,483 @@
+#include "view/TDigitForm.h"
+
+#include "model/ThemeRecord.h"
+#include "view/Backgrounds.h"
+#include "view/ThemeColour.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tg {
+namespace {
+
+int ButtonIndex(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 0;
+    case Qt::RightButton: return 1;
+    case Qt::MiddleButton: return 2;
+    default: return -1;
+    }
+}
+
+// The panel's outline: the three areas without the corner above the row clues, whose inner
+// corner is cut by a short diagonal. `grow` widens it evenly (the frame around it).
+QPolygon PanelOutline(const ViewLayout& l, int grow) {
+    const int rw = l.rowClues.width, ch = l.columnClues.height, w = l.panelWidth, h = l.panelHeight;
+    constexpr int kCut = 3;
+    QPolygon outline;
+    outline << QPoint(rw - grow, -grow) << QPoint(w + grow, -grow) << QPoint(w + grow, h + grow)
+            << QPoint(-grow, h + grow) << QPoint(-grow, ch - grow) << QPoint(rw - kCut - grow, ch - grow)
+            << QPoint(rw - grow, ch - kCut - grow);
+    return outline;
+}
+
+} // namespace
+
+// One paint box: shows its area's bitmap and hands the pointer to the window in panel
+// coordinates.
+class AreaBox : public QWidget {
+public:
+    AreaBox(TDigitForm* form, const QImage* image, QWidget* parent) : QWidget(parent), form_(form), image_(image) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.drawImage(event->rect(), *image_, event->rect());
+    }
+    void mousePressEvent(QMouseEvent* e) override { form_->PanelMouseDown(ToPanel(e), e->button()); }
+    void mouseMoveEvent(QMouseEvent* e) override { form_->PanelMouseMove(ToPanel(e)); }
+    void mouseReleaseEvent(QMouseEvent* e) override { form_->PanelMouseUp(ToPanel(e), e->button()); }
+
+private:
+    QPoint ToPanel(QMouseEvent* e) const { return mapTo(form_->panel(), e->position().toPoint()); }
+    TDigitForm* form_;
+    const QImage* image_;
+};
+
+// The scroll box's content: the puzzle window's background with the frame, and the panel
+// centred on it. Presses outside the panel still reach the window.
+class ViewCanvas : public QWidget {
+public:
+    explicit ViewCanvas(TDigitForm* form) : form_(form) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void SetTheme(const ThemeRecord& theme) {
+        theme_ = &theme;
+        picture_ = QImage();
+        if (StyleWord::Unpack(theme.childstyle).style == StylePicture)
+            LoadThemePicture(picture_, theme.childpicture, theme.childHSV);
+        background_ = QImage();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        if (background_.size() != size() && theme_) background_ = Background();
+        p.drawImage(event->rect(), background_, event->rect());
+        const ViewLayout& l = form_->layout();
+        if (!form_->ctx_.laidOut) return;
+        // The frame: a bevelled band round the panel, rounded at its outer corners.
+        const QPoint at = form_->panelOffset_;
+        const int b = kFrameBevel;
+        QPainterPath band;
+        band.addPolygon(PanelOutline(l, 2 * b).translated(at));
+        band.closeSubpath();
+        QPainterPath round;
+        round.addRoundedRect(QRectF(at.x() - 2 * b, at.y() - 2 * b, l.panelWidth + 4 * b, l.panelHeight + 4 * b), 14, 14);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(band.intersected(round), ButtonFace());
+        p.setPen(QPen(QColor(255, 255, 255), 1));
+        p.drawPath(band.intersected(round));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(128, 128, 128), b - 1));
+        p.drawPolygon(PanelOutline(l, 1).translated(at));
+    }
+    void resizeEvent(QResizeEvent*) override { background_ = QImage(); }
+    void mousePressEvent(QMouseEvent* e) override { form_->PanelMouseDown(ToPanel(e), e->button()); }
+    void mouseMoveEvent(QMouseEvent* e) override { form_->PanelMouseMove(ToPanel(e)); }
+    void mouseReleaseEvent(QMouseEvent* e) override { form_->PanelMouseUp(ToPanel(e), e->button()); }
+
+private:
+    QImage Background() const {
+        if (!picture_.isNull()) {
+            QImage image(size(), QImage::Format_RGB32);
+            PaintBackground(image, {theme_->childstyle & 0xFFFF, theme_->childcolor, theme_->childcolfrom,
+                                    theme_->childcolto, &picture_, 0});
+            return image;
+        }
+        ThemeRecord plain = *theme_;
+        if (StyleWord::Unpack(plain.childstyle).style == StylePicture) plain.childstyle = StyleButtonFace;
+        return WindowBackground(plain, false, size());
+    }
+    QPoint ToPanel(QMouseEvent* e) const { return e->position().toPoint() - form_->panelOffset_; }
+
+    TDigitForm* form_;
+    const ThemeRecord* theme_ = nullptr;
+    QImage picture_;
+    QImage background_;
+};
+
+TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
+    : QWidget(parent), doc_(std::move(doc)), theme_(std::make_unique<ThemeRecord>(DefaultTheme())) {
+    if (!doc_) doc_ = std::make_unique<PuzzleDocument>();
+    ctx_.theme = theme_.get();
+    ctx_.doc = doc_.get();
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pole_ = new QScrollArea(this);
+    layout->addWidget(pole_);
+    pole_->setFrameShape(QFrame::NoFrame);
+    pole_->setWidgetResizable(false);
+    pole_->setFocusPolicy(Qt::NoFocus);
+    pole_->viewport()->installEventFilter(this);
+    canvas_ = new ViewCanvas(this);
+    pole_->setWidget(canvas_);
+    panel_ = new QWidget(canvas_);
+    panel_->setMouseTracking(true);
+    gridBox_ = new AreaBox(this, &ctx_.main, panel_);
+    rowBox_ = new AreaBox(this, &ctx_.rows, panel_);
+    columnBox_ = new AreaBox(this, &ctx_.columns, panel_);
+    canvas_->SetTheme(*theme_);
+    RedrawAll();
+}
+
+TDigitForm::~TDigitForm() = default;
+
+PuzzleDocument& TDigitForm::document() { return *doc_; }
+const PuzzleDocument& TDigitForm::document() const { return *doc_; }
+
+void TDigitForm::SetTheme(const ThemeRecord& theme) {
+    *theme_ = theme;
+    canvas_->SetTheme(*theme_);
+    LoadAreaPictures(ctx_);
+    backgroundsValid_ = false;
+    RedrawAll();
+}
+
+const ThemeRecord& TDigitForm::theme() const { return *theme_; }
+
+QString TDigitForm::caption() const {
+    const std::string& path = doc_->filePath.empty() ? doc_->record.name : doc_->filePath;
+    return QFileInfo(QString::fromStdString(path)).completeBaseName();
+}
+
+QWidget* TDigitForm::areaBox(int which) const {
+    return which == 0 ? static_cast<QWidget*>(gridBox_) : which == 1 ? rowBox_ : columnBox_;
+}
+
+void TDigitForm::RedrawAll() {
+    if (suppressed_) return;
+    if (!LayoutAreas(ctx_)) return; // a size that cannot be laid out keeps the previous picture
+    const ViewLayout& l = ctx_.layout;
+    const bool sameSize = builtWidth_ == l.width && builtHeight_ == l.height && builtRowDepth_ == l.rowDepth &&
+                          builtColumnDepth_ == l.columnDepth && builtCell_ == l.metrics.cell;
+    if (!backgroundsValid_ || !sameSize) {
+        BuildAreaBackgrounds(ctx_);
+        backgroundsValid_ = true;
+        builtWidth_ = l.width;
+        builtHeight_ = l.height;
+        builtRowDepth_ = l.rowDepth;
+        builtColumnDepth_ = l.columnDepth;
+        builtCell_ = l.metrics.cell;
+    }
+    DrawRowClues(ctx_);
+    DrawColumnClues(ctx_);
+    DrawMainArea(ctx_);
+    PlaceAreas();
+    gridBox_->update();
+    rowBox_->update();
+    columnBox_->update();
+    SizeToPictureButtonClick();
+}
+
+void TDigitForm::RedrawClues() {
+    if (suppressed_ || !ctx_.laidOut) return;
+    if (ctx_.step.shown) {
+        // The step frame lies across the clues; the main area redraws both with it.
+        DrawMainArea(ctx_);
+        gridBox_->update();
+    } else {
+        DrawRowClues(ctx_);
+        DrawColumnClues(ctx_);
+    }
+    rowBox_->update();
+    columnBox_->update();
+}
+
+void TDigitForm::RedrawChangedCells(const CellGrid& previous) {
+    if (suppressed_ || !ctx_.laidOut) return;
+    const QRegion changed = tg::RedrawChangedCells(ctx_, previous);
+    if (!changed.isEmpty()) gridBox_->update(changed);
+}
+
+void TDigitForm::PlaceAreas() {
+    const ViewLayout& l = ctx_.layout;
+    gridBox_->setGeometry(l.grid.x, l.grid.y, l.grid.width, l.grid.height);
+    rowBox_->setGeometry(l.rowClues.x, l.rowClues.y, l.rowClues.width, l.rowClues.height);
+    columnBox_->setGeometry(l.columnClues.x, l.columnClues.y, l.columnClues.width, l.columnClues.height);
+    panel_->resize(l.panelWidth, l.panelHeight);
+    panel_->setMask(QRegion(PanelOutline(l, 0)));
+    CentrePanel();
+}
+
+void TDigitForm::CentrePanel() {
+    if (!ctx_.laidOut) return;
+    const ViewLayout& l = ctx_.layout;
+    const QSize viewport = pole_->viewport()->size();
+    const int framedW = l.panelWidth + 4 * kFrameBevel, framedH = l.panelHeight + 4 * kFrameBevel;
+    canvas_->resize(std::max(viewport.width(), framedW), std::max(viewport.height(), framedH));
+    panelOffset_ = QPoint(CentredPanelOffset(canvas_->width(), l.panelWidth),
+                          CentredPanelOffset(canvas_->height(), l.panelHeight));
+    panel_->move(panelOffset_);
+    canvas_->update();
+}
+
+int TDigitForm::cellSize() const { return doc_->cellSize; }
+
+void TDigitForm::setCellSize(int size) {
+    size = std::clamp(size, kMinCellSize, kMaxCellSize);
+    if (size == doc_->cellSize) return;
+    doc_->cellSize = static_cast<std::int16_t>(size);
+    RedrawAll();
+    emit CellSizeChanged(size);
+}
+
+int TDigitForm::fontReduction() const { return theme_->dxfont; }
+
+void TDigitForm::setFontReduction(int reduction) {
+    reduction = std::clamp(reduction, -1, doc_->cellSize / 2);
+    if (reduction == theme_->dxfont) return;
+    theme_->dxfont = reduction;
+    RedrawClues();
+    emit FontReductionChanged(reduction);
+}
+
+void TDigitForm::setDrawingSuppressed(bool suppressed) { suppressed_ = suppressed; }
+
+void TDigitForm::ZoomPlusButtonClick() {
+    if (doc_->cellSize < kMaxCellSize) setCellSize(ZoomedIn(doc_->cellSize));
+}
+
+void TDigitForm::ZoomMinusButtonClick() {
+    if (doc_->cellSize >= kMinCellSize + 1) setCellSize(ZoomedOut(doc_->cellSize));
+}
+
+void TDigitForm::FontMinusButtonClick() { setFontReduction(FontReducedMore(theme_->dxfont, doc_->cellSize)); }
+
+void TDigitForm::FontPlusButtonClick() { setFontReduction(FontReducedLess(theme_->dxfont)); }
+
+void TDigitForm::SizeToPictureButtonClick() {
+    if (!fitToPicture_ || !ctx_.laidOut) return;
+    if (!IsActivePuzzleWindow()) {
+        fitPending_ = true;
+        return;
+    }
+    fitPending_ = false;
+    FitNow();
+}
+
+void TDigitForm::FitNow() {
+    const ViewLayout& l = ctx_.layout;
+    const QSize want(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight));
+    if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (holder->isMinimized()) return;
+        if (holder->isMaximized()) holder->showNormal();
+        holder->resize(want + (holder->size() - size()));
+    } else if (isWindow()) {
+        resize(want);
+    }
+}
+
+bool TDigitForm::IsActivePuzzleWindow() const {
+    auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!holder || !holder->mdiArea()) return true; // a window of its own (a preview, a test)
+    return holder->mdiArea()->activeSubWindow() == holder;
+}
+
+HitResult TDigitForm::HitTest(QPoint at) const {
+    if (!ctx_.laidOut) return {};
+    return tg::HitTest(ctx_.layout, at.x(), at.y(), selectionMoving_);
+}
+
+HitResult TDigitForm::HitTestCursor() const { return HitTest(panel_->mapFromGlobal(QCursor::pos())); }
+
+void TDigitForm::setStepFrame(const StepFrameState& frame) { ctx_.step = frame; }
+void TDigitForm::setClueMarks(const ClueMarkView& marks) { ctx_.marks = marks; }
+void TDigitForm::setShownClueTables(const ClueTable* rows, const ClueTable* columns) {
+    ctx_.rowTable = rows;
+    ctx_.columnTable = columns;
+}
+
+QImage TDigitForm::PanelImage() const {
+    const ViewLayout& l = ctx_.layout;
+    return tg::PanelImage(ctx_, WindowBackground(*theme_, false, QSize(l.rowClues.width, l.columnClues.height)));
+}
+
+void TDigitForm::PanelMouseMove(QPoint at) {
+    if (!IsActivePuzzleWindow()) return;
+    pointer_ = HitTest(at);
+    pointerMoved_ = true;
+    switch (doc_->mode) {
+    case ModePicture:
+        if (button_ >= 0) emit PictureStroke(1, pointer_, button_);
+        if (!commands_.resultShown && pointer_.area == HitGrid)
+            emit StatusText(QStringLiteral("X %1 : Y %2").arg(pointer_.column + 1).arg(pointer_.row + 1));
+        emit PictureMonitorWake();
+        break;
+    case ModeGame:
+        if (button_ >= 0) emit GameMove(pointer_);
+        emit GameWorkerWake();
+        break;
+    case ModeTable:
+        if (commands_.digitMonitoring && !commands_.hintRunning && !commands_.stepMode) emit TableMonitorWake();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDigitForm::PanelMouseDown(QPoint at, Qt::MouseButton button) {
+    if (!IsActivePuzzleWindow()) return;
+    pointer_ = HitTest(at);
+    const int mode = doc_->mode;
+    const ViewCommandState& c = commands_;
+    switch (ButtonIndex(button)) {
+    case 0:
+        pressPosition_ = at;
+        if (mode == ModePicture && !c.solverRunning && !c.stepMode && !c.gameWorkerActive)
+            pressEdge_ = tg::EdgeZoneAt(ctx_.layout, at.x(), at.y());
+        button_ = 0;
+        if (c.stepMode) emit StepForwardRequested();
+        if (mode == ModePicture) emit PictureStroke(0, pointer_, 0);
+        break;
+    case 1:
+        button_ = 1;
+        if (c.stepMode) {
+            if (pointer_.area != HitNone) emit StepBackRequested();
+        } else if (mode == ModePicture && pointer_.area != HitNone) {
+            emit BuildResultKept();
+            if (!c.buildRunning) {
+                if (c.stopEnabled && !c.solverRunning) emit StopRunRequested();
+                else emit LogicRequested(false);
+            }
+        } else if (mode == ModeTable && pointer_.area == HitGrid && !c.solverRunning && !c.conversionRunning &&
+                   !c.contextMenuShown) {
+            if (c.resultShown) emit StopRunRequested();
+            else emit LogicRequested(false);
+        }
+        break;
+    case 2:
+        button_ = 2;
+        break;
+    default:
+        return;
+    }
+    if (mode == ModeGame) emit GamePress(pointer_, button_);
+    else if (mode == ModeTable && c.digitMonitoring && !c.hintRunning && !c.stepMode) emit TableMonitorWake();
+}
+
+void TDigitForm::PanelMouseUp(QPoint at, Qt::MouseButton) {
+    if (!IsActivePuzzleWindow()) return;
+    pointer_ = HitTest(at);
+    const int released = button_;
+    button_ = -1;
+    emit StepRepeatStopped();
+    const ViewCommandState& c = commands_;
+    switch (doc_->mode) {
+    case ModePicture:
+        emit PictureStroke(2, pointer_, released);
+        break;
+    case ModeGame:
+        emit GameRelease();
+        break;
+    case ModeTable:
+        if (c.digitMonitoring && !c.hintRunning && !c.stepMode) emit TableMonitorWake();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDigitForm::keyPressEvent(QKeyEvent* event) {
+    key_ = event->key();
+    keyModifiers_ = event->modifiers();
+    const ViewCommandState& c = commands_;
+    const int mode = doc_->mode;
+    if (event->key() == Qt::Key_Escape && !c.clueEditorVisible) {
+        if (mode != ModeGame && c.stopEnabled) {
+            emit StopRunRequested();
+            event->accept();
+            return;
+        }
+        CloseWindow();
+        if (qobject_cast<QMdiSubWindow*>(parentWidget())) event->ignore(); // the holder closes the window
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !c.clueEditorVisible) {
+        if ((mode == ModeTable || mode == ModePicture) && c.logicEnabled && !c.resultShown) {
+            emit LogicRequested(event->modifiers().testFlag(Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+        if (c.stopEnabled) {
+            emit StopRunRequested();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TDigitForm::keyReleaseEvent(QKeyEvent* event) {
+    key_ = 0;
+    keyModifiers_ = Qt::NoModifier;
+    QWidget::keyReleaseEvent(event);
+}
+
+void TDigitForm::CloseWindow() {
+    // Inside the frame the holder asks the close question when the key reaches it.
+    if (!qobject_cast<QMdiSubWindow*>(parentWidget())) close();
+}
+
+bool TDigitForm::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        // An inactive window remembers a fit until the frame activates it.
+        auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (holder && holder->mdiArea())
+            connect(holder->mdiArea(), &QMdiArea::subWindowActivated, this, &TDigitForm::SubWindowActivated,
+                    Qt::UniqueConnection);
+    }
+    return QWidget::event(event);
+}
+
+void TDigitForm::SubWindowActivated(QMdiSubWindow* window) {
+    if (fitPending_ && window && window == parentWidget()) SizeToPictureButtonClick();
+}
+
+bool TDigitForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pole_->viewport() && event->type() == QEvent::Resize) CentrePanel();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tg

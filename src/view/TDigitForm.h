@@ -1,0 +1,174 @@
+#pragma once
+
+#include "layout/Geometry.h"
+#include "layout/ViewCommands.h"
+#include "model/PuzzleDocument.h"
+#include "view/Renderer.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QMdiSubWindow;
+class QScrollArea;
+
+namespace tg {
+
+struct ThemeRecord;
+class AreaBox;
+class ViewCanvas;
+
+// One puzzle window: owns its document and its own copy of the theme, and shows the three areas
+// (row clues, column clues, grid) drawn off screen, centred and framed in a scroll box. Pointer
+// presses and keys are routed by the window's mode; what they start is announced by signals that
+// the commands' owners connect to.
+class TDigitForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent = nullptr);
+    ~TDigitForm() override;
+
+    PuzzleDocument& document();
+    const PuzzleDocument& document() const;
+
+    // Takes a copy of the theme: sets the window background, loads the area pictures, lays the
+    // window out and repaints it. The font reduction comes with the theme (its dxfont).
+    void SetTheme(const ThemeRecord& theme);
+    const ThemeRecord& theme() const;
+
+    // Lays the areas out again and redraws all three of them (PanelRepaint).
+    void RedrawAll();
+    // Redraws the two clue areas only.
+    void RedrawClues();
+    // Redraws just the cells whose WorkGrid code differs from `previous`.
+    void RedrawChangedCells(const CellGrid& previous);
+
+    // The window title: the puzzle file's name, or the name it was given when new.
+    QString caption() const;
+
+    // --- view state ---
+    int cellSize() const;
+    void setCellSize(int size); // kept within 5..50; redraws
+    int fontReduction() const;
+    void setFontReduction(int reduction); // -1 .. cell size / 2; redraws the clues
+    void setDrawingSuppressed(bool suppressed);
+    bool drawingSuppressed() const { return suppressed_; }
+    // The main window's "Окно по размеру рисунка" toggle.
+    void setFitToPicture(bool on) { fitToPicture_ = on; }
+    bool fitToPicture() const { return fitToPicture_; }
+    bool fitPending() const { return fitPending_; }
+
+    ViewCommandState& commandState() { return commands_; }
+    const HitResult& pointer() const { return pointer_; }
+    int buttonState() const { return button_; }
+    bool pointerMoved() const { return pointerMoved_; }
+    void clearPointerMoved() { pointerMoved_ = false; }
+    int pressEdge() const { return pressEdge_; }
+    QPoint pressPosition() const { return pressPosition_; }
+    int lastKey() const { return key_; }
+    Qt::KeyboardModifiers lastKeyModifiers() const { return keyModifiers_; }
+    // While the picture editor moves a selection, every point is read against the grid.
+    void setSelectionMoving(bool moving) { selectionMoving_ = moving; }
+
+    // Panel coordinates to area and cell.
+    HitResult HitTest(QPoint panelPosition) const;
+    // The same for wherever the pointer is now (the table monitor polls it).
+    HitResult HitTestCursor() const;
+
+    // What the areas show besides the document: the step frame, the game's clue marks and the
+    // clue tables to show (null: the document's own).
+    void setStepFrame(const StepFrameState& frame);
+    void setClueMarks(const ClueMarkView& marks);
+    void setShownClueTables(const ClueTable* rows, const ClueTable* columns);
+
+    // The three areas at their places in one picture (the screenshot).
+    QImage PanelImage() const;
+    const DrawContext& drawContext() const { return ctx_; }
+    const ViewLayout& layout() const { return ctx_.layout; }
+    QWidget* panel() const { return panel_; }
+    QScrollArea* pole() const { return pole_; }
+    // The paint boxes: 0 grid, 1 row clues, 2 column clues.
+    QWidget* areaBox(int which) const;
+
+    // Mouse handlers of the paint boxes and the scroll box, in panel coordinates.
+    void PanelMouseDown(QPoint at, Qt::MouseButton button);
+    void PanelMouseMove(QPoint at);
+    void PanelMouseUp(QPoint at, Qt::MouseButton button);
+
+public slots:
+    void ZoomPlusButtonClick();
+    void ZoomMinusButtonClick();
+    void FontMinusButtonClick(); // more reduction: smaller clue fonts
+    void FontPlusButtonClick();
+    void SizeToPictureButtonClick();
+
+signals:
+    void LogicRequested(bool full);
+    void StopRunRequested();
+    void StepForwardRequested();
+    void StepBackRequested();
+    void StepRepeatStopped(); // a pointer button was released
+    void BuildResultKept();   // a right press in picture mode
+    void TableMonitorWake();
+    void PictureMonitorWake();
+    void GameWorkerWake();
+    // The picture editor's stroke: phase 0 press, 1 move, 2 release.
+    void PictureStroke(int phase, const tg::HitResult& hit, int button);
+    // The game board: a press (button 0 left, 1 right, 2 middle), a move with the button held,
+    // and the release.
+    void GamePress(const tg::HitResult& hit, int button);
+    void GameMove(const tg::HitResult& hit);
+    void GameRelease();
+    void StatusText(const QString& text);
+    void CellSizeChanged(int size);
+    void FontReductionChanged(int reduction);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private slots:
+    void SubWindowActivated(QMdiSubWindow* window);
+
+private:
+    friend class ViewCanvas;
+    bool IsActivePuzzleWindow() const;
+    void PlaceAreas();
+    void CentrePanel();
+    void FitNow();
+    void CloseWindow();
+
+    std::unique_ptr<PuzzleDocument> doc_;
+    std::unique_ptr<ThemeRecord> theme_;
+    DrawContext ctx_;
+    QScrollArea* pole_ = nullptr;
+    ViewCanvas* canvas_ = nullptr;
+    QWidget* panel_ = nullptr;
+    AreaBox* gridBox_ = nullptr;
+    AreaBox* rowBox_ = nullptr;
+    AreaBox* columnBox_ = nullptr;
+    QPoint panelOffset_;
+    bool backgroundsValid_ = false;
+    int builtWidth_ = -1, builtHeight_ = -1, builtRowDepth_ = -1, builtColumnDepth_ = -1, builtCell_ = -1;
+
+    ViewCommandState commands_;
+    HitResult pointer_;
+    int button_ = -1;
+    bool pointerMoved_ = false;
+    int pressEdge_ = EdgeNone;
+    QPoint pressPosition_;
+    int key_ = 0;
+    Qt::KeyboardModifiers keyModifiers_;
+    bool suppressed_ = false;
+    bool fitToPicture_ = false;
+    bool fitPending_ = false;
+    bool selectionMoving_ = false;
+};
+
+} // namespace tg

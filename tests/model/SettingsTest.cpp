@@ -1,0 +1,291 @@
+#include "model/Settings.h"
+
+#include "PuzzleFileFixture.h" // TempFolder
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tg::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST(KeyValueFile, LookupRules) {
+    const KeyValueFile file = KeyValueFile::Parse("[Section]\r\n"
+                                                  "width=640\r\n"
+                                                  "WIDTH=800\n"
+                                                  "Empty=\n"
+                                                  "Blank= 12 \n"
+                                                  "Path=/a=b/c.tsz\n"
+                                                  " Left=5\n"
+                                                  "Top = 7\n"
+                                                  "Word=12x\n"
+                                                  "Huge=99999999999\n"
+                                                  "Sign=-3\n"
+                                                  "no equals sign\n"
+                                                  "Last=1");
+    struct Case {
+        std::string key;
+        std::optional<std::string> text;
+        std::optional<int> number;
+    };
+    const std::vector<Case> cases = {
+        {"Width", "640", 640},                 // the first line of the key wins, case ignored
+        {"Empty", std::nullopt, std::nullopt}, // an empty value is no value
+        {"Blank", " 12 ", 12},                 // blanks around a number are allowed
+        {"Path", "/a=b/c.tsz", std::nullopt},  // only the first "=" splits
+        {"Left", std::nullopt, std::nullopt},  // the key is the text before "=", blank and all
+        {"Top", std::nullopt, std::nullopt},
+        {"Word", "12x", std::nullopt}, // not a number: absent as a number
+        {"Huge", "99999999999", std::nullopt},
+        {"Sign", "-3", -3},
+        {"no equals sign", std::nullopt, std::nullopt},
+        {"[Section]", std::nullopt, std::nullopt},
+        {"Last", "1", 1}, // the last line needs no line break
+        {"Missing", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(file.Get(c.key), c.text) << c.key;
+        EXPECT_EQ(file.GetInt(c.key), c.number) << c.key;
+    }
+}
+
+TEST(KeyValueFile, SetReplacesInPlaceAndKeepsOtherLines) {
+    KeyValueFile file = KeyValueFile::Parse("// mine\nA=1\nunknown=keep me\na=2\n");
+    EXPECT_TRUE(file.SetInt("A", 5));
+    EXPECT_TRUE(file.Set("New", "x"));
+    EXPECT_EQ(file.Lines(), (std::vector<std::string>{"// mine", "A=5", "unknown=keep me", "a=2", "New=x"}));
+
+    // Refused: the line would not read back as written. Nothing changes.
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"", "1"}, {"a=b", "1"}, {"A", "two\nlines"}, {"A", "cr\r"}, {"x\ny", "1"}}) {
+        EXPECT_FALSE(file.Set(key, value)) << key;
+    }
+    EXPECT_EQ(file.Text(), "// mine\nA=5\nunknown=keep me\na=2\nNew=x\n");
+}
+
+TEST(KeyValueFile, LoadAndSave) {
+    TempFolder folder;
+    KeyValueFile file;
+    // A missing file is simply no settings.
+    EXPECT_TRUE(file.Load((folder / "absent.ini").string()));
+    EXPECT_TRUE(file.Lines().empty());
+
+    const fs::path path = folder / "main.ini";
+    WriteAll(path, "\xEF\xBB\xBFWidth=10\r\nOther=yes\r\n");
+    ASSERT_TRUE(file.Load(path.string()));
+    EXPECT_EQ(file.GetInt("Width"), 10); // the byte order mark is not part of the first key
+    file.SetInt("Width", 11);
+    ASSERT_TRUE(file.Save(path.string()));
+    EXPECT_EQ(ReadAll(path), "Width=11\nOther=yes\n");
+
+    // A folder, or a file far too large, is reported and gives no lines.
+    file = KeyValueFile::Parse("A=1");
+    EXPECT_FALSE(file.Load(folder.path().string()));
+    EXPECT_TRUE(file.Lines().empty());
+    WriteAll(folder / "big.ini", std::string(kMaxSettingsFileBytes + 1, 'x'));
+    EXPECT_FALSE(file.Load((folder / "big.ini").string()));
+
+    // A failed write keeps the previous file.
+    const SettingsResult failed =
+        KeyValueFile::Parse("A=1").Save((folder / "no" / "such" / "x.ini").string());
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.what.find("x.ini"), std::string::npos);
+}
+
+TEST(MainSettings, DefaultsWhenNothingIsStored) {
+    const MainSettings s = ReadMainSettings(KeyValueFile());
+    EXPECT_FALSE(s.width || s.height || s.left || s.top);
+    EXPECT_EQ(s.hintflag, 1);
+    EXPECT_EQ(s.hintside, 1);
+    EXPECT_EQ(s.hintfly, 0);
+    EXPECT_EQ(s.hintmark, 1);
+    EXPECT_EQ(s.playsizehor, 20);
+    EXPECT_EQ(s.playsizever, 20);
+    EXPECT_EQ(s.picmonwid, 5);
+    EXPECT_EQ(s.dxfont, -2);
+    EXPECT_EQ(s.winStyle, 0);
+    EXPECT_EQ(s.language, "");
+    for (const auto& size : s.cellSizes)
+        EXPECT_FALSE(size);
+}
+
+// Every key of the table is read into its own field and written back under its own name.
+TEST(MainSettings, EveryKeyRoundTrips) {
+    const std::vector<std::string_view> keys = MainSettingsKeys();
+    ASSERT_EQ(keys.size(), 38u);
+    EXPECT_EQ(keys.front(), "Width");
+    EXPECT_EQ(keys.back(), "Celxx");
+
+    // A distinct value per key, so that two keys sharing a field would show.
+    KeyValueFile stored;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "Language" || keys[i] == "HelpFile")
+            stored.Set(keys[i], std::string(keys[i]) + "-value");
+        else
+            stored.SetInt(keys[i], static_cast<int>(i) + 2);
+    }
+    const MainSettings s = ReadMainSettings(stored);
+    EXPECT_EQ(s.width, 2);
+    EXPECT_EQ(s.height, 3);
+    EXPECT_EQ(s.dxfont, 33);
+    EXPECT_EQ(s.language, "Language-value");
+    EXPECT_EQ(s.helpFile, ""); // written only, never read
+    EXPECT_EQ(s.cellSizes[5], 39);
+
+    KeyValueFile written;
+    WriteMainSettings(s, written);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "HelpFile") continue;
+        EXPECT_EQ(written.Get(keys[i]), stored.Get(keys[i])) << keys[i];
+    }
+    EXPECT_EQ(written.Lines().size(), keys.size()); // in table order, one line each
+    EXPECT_EQ(written.Lines().front(), "Width=2");
+}
+
+TEST(MainSettings, WriteKeepsUnknownLinesAndEmptyLanguage) {
+    KeyValueFile file = KeyValueFile::Parse("; written by a newer version\n"
+                                            "futurekey=42\n"
+                                            "Language=English\n"
+                                            "hintflag=1\n");
+    MainSettings s = ReadMainSettings(file);
+    EXPECT_EQ(s.language, "English");
+    s.language.clear(); // back to the built-in Russian
+    s.hintflag = 0;
+    WriteMainSettings(s, file);
+    EXPECT_EQ(file.Lines()[0], "; written by a newer version");
+    EXPECT_EQ(file.Lines()[1], "futurekey=42");
+    EXPECT_EQ(file.Lines()[2], "Language=");
+    EXPECT_EQ(file.Lines()[3], "hintflag=0");
+    EXPECT_EQ(ReadMainSettings(file).language, "");
+}
+
+TEST(MainSettings, FrameGeometry) {
+    struct Case {
+        std::string text;
+        std::optional<int> width, height;
+        bool maximized, minimized;
+    };
+    const std::vector<Case> cases = {
+        {"Width=900\nHeight=700", 900, 700, false, false},
+        {"Width=-1\nHeight=-1", -1, std::nullopt, true, false}, // the height only with a size
+        {"Width=-2\nHeight=600", -2, std::nullopt, false, true},
+        {"Height=600", std::nullopt, std::nullopt, false, false},
+        {"Width=wide\nHeight=600", std::nullopt, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        const MainSettings s = ReadMainSettings(KeyValueFile::Parse(c.text));
+        EXPECT_EQ(s.width, c.width) << c.text;
+        EXPECT_EQ(s.height, c.height) << c.text;
+        EXPECT_EQ(s.FrameMaximized(), c.maximized) << c.text;
+        EXPECT_EQ(s.FrameMinimized(), c.minimized) << c.text;
+    }
+    // A frame without geometry of its own writes none.
+    KeyValueFile file;
+    WriteMainSettings(MainSettings{}, file);
+    EXPECT_FALSE(file.Get("Width"));
+    EXPECT_FALSE(file.Get("Left"));
+}
+
+TEST(MainSettings, CellSizePreferencePerAreaClass) {
+    struct Case {
+        int width, height, cls;
+    };
+    const std::vector<Case> classes = {
+        {20, 20, 0}, {1, 1, 0},   {20, 21, 1}, {25, 25, 1},   {30, 30, 2},
+        {35, 35, 3}, {40, 40, 4}, {41, 40, 5}, {120, 120, 5},
+    };
+    for (const Case& c : classes)
+        EXPECT_EQ(CellSizeClass(c.width, c.height), c.cls) << c.width << "x" << c.height;
+
+    MainSettings s = ReadMainSettings(KeyValueFile::Parse("Cel20=1\nCel25=2\nCel30=74\nCel35=75\nCel40=x"));
+    EXPECT_EQ(PreferredCellSize(s, 20, 20), 0); // 1 is outside the usable span
+    EXPECT_EQ(PreferredCellSize(s, 25, 25), 2);
+    EXPECT_EQ(PreferredCellSize(s, 30, 30), 74);
+    EXPECT_EQ(PreferredCellSize(s, 35, 35), 0);
+    EXPECT_EQ(PreferredCellSize(s, 40, 40), 0);
+    EXPECT_EQ(PreferredCellSize(s, 100, 100), 0);
+
+    StoreCellSize(s, 60, 50, 12);
+    EXPECT_EQ(PreferredCellSize(s, 120, 120), 12);
+    KeyValueFile file;
+    WriteMainSettings(s, file);
+    EXPECT_EQ(file.GetInt("Celxx"), 12);
+}
+
+TEST(FileDir, ReadAndWrite) {
+    KeyValueFile file = KeyValueFile::Parse("other=1\nfiledir=/home/u/puzzles/\n");
+    EXPECT_EQ(ReadFileDir(file), "/home/u/puzzles/");
+    WriteFileDir("/tmp/x/", file);
+    EXPECT_EQ(file.Text(), "other=1\nFileDir=/tmp/x/\n");
+    EXPECT_FALSE(ReadFileDir(KeyValueFile::Parse("FileDir=")));
+}
+
+TEST(RecentFiles, LatestFirstAtMostTwelve) {
+    RecentFiles recent;
+    for (int i = 1; i <= 14; ++i)
+        EXPECT_TRUE(recent.Add("/p/" + std::to_string(i) + ".tsz"));
+    ASSERT_EQ(recent.Items().size(), 12u);
+    EXPECT_EQ(recent.Items().front(), "/p/14.tsz");
+    EXPECT_EQ(recent.Items().back(), "/p/3.tsz");
+
+    // An entry already listed moves to the top instead of appearing twice.
+    recent.Add("/p/5.tsz");
+    EXPECT_EQ(recent.Items().front(), "/p/5.tsz");
+    EXPECT_EQ(recent.Items().size(), 12u);
+
+    EXPECT_TRUE(recent.Remove("/p/5.tsz"));
+    EXPECT_FALSE(recent.Remove("/p/5.tsz"));
+    EXPECT_FALSE(recent.Contains("/p/5.tsz"));
+
+    EXPECT_FALSE(recent.Add(""));
+    EXPECT_FALSE(recent.Add("/p/new\nline.tsz"));
+    EXPECT_EQ(recent.Items().size(), 11u);
+}
+
+TEST(RecentFiles, FileRoundTripAndDamagedEntries) {
+    RecentFiles recent;
+    recent.Add("/b.tsz");
+    recent.Add("/a = b.tsz");
+    const KeyValueFile file = recent.Write();
+    EXPECT_EQ(file.Text(), "[MruList]\nMRU1=/a = b.tsz\nMRU2=/b.tsz\n");
+    EXPECT_EQ(RecentFiles::Read(file).Items(), recent.Items());
+
+    // Number order counts, not line order; gaps, repeats, empty values and numbers past 12 are
+    // dropped.
+    const RecentFiles read = RecentFiles::Read(KeyValueFile::Parse("[MruList]\n"
+                                                                   "MRU3=/c.tsz\n"
+                                                                   "mru1=/a.tsz\n"
+                                                                   "MRU4=/a.tsz\n"
+                                                                   "MRU5=\n"
+                                                                   "MRU6=/f.tsz\n"
+                                                                   "MRU13=/m.tsz\n"));
+    EXPECT_EQ(read.Items(), (std::vector<std::string>{"/a.tsz", "/c.tsz", "/f.tsz"}));
+}
+
+TEST(ToolbarLayout, RoundTrip) {
+    const KeyValueFile file = WriteToolbarLayout({3, "AAAA/w=="});
+    const std::optional<ToolbarLayout> layout = ReadToolbarLayout(file);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->version, 3);
+    EXPECT_EQ(layout->state, "AAAA/w=="); // "=" inside the value survives
+    EXPECT_FALSE(ReadToolbarLayout(KeyValueFile::Parse("Version=3")));
+    EXPECT_FALSE(ReadToolbarLayout(KeyValueFile::Parse("Version=x\nState=AAAA")));
+}
+
+} // namespace
+} // namespace tg::test

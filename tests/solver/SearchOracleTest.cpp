@@ -1,0 +1,300 @@
+// The full run against a brute-force enumeration of every picture that fits the clues. The
+// enumeration shares nothing with the solver: it lists each row's placements and keeps the column
+// runs consistent as it goes down.
+#include "SearchFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <cstdio>
+#include <random>
+
+namespace tg::test {
+namespace {
+
+using Clues = std::vector<std::vector<int>>;
+
+void RowPatterns(const std::vector<int>& clue, int width, std::size_t block, int from, std::string& row,
+                 std::vector<std::string>& out) {
+    if (block == clue.size()) {
+        out.push_back(row);
+        return;
+    }
+    int rest = 0;
+    for (std::size_t b = block; b < clue.size(); ++b) rest += clue[b] + (b > block ? 1 : 0);
+    for (int start = from; start + rest <= width; ++start) {
+        std::fill(row.begin() + start, row.begin() + start + clue[block], '#');
+        RowPatterns(clue, width, block + 1, start + clue[block] + 1, row, out);
+        std::fill(row.begin() + start, row.begin() + start + clue[block], '.');
+    }
+}
+
+class BruteForce {
+public:
+    BruteForce(const Clues& rows, const Clues& columns, int width, std::size_t cap)
+        : columns_(columns), width_(width), cap_(cap), runIndex_(columns.size(), 0), runLength_(columns.size(), 0) {
+        for (const auto& clue : rows) {
+            std::vector<std::string> patterns;
+            std::string row(static_cast<std::size_t>(width), '.');
+            RowPatterns(clue, width, 0, 0, row, patterns);
+            patterns_.push_back(patterns);
+        }
+        picture_.resize(rows.size());
+        Search(0);
+    }
+    std::set<std::vector<std::string>> solutions;
+    bool capped = false;
+
+private:
+    // Adds one row to the column runs; false if some column can no longer match its clue.
+    bool Extend(const std::string& row, int rowsLeft) {
+        for (int c = 0; c < width_; ++c) {
+            const auto& clue = columns_[c];
+            int& index = runIndex_[c];
+            int& length = runLength_[c];
+            if (row[c] == '#') {
+                if (index >= static_cast<int>(clue.size()) || ++length > clue[index]) return false;
+            } else if (length > 0) {
+                if (length != clue[index]) return false;
+                ++index;
+                length = 0;
+            }
+            // Cells the column still needs below this row: the rest of an open run, then the
+            // remaining runs with one gap before each.
+            int need = 0;
+            for (int b = index; b < static_cast<int>(clue.size()); ++b) need += clue[b] + 1;
+            if (need > 0) need -= length > 0 ? length + 1 : 1;
+            if (need > rowsLeft) return false;
+        }
+        return true;
+    }
+
+    void Search(std::size_t r) {
+        if (capped) return;
+        if (r == patterns_.size()) {
+            for (int c = 0; c < width_; ++c) {
+                const int closed = runIndex_[c] + (runLength_[c] > 0 ? 1 : 0);
+                if (closed != static_cast<int>(columns_[c].size())) return;
+                if (runLength_[c] > 0 && runLength_[c] != columns_[c][runIndex_[c]]) return;
+            }
+            solutions.insert(picture_);
+            if (solutions.size() > cap_) capped = true;
+            return;
+        }
+        const auto savedIndex = runIndex_;
+        const auto savedLength = runLength_;
+        for (const std::string& row : patterns_[r]) {
+            picture_[r] = row;
+            if (Extend(row, static_cast<int>(patterns_.size() - r - 1))) Search(r + 1);
+            runIndex_ = savedIndex;
+            runLength_ = savedLength;
+            if (capped) return;
+        }
+    }
+
+    Clues columns_;
+    int width_;
+    std::size_t cap_;
+    std::vector<std::vector<std::string>> patterns_;
+    std::vector<std::string> picture_;
+    std::vector<int> runIndex_;
+    std::vector<int> runLength_;
+};
+
+std::vector<int> Runs(const std::vector<std::string>& picture, int index, bool row) {
+    std::vector<int> runs;
+    const int n = row ? static_cast<int>(picture[0].size()) : static_cast<int>(picture.size());
+    int run = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && (row ? picture[index][i] : picture[i][index]) == '#') {
+            ++run;
+        } else if (run) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+bool Fits(const std::vector<std::string>& picture, const Clues& rows, const Clues& columns) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (Runs(picture, static_cast<int>(r), true) != rows[r]) return false;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (Runs(picture, static_cast<int>(c), false) != columns[c]) return false;
+    return true;
+}
+
+std::vector<std::string> RandomPicture(std::mt19937& rng, int w, int h, double density) {
+    std::bernoulli_distribution fill(density);
+    std::vector<std::string> picture(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
+    for (auto& row : picture)
+        for (char& c : row) c = fill(rng) ? '#' : '.';
+    return picture;
+}
+
+struct Tally {
+    int logic = 0, unique = 0, uniqueBySearch = 0, several = 0, capped = 0, none = 0;
+};
+
+// One puzzle: the stored variants are exactly the enumeration's solutions, and the status says so.
+void CheckAgainstOracle(PuzzleDocument& doc, Tally& tally, const std::string& what) {
+    const int w = doc.width, h = doc.height;
+    const Clues rows = ClueLists(doc.RowClues, h), columns = ClueLists(doc.ColumnClues, w);
+    BruteForce oracle(rows, columns, w, kMaxVariants);
+    RunFixture run(doc, RunFull);
+    const auto& o = run.outcome;
+    if (oracle.capped) {
+        ++tally.capped;
+        ASSERT_EQ(o.result, RunStopped) << what;
+        ASSERT_EQ(run.variantCount(), kMaxVariants) << what;
+        const auto found = run.Variants();
+        ASSERT_EQ(static_cast<int>(found.size()), kMaxVariants) << what << ": a variant stored twice";
+        for (const auto& v : found) ASSERT_TRUE(Fits(v, rows, columns)) << what << ": stored a non-solution";
+        EXPECT_EQ(run.status, "Прервано...Вариант-1000") << what;
+        return;
+    }
+    const int solutions = static_cast<int>(oracle.solutions.size());
+    if (solutions == 0) {
+        ++tally.none;
+        ASSERT_EQ(o.result, RunError) << what;
+        EXPECT_EQ(run.variantCount(), 0) << what;
+        EXPECT_EQ(run.status, "Ошибка в условии") << what;
+        return;
+    }
+    ASSERT_EQ(o.result, RunSolved) << what << " status " << run.status;
+    if (o.kind == RunLogic) {
+        // The logic phase alone finished it: no variant, the grid is the solution.
+        ++tally.logic;
+        ASSERT_EQ(solutions, 1) << what;
+        EXPECT_EQ(SolvedRows(doc), *oracle.solutions.begin()) << what;
+        return;
+    }
+    ASSERT_EQ(run.variantCount(), solutions) << what;
+    ASSERT_EQ(run.Variants(), oracle.solutions) << what;
+    // The run ends with its last variant in the solve grids.
+    EXPECT_EQ(SolvedRows(doc), run.state->variants->VariantText(solutions)) << what;
+    if (solutions == 1 && o.lastPhase == 2) {
+        ++tally.unique;
+        EXPECT_EQ(run.status, "Однозначное решение") << what;
+    } else if (solutions == 1) {
+        ++tally.uniqueBySearch;
+        EXPECT_EQ(run.status, "Всего вариантов 1") << what;
+    } else {
+        ++tally.several;
+        EXPECT_EQ(run.status, "Всего вариантов " + std::to_string(solutions)) << what;
+    }
+}
+
+std::string Describe(const std::vector<std::string>& picture, int round) {
+    std::string text = "round " + std::to_string(round) + ":";
+    for (const auto& row : picture) text += " " + row;
+    return text;
+}
+
+TEST(SearchOracle, RandomPicturesUpTo8x8) {
+    std::mt19937 rng(20240611);
+    Tally tally;
+    for (int round = 0; round < 1000; ++round) {
+        const int w = 2 + static_cast<int>(rng() % 7), h = 2 + static_cast<int>(rng() % 7);
+        const auto picture = RandomPicture(rng, w, h, 0.25 + 0.5 * (rng() % 100) / 100.0);
+        auto doc = PuzzleFromPicture(picture);
+        if (doc->rowSum == 0) continue; // an empty table never starts
+        CheckAgainstOracle(*doc, tally, Describe(picture, round));
+        if (HasFatalFailure()) return;
+    }
+    std::printf("logic %d, unique cells %d, unique by search %d, several %d, capped %d\n", tally.logic, tally.unique,
+                tally.uniqueBySearch, tally.several, tally.capped);
+    // Random pictures rarely need the variant search for a unique solution; the staircases below do.
+    EXPECT_GT(tally.logic, 0);
+    EXPECT_GT(tally.unique, 0);
+    EXPECT_GT(tally.several, 0);
+}
+
+// Hooks down a diagonal: a unique picture that probing cells one at a time cannot finish for the
+// larger staircase, so the variant search has to prove it alone.
+TEST(SearchOracle, UniqueStaircasesEndByUniqueCellsOrBySearch) {
+    const struct {
+        std::vector<std::string> picture;
+        int lastPhase;
+        const char* status;
+    } cases[] = {
+        {{"......###", "........#", "....###.#", "......#..", "..###.#..", "....#....", "###.#....", "..#......",
+          "..#......"},
+         2, "Однозначное решение"},
+        {{"........###", "..........#", "......###.#", "........#..", "....###.#..", "......#....", "..###.#....",
+          "....#......", "###.#......", "..#........", "..#........"},
+         3, "Всего вариантов 1"},
+    };
+    for (const auto& c : cases) {
+        auto doc = PuzzleFromPicture(c.picture);
+        Tally tally;
+        CheckAgainstOracle(*doc, tally, Describe(c.picture, 0));
+        RunFixture run(*doc, RunFull);
+        EXPECT_EQ(run.outcome.lastPhase, c.lastPhase);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_GT(run.state->uniqueCellsFound, 0);
+    }
+}
+
+TEST(SearchOracle, RandomPicturesUpTo12x12) {
+    std::mt19937 rng(77);
+    Tally tally;
+    for (int round = 0; round < 60; ++round) {
+        const int w = 9 + static_cast<int>(rng() % 4), h = 9 + static_cast<int>(rng() % 4);
+        const auto picture = RandomPicture(rng, w, h, 0.35 + 0.3 * (rng() % 100) / 100.0);
+        auto doc = PuzzleFromPicture(picture);
+        CheckAgainstOracle(*doc, tally, Describe(picture, round));
+        if (HasFatalFailure()) return;
+    }
+    std::printf("logic %d, unique cells %d, unique by search %d, several %d, capped %d\n", tally.logic, tally.unique,
+                tally.uniqueBySearch, tally.several, tally.capped);
+    EXPECT_GT(tally.several, 0);
+}
+
+// Column clues taken from another picture of the same total: mostly no solution at all, which
+// the search must report as an error in the puzzle, and sometimes other solutions.
+TEST(SearchOracle, MismatchedCluesEndWithAnErrorOrTheirOwnSolutions) {
+    std::mt19937 rng(5);
+    Tally tally;
+    for (int round = 0; round < 300; ++round) {
+        const int w = 3 + static_cast<int>(rng() % 5), h = 3 + static_cast<int>(rng() % 5);
+        auto picture = RandomPicture(rng, w, h, 0.5);
+        auto doc = PuzzleFromPicture(picture);
+        if (doc->rowSum == 0) continue;
+        // Move one filled cell within its row: row clues may change, column clues keep the sum.
+        auto other = picture;
+        std::shuffle(other.begin(), other.end(), rng);
+        for (auto& row : other) std::shuffle(row.begin(), row.end(), rng);
+        auto second = PuzzleFromPicture(other);
+        doc->ColumnClues = second->ColumnClues;
+        CheckAgainstOracle(*doc, tally, Describe(picture, round));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(tally.none, 0);
+}
+
+// A branch on a column often only says which block covers cells already known filled. Keeping
+// that attribution is what lets the next level choose another block instead of the same one for
+// ever (this picture once ran the search into a stack overflow).
+TEST(SearchOracle, ColumnBranchesAreNotChosenAgain) {
+    const std::vector<std::string> picture{"...#....", ".#....#.", "........", "#......#",
+                                           "#....#..", "##...#.#", "#.#..##.", "....#..#"};
+    auto doc = PuzzleFromPicture(picture);
+    Tally tally;
+    CheckAgainstOracle(*doc, tally, Describe(picture, 0));
+    EXPECT_EQ(tally.several, 1);
+}
+
+// One cell in every row and column: any of the 7! permutations fits, far more than the store holds.
+TEST(SearchOracle, TheStoreStopsTheSearchAtItsLimit) {
+    std::vector<std::string> picture(7, std::string(7, '.'));
+    for (int i = 0; i < 7; ++i) picture[i][i] = '#';
+    auto doc = PuzzleFromPicture(picture);
+    Tally tally;
+    CheckAgainstOracle(*doc, tally, Describe(picture, 0));
+    EXPECT_EQ(tally.capped, 1);
+}
+
+} // namespace
+} // namespace tg::test
