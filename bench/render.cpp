@@ -27,7 +27,8 @@ std::unique_ptr<PuzzleDocument> BigPuzzle(int cell) {
             doc->PictureGrid[static_cast<std::size_t>(CellIndex(r, c))] = (random() % 5 < 2) ? 1 : 0;
     CluesFromPicture(*doc);
     Recount(*doc);
-    for (std::size_t i = 0; i < doc->WorkGrid.size(); ++i) doc->WorkGrid[i] = static_cast<std::uint8_t>(random() % 3);
+    for (std::size_t i = 0; i < doc->WorkGrid.size(); ++i)
+        doc->WorkGrid[i] = static_cast<std::uint8_t>(random() % 3);
     doc->cellSize = static_cast<std::int16_t>(cell);
     return doc;
 }
@@ -63,19 +64,22 @@ BENCHMARK(FullRedraw)->Arg(8)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond);
 // The parts of a full redraw, to see where its time goes.
 void MainAreaOnly(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) DrawMainArea(scene.ctx);
+    for (auto _ : state)
+        DrawMainArea(scene.ctx);
 }
 BENCHMARK(MainAreaOnly)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond);
 
 void RowCluesOnly(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) DrawRowClues(scene.ctx);
+    for (auto _ : state)
+        DrawRowClues(scene.ctx);
 }
 BENCHMARK(RowCluesOnly)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond);
 
 void Backgrounds(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) BuildAreaBackgrounds(scene.ctx);
+    for (auto _ : state)
+        BuildAreaBackgrounds(scene.ctx);
 }
 BENCHMARK(Backgrounds)->Arg(16)->Unit(benchmark::kMillisecond);
 

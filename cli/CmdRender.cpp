@@ -86,13 +86,15 @@ void RegisterRenderCommand(CLI::App& app) {
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
-        "render", "Draw a puzzle's clue areas and grid into a PNG file (exit 2: unreadable puzzle, theme or output)");
+        "render",
+        "Draw a puzzle's clue areas and grid into a PNG file (exit 2: unreadable puzzle, theme or output)");
     auto* file = command->add_option("file", options->file, "Puzzle file (.tsz)");
     command->add_option("-o,--output", options->output, "PNG file to write")->required();
     command->add_option("--cell", options->cell, "Cell size in pixels")
         ->check(CLI::Range(kMinCellSize, kMaxCellSize))
         ->capture_default_str();
-    command->add_option("--theme", options->theme, "Theme file (.tsm); its pictures are looked for beside it");
+    command->add_option("--theme", options->theme,
+                        "Theme file (.tsm); its pictures are looked for beside it");
     command->add_flag("--solved", options->solved,
                       "Show the solution: the stored picture, or what the logic run decides");
     auto* sample = command->add_flag("--sample", options->sample,
@@ -115,17 +117,22 @@ void RegisterRenderCommand(CLI::App& app) {
         ThemeRecord theme = DefaultTheme();
         if (!options->theme.empty()) {
             const std::string folder = std::filesystem::path(options->theme).parent_path().string();
-            if (const ThemeFileResult read = ReadThemeFile(options->theme, folder.empty() ? "." : folder, theme); !read)
+            if (const ThemeFileResult read =
+                    ReadThemeFile(options->theme, folder.empty() ? "." : folder, theme);
+                !read)
                 Fail(2, "Cannot read the theme: " + read.what);
         }
 
-        if (options->solved) ShowSolution(*doc);
-        else if (record) ShowAsOpened(*doc, *record);
+        if (options->solved)
+            ShowSolution(*doc);
+        else if (record)
+            ShowAsOpened(*doc, *record);
 
         const QImage image = RenderPuzzleImage(*doc, theme);
         if (image.isNull()) Fail(2, "The puzzle's size cannot be drawn");
         QImageWriter writer(QString::fromStdString(options->output), "png");
-        if (!writer.write(image)) Fail(2, "Cannot write " + options->output + ": " + writer.errorString().toStdString());
+        if (!writer.write(image))
+            Fail(2, "Cannot write " + options->output + ": " + writer.errorString().toStdString());
         std::cout << image.width() << "x" << image.height() << "\n";
     });
 }

@@ -13,10 +13,12 @@ struct Rgb {
     int g = 0;
     int b = 0;
     static Rgb Unpack(std::uint32_t bgr) {
-        return {static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF)};
+        return {static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF)};
     }
     std::uint32_t Pack() const {
-        return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
+        return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+               (static_cast<std::uint32_t>(b) << 16);
     }
     int Brightness() const { return (r + g + b) / 3; }
     bool operator==(const Rgb&) const = default;

@@ -18,9 +18,13 @@ GridMetrics MetricsFor(const ThemeRecord& theme, int cellSize) {
     return m;
 }
 
-bool IsSeparator(const GridMetrics& m, int i, int n) { return i % m.step == 0 || i == n; }
+bool IsSeparator(const GridMetrics& m, int i, int n) {
+    return i % m.step == 0 || i == n;
+}
 
-int LineWidth(const GridMetrics& m, int i, int n) { return IsSeparator(m, i, n) ? m.sep : m.line; }
+int LineWidth(const GridMetrics& m, int i, int n) {
+    return IsSeparator(m, i, n) ? m.sep : m.line;
+}
 
 int CellStart(const GridMetrics& m, int j) {
     return m.line * (j + 1) + m.cell * j + (m.sep - m.line) * (j / m.step + 1);
@@ -35,13 +39,18 @@ int GridLength(const GridMetrics& m, int n) {
     return n * m.cell + separators * m.sep + (n + 1 - separators) * m.line;
 }
 
-int ClueAreaLength(const GridMetrics& m, int depth) { return depth * (m.line + m.cell); }
+int ClueAreaLength(const GridMetrics& m, int depth) {
+    return depth * (m.line + m.cell);
+}
 
-int ClueCellStart(const GridMetrics& m, int p) { return m.line * (p + 1) + m.cell * p; }
+int ClueCellStart(const GridMetrics& m, int p) {
+    return m.line * (p + 1) + m.cell * p;
+}
 
 bool LayoutView(const GridMetrics& m, int width, int height, int rowDepth, int columnDepth, ViewLayout& out) {
     if (width < 1 || width > kMaxWidth || height < 1 || height > kMaxHeight) return false;
-    if (rowDepth < 1 || rowDepth > kMaxLineTokens || columnDepth < 1 || columnDepth > kMaxLineTokens) return false;
+    if (rowDepth < 1 || rowDepth > kMaxLineTokens || columnDepth < 1 || columnDepth > kMaxLineTokens)
+        return false;
     if (m.cell < 1 || m.cell > kMaxCellSize || m.step < 1) return false;
     ViewLayout l;
     l.metrics = m;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace tg {
@@ -54,7 +54,9 @@ struct PixelRect {
     int right() const { return x + width; }
     int bottom() const { return y + height; }
     // Edges inclusive, as the pointer lands on a box's last pixel line too.
-    bool ContainsInclusive(int px, int py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool ContainsInclusive(int px, int py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
     bool operator==(const PixelRect&) const = default;
 };
 
@@ -133,17 +135,18 @@ struct ClueTextBox {
 
 // The base font size of a clue area: the cell size, lowered while "88" is wider than a cell and
 // the size is above 4. `Width88(size)` measures it.
-template <class Width88>
-int BaseClueFontSize(int cell, Width88 width88) {
+template <class Width88> int BaseClueFontSize(int cell, Width88 width88) {
     int size = cell;
-    while (size > 4 && width88(size) > cell) --size;
+    while (size > 4 && width88(size) > cell)
+        --size;
     return size;
 }
 
 template <class Extent>
 ClueTextBox PlaceClueText(int cell, int x0, int y0, int baseSize, int dxfont, Extent extent) {
     int size = baseSize;
-    while (size >= 5 && extent(size).first > cell) --size;
+    while (size >= 5 && extent(size).first > cell)
+        --size;
     size -= std::min(dxfont, cell / 2 + 1);
     auto [w, h] = extent(size);
     while (w > cell + 1 && size > 0) {
@@ -193,21 +196,33 @@ PixelRect ProportionalPicture(int w, int h, int pw, int ph);
 
 inline constexpr int kFrameBevel = 3;
 
-constexpr int ZoomedIn(int cell) { return cell < kMaxCellSize ? cell + 1 : cell; }
-constexpr int ZoomedOut(int cell) { return cell >= kMinCellSize + 1 ? cell - 1 : cell; }
+constexpr int ZoomedIn(int cell) {
+    return cell < kMaxCellSize ? cell + 1 : cell;
+}
+constexpr int ZoomedOut(int cell) {
+    return cell >= kMinCellSize + 1 ? cell - 1 : cell;
+}
 // More reduction shrinks the clue font; the reduction stays below half a cell and at least -1.
-constexpr int FontReducedMore(int reduction, int cell) { return reduction < cell / 2 ? reduction + 1 : reduction; }
-constexpr int FontReducedLess(int reduction) { return reduction >= 0 ? reduction - 1 : reduction; }
+constexpr int FontReducedMore(int reduction, int cell) {
+    return reduction < cell / 2 ? reduction + 1 : reduction;
+}
+constexpr int FontReducedLess(int reduction) {
+    return reduction >= 0 ? reduction - 1 : reduction;
+}
 
 // Where the panel goes across a client extent: centred inside its frame, or, when the framed
 // panel does not fit, at the edge (the scroll bars take over).
 int CentredPanelOffset(int client, int panel);
 // The client extent that just holds the framed panel.
-constexpr int FittedClientExtent(int panel) { return panel + 4 * kFrameBevel + 5; }
+constexpr int FittedClientExtent(int panel) {
+    return panel + 4 * kFrameBevel + 5;
+}
 
 // The main.ini key under which the cell size of puzzles of this many cells is remembered.
 std::string_view CellSizeKey(int width, int height);
 // A remembered cell size is used only within these bounds.
-constexpr bool UsableStoredCellSize(int size) { return size >= 2 && size <= 74; }
+constexpr bool UsableStoredCellSize(int size) {
+    return size >= 2 && size <= 74;
+}
 
 } // namespace tg

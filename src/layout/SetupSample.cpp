@@ -10,9 +10,9 @@ namespace tg {
 
 void MakeSetupSample(PuzzleDocument& doc) {
     static constexpr std::array<const char*, 15> kClues = {
-        "1 2 3 4 5", "6 7 8 9 9", "11 12 13 14 15", "< % > == %5", "++ <2 +- %4 +=", "%1 -- <4 -= %3",
-        "== <3 -+ %2 =-", "X X X X X", "* * * * *", "X * X * X", "1 2 X 4 X", "12 * 10 *", "X 2 * 4 X",
-        "1 X * 21 2", "1"};
+        "1 2 3 4 5",      "6 7 8 9 9",      "11 12 13 14 15", "< % > == %5", "++ <2 +- %4 +=",
+        "%1 -- <4 -= %3", "== <3 -+ %2 =-", "X X X X X",      "* * * * *",   "X * X * X",
+        "1 2 X 4 X",      "12 * 10 *",      "X 2 * 4 X",      "1 X * 21 2",  "1"};
     static constexpr std::array<const char*, 15> kWork = {
         "022202222022322", "200002000000400", "200002000000400", "022002220000400", "000202000000400",
         "000202000000400", "222002222000400", "000000000000000", "215512112222411", "211112112111321",
@@ -31,7 +31,8 @@ void MakeSetupSample(PuzzleDocument& doc) {
     }
     for (int r = 0; r < 15; ++r)
         for (int c = 0; c < 15; ++c)
-            doc.WorkGrid[static_cast<std::size_t>(CellIndex(r, c))] = static_cast<std::uint8_t>(kWork[r][c] - '0');
+            doc.WorkGrid[static_cast<std::size_t>(CellIndex(r, c))] =
+                static_cast<std::uint8_t>(kWork[r][c] - '0');
     Recount(doc);
     doc.rowClueDepth = doc.columnClueDepth = 5;
 }

@@ -21,7 +21,12 @@ enum BackgroundStyle : int {
 enum PicturePlacement : int { PlaceTile = 6, PlaceCentre = 7, PlaceProportional = 8, PlaceStretch = 9 };
 
 // Byte 2: what lies behind a picture.
-enum PictureBehind : int { BehindNothing = 0, BehindColour = 1, BehindGradientAcross = 2, BehindGradientDown = 3 };
+enum PictureBehind : int {
+    BehindNothing = 0,
+    BehindColour = 1,
+    BehindGradientAcross = 2,
+    BehindGradientDown = 3
+};
 
 struct StyleWord {
     int style = 0;
@@ -29,7 +34,8 @@ struct StyleWord {
     int behind = 0;
     static StyleWord Unpack(std::int32_t word) {
         const auto bits = static_cast<std::uint32_t>(word);
-        return {static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF)};
+        return {static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+                static_cast<int>((bits >> 16) & 0xFF)};
     }
 };
 
@@ -42,7 +48,9 @@ struct Adjustment {
     int quarterTurns = 0;
     static Adjustment Unpack(std::int32_t word) {
         const auto bits = static_cast<std::uint32_t>(word);
-        auto byte = [bits](int i) { return static_cast<int>(static_cast<std::int8_t>((bits >> (8 * i)) & 0xFF)); };
+        auto byte = [bits](int i) {
+            return static_cast<int>(static_cast<std::int8_t>((bits >> (8 * i)) & 0xFF));
+        };
         return {byte(0), byte(1), byte(2), byte(3)};
     }
     double HueDegrees() const { return hue * 180.0 / 127.0; }
@@ -55,7 +63,9 @@ struct ContrastPair {
     int bottomRight = 0;
     static ContrastPair Unpack(std::int32_t word) {
         const auto bits = static_cast<std::uint32_t>(word);
-        auto half = [](std::uint32_t h) { return std::clamp(static_cast<int>(static_cast<std::int16_t>(h & 0xFFFF)), -250, 250); };
+        auto half = [](std::uint32_t h) {
+            return std::clamp(static_cast<int>(static_cast<std::int16_t>(h & 0xFFFF)), -250, 250);
+        };
         return {half(bits), half(bits >> 16)};
     }
 };

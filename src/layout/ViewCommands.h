@@ -5,10 +5,10 @@ namespace tg {
 // What the puzzle window's commands allow at the moment; whoever runs the commands keeps it
 // current. The pointer and key routing reads it to choose what a click or a key does.
 struct ViewCommandState {
-    bool logicEnabled = true;    // "Логическое решение" may start
-    bool stopEnabled = false;    // the stop / clear command: a run is active or a result is shown
-    bool resultShown = false;    // a solving result is on show
-    bool solverRunning = false;  // TSTREAM
+    bool logicEnabled = true;   // "Логическое решение" may start
+    bool stopEnabled = false;   // the stop / clear command: a run is active or a result is shown
+    bool resultShown = false;   // a solving result is on show
+    bool solverRunning = false; // TSTREAM
     bool conversionRunning = false;
     bool buildRunning = false;
     bool hintRunning = false;
@@ -45,10 +45,10 @@ struct CommandEnabling {
     bool undoRedo = true;
     bool modes = true;
     bool conversion = true;
-    bool logicMenu = true; // "Логическое решение"
-    bool fullMenu = true;  // "Полное"
-    bool stepMenu = true;  // "Пошаговое"
-    bool stepWalkMenu = true; // "Ход назад", "Ход вперед"
+    bool logicMenu = true;       // "Логическое решение"
+    bool fullMenu = true;        // "Полное"
+    bool stepMenu = true;        // "Пошаговое"
+    bool stepWalkMenu = true;    // "Ход назад", "Ход вперед"
     bool pictureEditing = false; // cut, copy, paste, delete and build follow the picture editor
 };
 CommandEnabling EnableCommands(int mode, const ViewCommandState& state, const ModeCommandSet& set);

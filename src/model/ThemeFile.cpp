@@ -124,11 +124,15 @@ constexpr std::array<TextKey, 10> kTextKeys{{
     {"picfigempty", &ThemeRecord::picfigempty, true},
 }};
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -174,7 +178,8 @@ std::optional<std::int32_t> ToInteger(std::string_view text) {
 std::string Truncate(std::string text, std::size_t limit) {
     if (text.size() <= limit) return text;
     std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
     text.resize(cut);
     return text;
 }
@@ -252,10 +257,18 @@ void ClearThemeForNew(ThemeRecord& t) {
     t.digcolor = t.symcolor = 0;
 }
 
-int ThemeIntegerKeyCount() { return static_cast<int>(kIntegerKeys.size()); }
-int ThemeTextKeyCount() { return static_cast<int>(kTextKeys.size()); }
-std::string_view ThemeIntegerKeyName(int index) { return kIntegerKeys.at(static_cast<std::size_t>(index)).name; }
-std::string_view ThemeTextKeyName(int index) { return kTextKeys.at(static_cast<std::size_t>(index)).name; }
+int ThemeIntegerKeyCount() {
+    return static_cast<int>(kIntegerKeys.size());
+}
+int ThemeTextKeyCount() {
+    return static_cast<int>(kTextKeys.size());
+}
+std::string_view ThemeIntegerKeyName(int index) {
+    return kIntegerKeys.at(static_cast<std::size_t>(index)).name;
+}
+std::string_view ThemeTextKeyName(int index) {
+    return kTextKeys.at(static_cast<std::size_t>(index)).name;
+}
 
 std::int32_t* ThemeIntegerField(ThemeRecord& theme, std::string_view key) {
     for (const IntegerKey& k : kIntegerKeys)
@@ -293,7 +306,8 @@ ThemeFileResult ParseThemeText(std::string_view text, const std::string& stylesD
     // A picture style without its picture falls back to what can still be drawn.
     if (read.picture.empty() && (read.mainstyle & 0xFF) == 4) read.mainstyle = 0;
     if (read.childpicture.empty() && (read.childstyle & 0xFF) == 4) read.childstyle = 0;
-    if (read.taskpic.empty() && ((read.taskstyle & 0xFF) == 4 || (read.taskstyle & 0xFF) == 5)) read.taskstyle = 1;
+    if (read.taskpic.empty() && ((read.taskstyle & 0xFF) == 4 || (read.taskstyle & 0xFF) == 5))
+        read.taskstyle = 1;
     if (read.horpic.empty() && (read.horstyle & 0xFF) == 4) read.horstyle = 1;
     if (read.verpic.empty() && (read.verstyle & 0xFF) == 4) read.verstyle = 1;
     theme = std::move(read);
@@ -337,7 +351,8 @@ std::string FormatThemeText(const ThemeRecord& theme) {
     return text;
 }
 
-ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path, const std::string& stylesDir) {
+ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path,
+                               const std::string& stylesDir) {
     for (const TextKey& key : kTextKeys) {
         const std::string& source = theme.*key.field;
         if (!key.isPicture || source.empty()) continue;

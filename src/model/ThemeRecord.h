@@ -122,7 +122,9 @@ struct ThemeRecord {
 };
 
 // The theme used when no theme file can be read.
-inline ThemeRecord DefaultTheme() { return ThemeRecord{}; }
+inline ThemeRecord DefaultTheme() {
+    return ThemeRecord{};
+}
 
 // What the settings dialog's "clear everything" sets; keys it leaves alone keep their values.
 void ClearThemeForNew(ThemeRecord& theme);
@@ -158,6 +160,7 @@ std::string FormatThemeText(const ThemeRecord& theme);
 // Writes the theme file to `path` atomically and copies each set picture into `stylesDir` under
 // its own name (pictures already there are left alone), so that the theme travels with its
 // pictures.
-ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path, const std::string& stylesDir);
+ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path,
+                               const std::string& stylesDir);
 
 } // namespace tg

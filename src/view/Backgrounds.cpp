@@ -48,7 +48,8 @@ void DrawPlaced(QPainter& p, const QImage& picture, int placement, int w, int h)
     }
     default: // tile, also for a placement byte no dialog writes
         for (int i = 0; i <= h / ph; ++i)
-            for (int j = 0; j <= w / pw; ++j) p.drawImage(j * pw, i * ph, picture);
+            for (int j = 0; j <= w / pw; ++j)
+                p.drawImage(j * pw, i * ph, picture);
         break;
     }
 }
@@ -58,7 +59,8 @@ void DrawPlaced(QPainter& p, const QImage& picture, int placement, int w, int h)
 QImage AdjustPicture(const QImage& image, std::int32_t word) {
     const Adjustment a = Adjustment::Unpack(word);
     // Figure pictures carry a mask that the adjustment must keep.
-    QImage out = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (a.value != 0 || a.saturation != 0 || a.hue != 0) {
         const int hueShift = static_cast<int>(std::lround(a.HueDegrees()));
         const int satShift = a.saturation * 255 / 100;
@@ -68,8 +70,10 @@ QImage AdjustPicture(const QImage& image, std::int32_t word) {
             for (int x = 0; x < out.width(); ++x) {
                 int h, s, v;
                 QColor(line[x]).getHsv(&h, &s, &v);
-                if (h < 0) h = 0; // grey has no hue; a hue change leaves it grey
-                else h = ((h + hueShift) % 360 + 360) % 360;
+                if (h < 0)
+                    h = 0; // grey has no hue; a hue change leaves it grey
+                else
+                    h = ((h + hueShift) % 360 + 360) % 360;
                 s = std::clamp(s + satShift, 0, 255);
                 v = std::clamp(v + valShift, 0, 255);
                 line[x] = QColor::fromHsv(h, s, v, qAlpha(line[x])).rgba();
@@ -92,15 +96,18 @@ bool LoadThemePicture(QImage& image, const std::string& path, std::int32_t adjus
     return true;
 }
 
-void FillGradient(QPainter& p, int width, int height, ThemeColour from, ThemeColour to, int direction, int x0, int y0) {
+void FillGradient(QPainter& p, int width, int height, ThemeColour from, ThemeColour to, int direction, int x0,
+                  int y0) {
     const int span = direction == 0 ? height : width;
     if (span <= 0) return;
     const Rgb a = ResolveColour(from).value_or(Rgb::Unpack(kButtonFaceRgb));
     const Rgb b = ResolveColour(to).value_or(Rgb::Unpack(kButtonFaceRgb));
     if (direction == 0) {
-        for (int y = y0; y < y0 + height; ++y) p.fillRect(x0, y, width, 1, ToQColor(GradientColourAt(a, b, span, y)));
+        for (int y = y0; y < y0 + height; ++y)
+            p.fillRect(x0, y, width, 1, ToQColor(GradientColourAt(a, b, span, y)));
     } else {
-        for (int x = x0; x < x0 + width; ++x) p.fillRect(x, y0, 1, height, ToQColor(GradientColourAt(a, b, span, x)));
+        for (int x = x0; x < x0 + width; ++x)
+            p.fillRect(x, y0, 1, height, ToQColor(GradientColourAt(a, b, span, x)));
     }
 }
 
@@ -165,8 +172,10 @@ QImage WindowBackground(const ThemeRecord& theme, bool mainWindow, QSize size) {
     QImage picture;
     if (StyleWord::Unpack(spec.styleWord).style == StylePicture) {
         const std::string& path = mainWindow ? theme.picture : theme.childpicture;
-        if (LoadThemePicture(picture, path, mainWindow ? theme.mainHSV : theme.childHSV)) spec.picture = &picture;
-        else spec.styleWord = StyleButtonFace;
+        if (LoadThemePicture(picture, path, mainWindow ? theme.mainHSV : theme.childHSV))
+            spec.picture = &picture;
+        else
+            spec.styleWord = StyleButtonFace;
     }
     // A window picture is opaque whatever byte 2 says: nothing of the window lies behind it.
     spec.styleWord &= 0xFFFF;

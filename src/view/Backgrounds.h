@@ -20,8 +20,8 @@ QImage AdjustPicture(const QImage& image, std::int32_t adjustment);
 
 // Lines from `from` to `to`: direction 0 draws a horizontal line per row (top to bottom), 1 a
 // vertical line per column (left to right). The line index is the absolute coordinate.
-void FillGradient(QPainter& painter, int width, int height, ThemeColour from, ThemeColour to, int direction, int x0 = 0,
-                  int y0 = 0);
+void FillGradient(QPainter& painter, int width, int height, ThemeColour from, ThemeColour to, int direction,
+                  int x0 = 0, int y0 = 0);
 
 // One background as a style word paints it: button face, a colour, a gradient, or a picture
 // placed on what byte 2 puts behind it. `picture` may be null (a picture style then leaves the

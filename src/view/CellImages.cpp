@@ -17,7 +17,9 @@ namespace {
 
 constexpr QRgb kKeyColour = qRgb(32, 0, 0);
 
-bool Clear(const QColor& c) { return c.alpha() == 0; }
+bool Clear(const QColor& c) {
+    return c.alpha() == 0;
+}
 
 QColor Shifted(const QColor& c, int amount) {
     if (Clear(c) || amount == 0) return c;
@@ -39,10 +41,10 @@ int Rings(QImage& image, int c, int t, const Edges& e) {
     int drawn = 0;
     for (int i = 0; i < t; ++i) {
         if (c - 2 * i < 1) break;
-        Span(image, i, i, c - 2 * i, 1, e.top);                       // top, corner included
-        Span(image, i, i + 1, 1, c - 2 * i - 1, e.left);              // left, down to the bottom-left corner
-        Span(image, c - i - 1, i + 1, 1, c - 2 * i - 1, e.right);     // right
-        Span(image, i + 1, c - i - 1, c - 2 * i - 2, 1, e.bottom);    // bottom, between the corners
+        Span(image, i, i, c - 2 * i, 1, e.top);                    // top, corner included
+        Span(image, i, i + 1, 1, c - 2 * i - 1, e.left);           // left, down to the bottom-left corner
+        Span(image, c - i - 1, i + 1, 1, c - 2 * i - 1, e.right);  // right
+        Span(image, i + 1, c - i - 1, c - 2 * i - 2, 1, e.bottom); // bottom, between the corners
         ++drawn;
     }
     return drawn;
@@ -63,7 +65,9 @@ void Circle(QImage& image, int c, int t, const Edges& e, const QColor& inner) {
         if (!Clear(e.left)) {
             // Each quadrant of the frame takes its edge's colour: light above and left, dark below
             // and right when the contrast says so.
-            const QRect quadrants[4] = {{0, 0, half, half}, {half, 0, c - half, half}, {half, half, c - half, c - half},
+            const QRect quadrants[4] = {{0, 0, half, half},
+                                        {half, 0, c - half, half},
+                                        {half, half, c - half, c - half},
                                         {0, half, half, c - half}};
             const QColor colours[4] = {e.left, e.top, e.right, e.bottom};
             for (int q = 0; q < 4; ++q) {
@@ -196,7 +200,8 @@ QImage Ball(int size, QColor base, int pattern, QColor second = QColor(), bool p
             QPainterPath path;
             const double y0 = size * (0.25 + 0.25 * k);
             path.moveTo(0, y0);
-            for (int x = 0; x <= size; ++x) path.lineTo(x, y0 + std::sin((x + 3 * k) * 6.3 / size) * size * 0.12);
+            for (int x = 0; x <= size; ++x)
+                path.lineTo(x, y0 + std::sin((x + 3 * k) * 6.3 / size) * size * 0.12);
             p.drawPath(path);
         }
     } else if (pattern == 4) {
@@ -205,7 +210,8 @@ QImage Ball(int size, QColor base, int pattern, QColor second = QColor(), bool p
         const double band = std::max(1.5, size / 5.0);
         for (double d = -size; d < 2 * size; d += 2 * band) {
             QPolygonF stripe;
-            stripe << QPointF(d, 0) << QPointF(d + band, 0) << QPointF(d + band - size, size) << QPointF(d - size, size);
+            stripe << QPointF(d, 0) << QPointF(d + band, 0) << QPointF(d + band - size, size)
+                   << QPointF(d - size, size);
             p.drawPolygon(stripe);
         }
     }
@@ -265,18 +271,30 @@ QImage MakeStockFigure(int code, int size) {
     }
     case 4:
         return Canvas(size);
-    case 5: return Ball(size, QColor(210, 20, 20), 0);
-    case 6: return Ball(size, QColor(190, 110, 40), 1, QColor(120, 60, 20));
-    case 7: return Ball(size, QColor(20, 140, 140), 2, QColor(170, 230, 225));
-    case 8: return Ball(size, QColor(200, 150, 40), 1, QColor(150, 100, 20));
-    case 9: return Ball(size, QColor(50, 160, 50), 1, QColor(20, 100, 20));
-    case 10: return Ball(size, QColor(40, 80, 200), 1, QColor(20, 40, 130));
-    case 11: return Ball(size, QColor(20, 90, 40), 2, QColor(120, 170, 110), true);
-    case 12: return DiagonalCross(size, QColor(128, 128, 0));
-    case 13: return Ball(size, QColor(100, 120, 150), 3, QColor(200, 210, 225));
-    case 14: return Ball(size, QColor(0, 210, 220), 4, Qt::black);
-    case 15: return Ball(size, QColor(170, 110, 50), 0);
-    default: return Ball(size, QColor(20, 30, 120), 0);
+    case 5:
+        return Ball(size, QColor(210, 20, 20), 0);
+    case 6:
+        return Ball(size, QColor(190, 110, 40), 1, QColor(120, 60, 20));
+    case 7:
+        return Ball(size, QColor(20, 140, 140), 2, QColor(170, 230, 225));
+    case 8:
+        return Ball(size, QColor(200, 150, 40), 1, QColor(150, 100, 20));
+    case 9:
+        return Ball(size, QColor(50, 160, 50), 1, QColor(20, 100, 20));
+    case 10:
+        return Ball(size, QColor(40, 80, 200), 1, QColor(20, 40, 130));
+    case 11:
+        return Ball(size, QColor(20, 90, 40), 2, QColor(120, 170, 110), true);
+    case 12:
+        return DiagonalCross(size, QColor(128, 128, 0));
+    case 13:
+        return Ball(size, QColor(100, 120, 150), 3, QColor(200, 210, 225));
+    case 14:
+        return Ball(size, QColor(0, 210, 220), 4, Qt::black);
+    case 15:
+        return Ball(size, QColor(170, 110, 50), 0);
+    default:
+        return Ball(size, QColor(20, 30, 120), 0);
     }
 }
 
@@ -291,10 +309,12 @@ const QImage& StockFigureAt(int code, int size) {
 
 } // namespace
 
-const QImage& StockFigure(int code) { return StockFigureAt(std::clamp(code, 0, kFigureCount - 1), 15); }
+const QImage& StockFigure(int code) {
+    return StockFigureAt(std::clamp(code, 0, kFigureCount - 1), 15);
+}
 
-void DrawCellImage(QImage& image, int state, int figure, FigureKind kind, QColor inner, QColor frame, ThemeRecord& theme,
-                   int c, FigurePictureCache& cache) {
+void DrawCellImage(QImage& image, int state, int figure, FigureKind kind, QColor inner, QColor frame,
+                   ThemeRecord& theme, int c, FigurePictureCache& cache) {
     const bool filled = kind == FigureKind::Filled;
     const int half = c / 2;
     int t = std::clamp(filled ? theme.figramka : theme.figramkaempty, 0, 50);
@@ -363,7 +383,8 @@ void DrawCellImage(QImage& image, int state, int figure, FigureKind kind, QColor
             p.setPen(Qt::NoPen);
             p.setBrush(inner);
             const QRect mark(half - 3, half - 3, 7, 7);
-            if (state == 4 || state == 5) p.drawRect(mark);
+            if (state == 4 || state == 5)
+                p.drawRect(mark);
             else {
                 p.setRenderHint(QPainter::Antialiasing);
                 p.drawEllipse(mark);
@@ -398,16 +419,20 @@ void BuildCellImages(CellImageSet& set, ThemeRecord& theme, int c) {
         QColor inner, frame;
     };
     const Spec specs[] = {
-        {2, theme.figbusy, F, busyIn, busyLine},       {1, theme.figempty, E, emptyIn, emptyLine},
-        {4, theme.figbusy, F, handBusy, busyLine},     {3, theme.figempty, E, handEmpty, emptyLine},
-        {5, theme.figbusy, F, lighterBusy, busyLine},  {6, theme.figempty, E, lighterEmpty, emptyLine},
-        {8, theme.figbusy, F, busyIn, busyLine},       {9, theme.figempty, E, emptyIn, emptyLine},
+        {2, theme.figbusy, F, busyIn, busyLine},
+        {1, theme.figempty, E, emptyIn, emptyLine},
+        {4, theme.figbusy, F, handBusy, busyLine},
+        {3, theme.figempty, E, handEmpty, emptyLine},
+        {5, theme.figbusy, F, lighterBusy, busyLine},
+        {6, theme.figempty, E, lighterEmpty, emptyLine},
+        {8, theme.figbusy, F, busyIn, busyLine},
+        {9, theme.figempty, E, emptyIn, emptyLine},
         {7, -1, E, Qt::black, Qt::black},
     };
     set.images[0] = QImage();
     for (const Spec& s : specs)
-        DrawCellImage(set.images[static_cast<std::size_t>(s.state)], s.state, s.figure, s.kind, s.inner, s.frame, theme,
-                      c, s.kind == F ? set.filledPicture : set.emptyPicture);
+        DrawCellImage(set.images[static_cast<std::size_t>(s.state)], s.state, s.figure, s.kind, s.inner,
+                      s.frame, theme, c, s.kind == F ? set.filledPicture : set.emptyPicture);
 }
 
 } // namespace tg

@@ -57,15 +57,17 @@ void GridLines(QPainter& p, const GridMetrics& m, int n, bool columns, int lengt
         const QColor colour = OverlayColour(sep ? separator : ordinary);
         if (colour.alpha() == 0) continue; // skipped, but the line keeps its pixels
         const int at = LinePosition(m, i, n), thick = LineWidth(m, i, n);
-        if (columns) p.fillRect(at, 0, thick, length, colour);
-        else p.fillRect(0, at, length, thick, colour);
+        if (columns)
+            p.fillRect(at, 0, thick, length, colour);
+        else
+            p.fillRect(0, at, length, thick, colour);
     }
 }
 
 // Both directions of a grid's lines, in two passes when the colours differ so that separators
 // lie over ordinary lines where they cross.
-void TwoPassLines(QPainter& p, const GridMetrics& m, bool doColumns, int columns, bool doRows, int rows, int width,
-                  int height, ThemeColour ordinary, ThemeColour separator) {
+void TwoPassLines(QPainter& p, const GridMetrics& m, bool doColumns, int columns, bool doRows, int rows,
+                  int width, int height, ThemeColour ordinary, ThemeColour separator) {
     const bool same = ordinary == separator;
     for (int pass : same ? std::vector<int>{2} : std::vector<int>{0, 1}) {
         if (doColumns) GridLines(p, m, columns, true, height, ordinary, separator, pass);
@@ -76,8 +78,8 @@ void TwoPassLines(QPainter& p, const GridMetrics& m, bool doColumns, int columns
 void DrawPolyline(QPainter& p, const FrameLine& line, ThemeColour colour, int width) {
     if (colour == kNoColour) return;
     p.setPen(QPen(ToQColor(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    const QPoint points[4] = {{line[0].x, line[0].y}, {line[1].x, line[1].y}, {line[2].x, line[2].y},
-                              {line[3].x, line[3].y}};
+    const QPoint points[4] = {
+        {line[0].x, line[0].y}, {line[1].x, line[1].y}, {line[2].x, line[2].y}, {line[3].x, line[3].y}};
     p.drawPolyline(points, 4);
 }
 
@@ -108,7 +110,8 @@ void DrawCell(QPainter& p, const DrawContext& ctx, int row, int column, std::uin
 // Fonts and measurements of one area at every pixel size, built once per drawing.
 class AreaFonts {
   public:
-    AreaFonts(const std::string& family, bool bold, bool italic) : family_(family), bold_(bold), italic_(italic) {}
+    AreaFonts(const std::string& family, bool bold, bool italic)
+        : family_(family), bold_(bold), italic_(italic) {}
     const QFont& Font(int size) {
         Entry& e = Get(size);
         return e.font;
@@ -179,7 +182,8 @@ class ClueAreaPainter {
         if (area.isNull()) return;
 
         const int c = m_.cell;
-        base_ = BaseClueFontSize(c, [this](int size) { return fonts_.Extent(QStringLiteral("88"), size).first; });
+        base_ =
+            BaseClueFontSize(c, [this](int size) { return fonts_.Extent(QStringLiteral("88"), size).first; });
 
         QPainter p(&overlay);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -187,7 +191,8 @@ class ClueAreaPainter {
         const int lines = rows_ ? ctx_.layout.height : ctx_.layout.width;
         const ClueTable& table = rows_ ? (ctx_.rowTable ? *ctx_.rowTable : ctx_.doc->RowClues)
                                        : (ctx_.columnTable ? *ctx_.columnTable : ctx_.doc->ColumnClues);
-        for (int line = 0; line < lines; ++line) DrawLine(line, table[static_cast<std::size_t>(line)]);
+        for (int line = 0; line < lines; ++line)
+            DrawLine(line, table[static_cast<std::size_t>(line)]);
 
         DrawAreaLines(p);
         FinishGroups(p);
@@ -202,10 +207,10 @@ class ClueAreaPainter {
     static AreaKeys Keys(DrawContext& ctx, bool rows) {
         const ThemeRecord& t = *ctx.theme;
         if (rows)
-            return {&t.fonthor, t.fonthorbold != 0, t.fonthoritalic != 0, t.fonthorcolor, t.symhorcolor, t.horline,
-                    t.horsep, t.fonthordynamic, &ctx.rowsBack};
-        return {&t.fontver, t.fontverbold != 0, t.fontveritalic != 0, t.fontvercolor, t.symvercolor, t.verline,
-                t.versep, t.fontverdynamic, &ctx.columnsBack};
+            return {&t.fonthor, t.fonthorbold != 0, t.fonthoritalic != 0, t.fonthorcolor, t.symhorcolor,
+                    t.horline,  t.horsep,           t.fonthordynamic,     &ctx.rowsBack};
+        return {&t.fontver, t.fontverbold != 0, t.fontveritalic != 0, t.fontvercolor,  t.symvercolor,
+                t.verline,  t.versep,           t.fontverdynamic,     &ctx.columnsBack};
     }
 
     // The top-left corner of a clue cell: position p across the area in line `line`.
@@ -272,7 +277,8 @@ class ClueAreaPainter {
             const int last = ClueCellStart(m_, clue.firstCell + clue.cells - 1);
             along = (first + last) / 2;
         }
-        const bool glyph = !rows_ && !shownAsNumber && (info.positionLess || info.positionGreater || info.hasSize);
+        const bool glyph =
+            !rows_ && !shownAsNumber && (info.positionLess || info.positionGreater || info.hasSize);
         DrawText(line, along, text, symbolColour ? keys_.symbol : keys_.plain, glyph ? &info : nullptr);
         if (info.isGroup) {
             GroupPainter group = NewGroup(line, clue, true);
@@ -307,12 +313,14 @@ class ClueAreaPainter {
         Rgb rgb = ResolveColour(colour).value_or(Rgb{0, 0, 0});
         const bool transparent = colour == kNoColour;
         std::optional<Rgb> plate;
-        if (const auto sampled = ContrastTextColour(*keys_.back, rgb, QRect(box.x, box.y, box.width, box.height))) {
+        if (const auto sampled =
+                ContrastTextColour(*keys_.back, rgb, QRect(box.x, box.y, box.width, box.height))) {
             rgb = sampled->first;
             if (keys_.dynamic == kFramePlate) plate = sampled->second;
         }
         QPainter& p = *painter_;
-        const QColor ink = transparent || ToQColor(rgb).rgb() == kOverlayKey ? QColor(Qt::transparent) : ToQColor(rgb);
+        const QColor ink =
+            transparent || ToQColor(rgb).rgb() == kOverlayKey ? QColor(Qt::transparent) : ToQColor(rgb);
         p.setFont(fonts_.Font(box.size));
         p.setPen(ink);
         p.setBrush(plate ? ToQColor(*plate) : QColor(Qt::transparent));
@@ -339,8 +347,10 @@ class ClueAreaPainter {
         QImage& overlay = rows_ ? ctx_.rowsOverlay : ctx_.columnsOverlay;
         QRect source(cell.x(), cell.y(), c, c);
         if (dot) {
-            if (rows_) source = QRect(cell.x(), cell.y() + 2, c, std::max(1, c - 2));
-            else source = QRect(cell.x(), cell.y() + 2, c, std::max(1, c - 2));
+            if (rows_)
+                source = QRect(cell.x(), cell.y() + 2, c, std::max(1, c - 2));
+            else
+                source = QRect(cell.x(), cell.y() + 2, c, std::max(1, c - 2));
         }
         QImage member = overlay.copy(source);
         if (rows_ && !dot) {
@@ -371,11 +381,17 @@ class ClueAreaPainter {
         if (line.alpha() != 0 && L > 0)
             for (int k = 0; k < depth; ++k) {
                 const int at = k * (c + L);
-                if (rows_) p.fillRect(at, 0, L, area.height(), line);
-                else p.fillRect(0, at, area.width(), L, line);
+                if (rows_)
+                    p.fillRect(at, 0, L, area.height(), line);
+                else
+                    p.fillRect(0, at, area.width(), L, line);
             }
-        if (rows_) TwoPassLines(p, m_, false, 0, true, l.height, area.width(), area.height(), keys_.line, keys_.separator);
-        else TwoPassLines(p, m_, true, l.width, false, 0, area.width(), area.height(), keys_.line, keys_.separator);
+        if (rows_)
+            TwoPassLines(p, m_, false, 0, true, l.height, area.width(), area.height(), keys_.line,
+                         keys_.separator);
+        else
+            TwoPassLines(p, m_, true, l.width, false, 0, area.width(), area.height(), keys_.line,
+                         keys_.separator);
     }
 
     void FinishGroups(QPainter& p) {
@@ -397,8 +413,10 @@ class ClueAreaPainter {
             for (int i = 1; i < g.cells; ++i) {
                 if (g.singleText && g.cells % 2 == 0 && i == g.cells / 2) continue; // would cut the text
                 const int at = i * c + g.start + L * (i - 1);
-                if (rows_) p.drawLine(at, g.across, at, g.across + c - 1);
-                else p.drawLine(g.across, at, g.across + c - 1, at);
+                if (rows_)
+                    p.drawLine(at, g.across, at, g.across + c - 1);
+                else
+                    p.drawLine(g.across, at, g.across + c - 1, at);
             }
             if (rows_) PutBack(p, g, n);
         }
@@ -466,22 +484,27 @@ void BuildAreaBackgrounds(DrawContext& ctx) {
     if (task.style == StyleCommonPicture && !ctx.mainPicture.isNull()) {
         // One picture behind all three areas, cut apart where they lie.
         QImage all(l.panelWidth, l.panelHeight, QImage::Format_RGB32);
-        PaintBackground(all, {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task});
+        PaintBackground(
+            all, {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task});
         ctx.mainBack = all.copy(l.grid.x, l.grid.y, l.grid.width, l.grid.height);
         ctx.rowsBack = all.copy(l.rowClues.x, l.rowClues.y, l.rowClues.width, l.rowClues.height);
-        ctx.columnsBack = all.copy(l.columnClues.x, l.columnClues.y, l.columnClues.width, l.columnClues.height);
+        ctx.columnsBack =
+            all.copy(l.columnClues.x, l.columnClues.y, l.columnClues.width, l.columnClues.height);
         return;
     }
-    PaintBackground(ctx.mainBack, {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task});
-    PaintBackground(ctx.rowsBack, {t.horstyle, t.horcolor, t.horcolfrom, t.horcolto, &ctx.rowsPicture, t.trans_hor});
-    PaintBackground(ctx.columnsBack, {t.verstyle, t.vercolor, t.vercolfrom, t.vercolto, &ctx.columnsPicture, t.trans_ver});
+    PaintBackground(ctx.mainBack,
+                    {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task});
+    PaintBackground(ctx.rowsBack,
+                    {t.horstyle, t.horcolor, t.horcolfrom, t.horcolto, &ctx.rowsPicture, t.trans_hor});
+    PaintBackground(ctx.columnsBack,
+                    {t.verstyle, t.vercolor, t.vercolfrom, t.vercolto, &ctx.columnsPicture, t.trans_ver});
 }
 
 void DrawGridLines(DrawContext& ctx) {
     const ViewLayout& l = ctx.layout;
     QPainter p(&ctx.main);
-    TwoPassLines(p, l.metrics, true, l.width, true, l.height, l.grid.width, l.grid.height, ctx.theme->taskline,
-                 ctx.theme->tasksep);
+    TwoPassLines(p, l.metrics, true, l.width, true, l.height, l.grid.width, l.grid.height,
+                 ctx.theme->taskline, ctx.theme->tasksep);
 }
 
 void DrawMainArea(DrawContext& ctx) {
@@ -552,7 +575,8 @@ std::optional<std::pair<Rgb, Rgb>> ContrastTextColour(const QImage& background, 
                 ++samples;
             }
         if (samples > 0) {
-            const Rgb average{static_cast<int>(r / samples), static_cast<int>(g / samples), static_cast<int>(b / samples)};
+            const Rgb average{static_cast<int>(r / samples), static_cast<int>(g / samples),
+                              static_cast<int>(b / samples)};
             return std::pair{ContrastColour(text, average), average};
         }
         rect.setWidth(rect.width() + 1);

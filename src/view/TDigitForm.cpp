@@ -25,10 +25,14 @@ namespace {
 
 int ButtonIndex(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return 0;
-    case Qt::RightButton: return 1;
-    case Qt::MiddleButton: return 2;
-    default: return -1;
+    case Qt::LeftButton:
+        return 0;
+    case Qt::RightButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -49,14 +53,15 @@ QPolygon PanelOutline(const ViewLayout& l, int grow) {
 // One paint box: shows its area's bitmap and hands the pointer to the window in panel
 // coordinates.
 class AreaBox : public QWidget {
-public:
-    AreaBox(TDigitForm* form, const QImage* image, QWidget* parent) : QWidget(parent), form_(form), image_(image) {
+  public:
+    AreaBox(TDigitForm* form, const QImage* image, QWidget* parent)
+        : QWidget(parent), form_(form), image_(image) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.drawImage(event->rect(), *image_, event->rect());
@@ -65,7 +70,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override { form_->PanelMouseMove(ToPanel(e)); }
     void mouseReleaseEvent(QMouseEvent* e) override { form_->PanelMouseUp(ToPanel(e), e->button()); }
 
-private:
+  private:
     QPoint ToPanel(QMouseEvent* e) const { return mapTo(form_->panel(), e->position().toPoint()); }
     TDigitForm* form_;
     const QImage* image_;
@@ -74,7 +79,7 @@ private:
 // The scroll box's content: the puzzle window's background with the frame, and the panel
 // centred on it. Presses outside the panel still reach the window.
 class ViewCanvas : public QWidget {
-public:
+  public:
     explicit ViewCanvas(TDigitForm* form) : form_(form) {
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
@@ -88,7 +93,7 @@ public:
         update();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         if (background_.size() != size() && theme_) background_ = Background();
@@ -102,7 +107,8 @@ protected:
         band.addPolygon(PanelOutline(l, 2 * b).translated(at));
         band.closeSubpath();
         QPainterPath round;
-        round.addRoundedRect(QRectF(at.x() - 2 * b, at.y() - 2 * b, l.panelWidth + 4 * b, l.panelHeight + 4 * b), 14, 14);
+        round.addRoundedRect(
+            QRectF(at.x() - 2 * b, at.y() - 2 * b, l.panelWidth + 4 * b, l.panelHeight + 4 * b), 14, 14);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(band.intersected(round), ButtonFace());
         p.setPen(QPen(QColor(255, 255, 255), 1));
@@ -116,7 +122,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override { form_->PanelMouseMove(ToPanel(e)); }
     void mouseReleaseEvent(QMouseEvent* e) override { form_->PanelMouseUp(ToPanel(e), e->button()); }
 
-private:
+  private:
     QImage Background() const {
         if (!picture_.isNull()) {
             QImage image(size(), QImage::Format_RGB32);
@@ -164,8 +170,12 @@ TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
 
 TDigitForm::~TDigitForm() = default;
 
-PuzzleDocument& TDigitForm::document() { return *doc_; }
-const PuzzleDocument& TDigitForm::document() const { return *doc_; }
+PuzzleDocument& TDigitForm::document() {
+    return *doc_;
+}
+const PuzzleDocument& TDigitForm::document() const {
+    return *doc_;
+}
 
 void TDigitForm::SetTheme(const ThemeRecord& theme) {
     *theme_ = theme;
@@ -175,7 +185,9 @@ void TDigitForm::SetTheme(const ThemeRecord& theme) {
     RedrawAll();
 }
 
-const ThemeRecord& TDigitForm::theme() const { return *theme_; }
+const ThemeRecord& TDigitForm::theme() const {
+    return *theme_;
+}
 
 QString TDigitForm::caption() const {
     const std::string& path = doc_->filePath.empty() ? doc_->record.name : doc_->filePath;
@@ -190,8 +202,9 @@ void TDigitForm::RedrawAll() {
     if (suppressed_) return;
     if (!LayoutAreas(ctx_)) return; // a size that cannot be laid out keeps the previous picture
     const ViewLayout& l = ctx_.layout;
-    const bool sameSize = builtWidth_ == l.width && builtHeight_ == l.height && builtRowDepth_ == l.rowDepth &&
-                          builtColumnDepth_ == l.columnDepth && builtCell_ == l.metrics.cell;
+    const bool sameSize = builtWidth_ == l.width && builtHeight_ == l.height &&
+                          builtRowDepth_ == l.rowDepth && builtColumnDepth_ == l.columnDepth &&
+                          builtCell_ == l.metrics.cell;
     if (!backgroundsValid_ || !sameSize) {
         BuildAreaBackgrounds(ctx_);
         backgroundsValid_ = true;
@@ -253,7 +266,9 @@ void TDigitForm::CentrePanel() {
     canvas_->update();
 }
 
-int TDigitForm::cellSize() const { return doc_->cellSize; }
+int TDigitForm::cellSize() const {
+    return doc_->cellSize;
+}
 
 void TDigitForm::setCellSize(int size) {
     size = std::clamp(size, kMinCellSize, kMaxCellSize);
@@ -263,7 +278,9 @@ void TDigitForm::setCellSize(int size) {
     emit CellSizeChanged(size);
 }
 
-int TDigitForm::fontReduction() const { return theme_->dxfont; }
+int TDigitForm::fontReduction() const {
+    return theme_->dxfont;
+}
 
 void TDigitForm::setFontReduction(int reduction) {
     reduction = std::clamp(reduction, -1, doc_->cellSize / 2);
@@ -273,7 +290,9 @@ void TDigitForm::setFontReduction(int reduction) {
     emit FontReductionChanged(reduction);
 }
 
-void TDigitForm::setDrawingSuppressed(bool suppressed) { suppressed_ = suppressed; }
+void TDigitForm::setDrawingSuppressed(bool suppressed) {
+    suppressed_ = suppressed;
+}
 
 void TDigitForm::ZoomPlusButtonClick() {
     if (doc_->cellSize < kMaxCellSize) setCellSize(ZoomedIn(doc_->cellSize));
@@ -283,9 +302,13 @@ void TDigitForm::ZoomMinusButtonClick() {
     if (doc_->cellSize >= kMinCellSize + 1) setCellSize(ZoomedOut(doc_->cellSize));
 }
 
-void TDigitForm::FontMinusButtonClick() { setFontReduction(FontReducedMore(theme_->dxfont, doc_->cellSize)); }
+void TDigitForm::FontMinusButtonClick() {
+    setFontReduction(FontReducedMore(theme_->dxfont, doc_->cellSize));
+}
 
-void TDigitForm::FontPlusButtonClick() { setFontReduction(FontReducedLess(theme_->dxfont)); }
+void TDigitForm::FontPlusButtonClick() {
+    setFontReduction(FontReducedLess(theme_->dxfont));
+}
 
 void TDigitForm::SizeToPictureButtonClick() {
     if (!fitToPicture_ || !ctx_.laidOut) return;
@@ -320,10 +343,16 @@ HitResult TDigitForm::HitTest(QPoint at) const {
     return tg::HitTest(ctx_.layout, at.x(), at.y(), selectionMoving_);
 }
 
-HitResult TDigitForm::HitTestCursor() const { return HitTest(panel_->mapFromGlobal(QCursor::pos())); }
+HitResult TDigitForm::HitTestCursor() const {
+    return HitTest(panel_->mapFromGlobal(QCursor::pos()));
+}
 
-void TDigitForm::setStepFrame(const StepFrameState& frame) { ctx_.step = frame; }
-void TDigitForm::setClueMarks(const ClueMarkView& marks) { ctx_.marks = marks; }
+void TDigitForm::setStepFrame(const StepFrameState& frame) {
+    ctx_.step = frame;
+}
+void TDigitForm::setClueMarks(const ClueMarkView& marks) {
+    ctx_.marks = marks;
+}
 void TDigitForm::setShownClueTables(const ClueTable* rows, const ClueTable* columns) {
     ctx_.rowTable = rows;
     ctx_.columnTable = columns;
@@ -331,7 +360,8 @@ void TDigitForm::setShownClueTables(const ClueTable* rows, const ClueTable* colu
 
 QImage TDigitForm::PanelImage() const {
     const ViewLayout& l = ctx_.layout;
-    return tg::PanelImage(ctx_, WindowBackground(*theme_, false, QSize(l.rowClues.width, l.columnClues.height)));
+    return tg::PanelImage(ctx_,
+                          WindowBackground(*theme_, false, QSize(l.rowClues.width, l.columnClues.height)));
 }
 
 void TDigitForm::PanelMouseMove(QPoint at) {
@@ -350,7 +380,8 @@ void TDigitForm::PanelMouseMove(QPoint at) {
         emit GameWorkerWake();
         break;
     case ModeTable:
-        if (commands_.digitMonitoring && !commands_.hintRunning && !commands_.stepMode) emit TableMonitorWake();
+        if (commands_.digitMonitoring && !commands_.hintRunning && !commands_.stepMode)
+            emit TableMonitorWake();
         break;
     default:
         break;
@@ -378,13 +409,17 @@ void TDigitForm::PanelMouseDown(QPoint at, Qt::MouseButton button) {
         } else if (mode == ModePicture && pointer_.area != HitNone) {
             emit BuildResultKept();
             if (!c.buildRunning) {
-                if (c.stopEnabled && !c.solverRunning) emit StopRunRequested();
-                else emit LogicRequested(false);
+                if (c.stopEnabled && !c.solverRunning)
+                    emit StopRunRequested();
+                else
+                    emit LogicRequested(false);
             }
-        } else if (mode == ModeTable && pointer_.area == HitGrid && !c.solverRunning && !c.conversionRunning &&
-                   !c.contextMenuShown) {
-            if (c.resultShown) emit StopRunRequested();
-            else emit LogicRequested(false);
+        } else if (mode == ModeTable && pointer_.area == HitGrid && !c.solverRunning &&
+                   !c.conversionRunning && !c.contextMenuShown) {
+            if (c.resultShown)
+                emit StopRunRequested();
+            else
+                emit LogicRequested(false);
         }
         break;
     case 2:
@@ -393,8 +428,10 @@ void TDigitForm::PanelMouseDown(QPoint at, Qt::MouseButton button) {
     default:
         return;
     }
-    if (mode == ModeGame) emit GamePress(pointer_, button_);
-    else if (mode == ModeTable && c.digitMonitoring && !c.hintRunning && !c.stepMode) emit TableMonitorWake();
+    if (mode == ModeGame)
+        emit GamePress(pointer_, button_);
+    else if (mode == ModeTable && c.digitMonitoring && !c.hintRunning && !c.stepMode)
+        emit TableMonitorWake();
 }
 
 void TDigitForm::PanelMouseUp(QPoint at, Qt::MouseButton) {

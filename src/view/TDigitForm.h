@@ -28,7 +28,7 @@ class ViewCanvas;
 class TDigitForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent = nullptr);
     ~TDigitForm() override;
 
@@ -99,14 +99,14 @@ public:
     void PanelMouseMove(QPoint at);
     void PanelMouseUp(QPoint at, Qt::MouseButton button);
 
-public slots:
+  public slots:
     void ZoomPlusButtonClick();
     void ZoomMinusButtonClick();
     void FontMinusButtonClick(); // more reduction: smaller clue fonts
     void FontPlusButtonClick();
     void SizeToPictureButtonClick();
 
-signals:
+  signals:
     void LogicRequested(bool full);
     void StopRunRequested();
     void StepForwardRequested();
@@ -127,16 +127,16 @@ signals:
     void CellSizeChanged(int size);
     void FontReductionChanged(int reduction);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
-private slots:
+  private slots:
     void SubWindowActivated(QMdiSubWindow* window);
 
-private:
+  private:
     friend class ViewCanvas;
     bool IsActivePuzzleWindow() const;
     void PlaceAreas();

@@ -10,12 +10,14 @@ namespace {
 
 // Known Windows names by kind. Anything else that is missing falls back to the sans list.
 const QStringList kMonospace{"Courier New", "Courier", "Lucida Console", "Consolas", "Fixedsys", "Terminal"};
-const QStringList kSerif{"Times New Roman", "Times", "Georgia", "Garamond", "Book Antiqua", "Palatino Linotype"};
+const QStringList kSerif{"Times New Roman", "Times",        "Georgia",
+                         "Garamond",        "Book Antiqua", "Palatino Linotype"};
 
 QStringList StandIns(const QString& family) {
     if (kMonospace.contains(family, Qt::CaseInsensitive))
         return {"Liberation Mono", "DejaVu Sans Mono", "Noto Mono", "FreeMono"};
-    if (kSerif.contains(family, Qt::CaseInsensitive)) return {"Liberation Serif", "DejaVu Serif", "Noto Serif", "FreeSerif"};
+    if (kSerif.contains(family, Qt::CaseInsensitive))
+        return {"Liberation Serif", "DejaVu Serif", "Noto Serif", "FreeSerif"};
     return {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"};
 }
 

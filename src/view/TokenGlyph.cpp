@@ -20,8 +20,10 @@ bool RowBlank(const QImage& image, int y, QRgb background) {
 // The image without blank rows above and below; null when nothing or a single row is left.
 QImage TrimRows(const QImage& image, QRgb background) {
     int top = 0, bottom = image.height() - 1;
-    while (top <= bottom && RowBlank(image, top, background)) ++top;
-    while (bottom >= top && RowBlank(image, bottom, background)) --bottom;
+    while (top <= bottom && RowBlank(image, top, background))
+        ++top;
+    while (bottom >= top && RowBlank(image, bottom, background))
+        --bottom;
     if (bottom - top + 1 < 2) return QImage();
     return image.copy(0, top, image.width(), bottom - top + 1);
 }

@@ -8,7 +8,9 @@
 namespace tg {
 namespace {
 
-Rgb Grey(int level) { return {level, level, level}; }
+Rgb Grey(int level) {
+    return {level, level, level};
+}
 
 TEST(Colour, ThemeValuesToChannels) {
     EXPECT_FALSE(ResolveColour(kNoColour));
@@ -25,7 +27,8 @@ TEST(Colour, ShiftClampsAndLightensDarkColoursMore) {
         int level, amount, expected;
     };
     const std::vector<Case> cases = {{0, 15, 65}, {63, 0, 113}, {64, 0, 104}, {128, 0, 158}, {192, 15, 227}};
-    for (const Case& c : cases) EXPECT_EQ(ShiftColour(Grey(c.level), c.amount, 1), Grey(c.expected)) << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(ShiftColour(Grey(c.level), c.amount, 1), Grey(c.expected)) << c.level;
 }
 
 TEST(Colour, ClueTextStaysReadableOnItsBackground) {
@@ -33,12 +36,12 @@ TEST(Colour, ClueTextStaysReadableOnItsBackground) {
         Rgb text, background, expected;
     };
     const std::vector<Case> cases = {
-        {Grey(0), Grey(200), Grey(0)},     // far enough apart: kept
-        {Grey(0), Grey(100), Grey(4)},     // background brighter than 96: text at 100 - 96
-        {Grey(50), Grey(96), Grey(0)},     // exactly 96, darker text becomes darker
-        {Grey(120), Grey(96), Grey(192)},  // exactly 96, brighter text becomes brighter
-        {Grey(20), Grey(60), Grey(156)},   // dark background: text goes 96 above it
-        {Grey(250), Grey(200), Grey(104)}, // bright text on bright background: 96 below
+        {Grey(0), Grey(200), Grey(0)},          // far enough apart: kept
+        {Grey(0), Grey(100), Grey(4)},          // background brighter than 96: text at 100 - 96
+        {Grey(50), Grey(96), Grey(0)},          // exactly 96, darker text becomes darker
+        {Grey(120), Grey(96), Grey(192)},       // exactly 96, brighter text becomes brighter
+        {Grey(20), Grey(60), Grey(156)},        // dark background: text goes 96 above it
+        {Grey(250), Grey(200), Grey(104)},      // bright text on bright background: 96 below
         {{255, 0, 0}, Grey(60), {255, 71, 71}}, // clamping leaves it short of the target
     };
     for (const Case& c : cases)
@@ -64,7 +67,8 @@ TEST(ThemeWords, Unpacking) {
     EXPECT_EQ(adjust.hue, 127);
     EXPECT_DOUBLE_EQ(adjust.HueDegrees(), 180.0);
     EXPECT_EQ(adjust.quarterTurns, 1);
-    const ContrastPair pair = ContrastPair::Unpack(static_cast<std::int32_t>(0xFF380064)); // -200 high, 100 low
+    const ContrastPair pair =
+        ContrastPair::Unpack(static_cast<std::int32_t>(0xFF380064)); // -200 high, 100 low
     EXPECT_EQ(pair.topLeft, 100);
     EXPECT_EQ(pair.bottomRight, -200);
     EXPECT_EQ(ContrastPair::Unpack(0x7FFF).topLeft, 250);

@@ -14,17 +14,19 @@
 namespace tg {
 namespace {
 
-GridMetrics Metrics(int line, int sep, int step, int cell) { return {line, sep, step, cell}; }
+GridMetrics Metrics(int line, int sep, int step, int cell) {
+    return {line, sep, step, cell};
+}
 
 std::string Describe(const GridMetrics& m) {
-    return "L" + std::to_string(m.line) + " S" + std::to_string(m.sep) + " k" + std::to_string(m.step) + " c" +
-           std::to_string(m.cell);
+    return "L" + std::to_string(m.line) + " S" + std::to_string(m.sep) + " k" + std::to_string(m.step) +
+           " c" + std::to_string(m.cell);
 }
 
 // Themes as users make them: thin, thick, no step, step longer than the puzzle, lines of 0.
 const std::vector<GridMetrics> kThemes = {
-    Metrics(1, 2, 5, 10), Metrics(1, 2, 5, 5), Metrics(1, 1, 1, 16), Metrics(2, 4, 3, 7),
-    Metrics(3, 7, 10, 30), Metrics(1, 3, 200, 12), Metrics(0, 0, 5, 8), Metrics(7, 1, 2, 50),
+    Metrics(1, 2, 5, 10),  Metrics(1, 2, 5, 5),    Metrics(1, 1, 1, 16), Metrics(2, 4, 3, 7),
+    Metrics(3, 7, 10, 30), Metrics(1, 3, 200, 12), Metrics(0, 0, 5, 8),  Metrics(7, 1, 2, 50),
 };
 
 TEST(Geometry, FiveColumnsOfTenWithThinLinesAndSeparatorsAre58PixelsWide) {
@@ -39,13 +41,14 @@ TEST(Geometry, SeparatorPatterns) {
     };
     const std::vector<Case> cases = {
         {Metrics(1, 2, 5, 10), 12, "SllllSllllSlS"},
-        {Metrics(1, 2, 1, 10), 4, "SSSSS"},  // step 1: every line
+        {Metrics(1, 2, 1, 10), 4, "SSSSS"},    // step 1: every line
         {Metrics(1, 2, 20, 10), 6, "SlllllS"}, // step beyond the size: first and last only
         {Metrics(1, 2, 3, 10), 6, "SllSllS"},
     };
     for (const Case& c : cases) {
         std::string seen;
-        for (int i = 0; i <= c.n; ++i) seen += IsSeparator(c.m, i, c.n) ? 'S' : 'l';
+        for (int i = 0; i <= c.n; ++i)
+            seen += IsSeparator(c.m, i, c.n) ? 'S' : 'l';
         EXPECT_EQ(seen, c.separators) << Describe(c.m);
     }
 }
@@ -118,8 +121,10 @@ TEST(HitTest, GridIndexAgreesWithTheCellsForEveryPixel) {
                     // On a line: the cell before it or the cell after it.
                     const bool before = j < n && v >= CellStart(m, j) + m.cell;
                     const bool after = v < CellStart(m, j);
-                    ASSERT_TRUE(before || after || j == 0 || j == n - 1) << Describe(m) << " n" << n << " v" << v;
-                    ASSERT_LE(std::abs(v - (CellStart(m, j) + m.cell / 2)), m.cell / 2 + std::max(m.line, m.sep) + 1)
+                    ASSERT_TRUE(before || after || j == 0 || j == n - 1)
+                        << Describe(m) << " n" << n << " v" << v;
+                    ASSERT_LE(std::abs(v - (CellStart(m, j) + m.cell / 2)),
+                              m.cell / 2 + std::max(m.line, m.sep) + 1)
                         << Describe(m) << " n" << n << " v" << v;
                 }
             }
@@ -156,10 +161,11 @@ TEST(HitTest, CellEdgesSeparatorsAndClamping) {
         {32, 22 + 13, {HitRowClues, 2, 1, EdgeNone}},
         {33 + 24, 0, {HitColumnClues, 2, 0, EdgeNone}},
         {33 + 24, 21, {HitColumnClues, 2, 1, EdgeNone}}, // the top band lies inside the grid
-        {5, 5, {HitNone, -1, -1, EdgeNone}},            // the empty corner
+        {5, 5, {HitNone, -1, -1, EdgeNone}},             // the empty corner
         {l.panelWidth + 3, 30, {HitNone, -1, -1, EdgeNone}},
     };
-    for (const Case& c : cases) EXPECT_EQ(HitTest(l, c.x, c.y), c.expected) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(HitTest(l, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST(HitTest, MovingASelectionReadsEveryPointAgainstTheGrid) {
@@ -177,18 +183,27 @@ TEST(HitTest, EdgeZonesAreFivePixelsInsideTheGrid) {
         int x, y, zone;
     };
     const std::vector<Case> cases = {
-        {g.x, g.y + 20, EdgeLeft},        {g.x + 4, g.y + 20, EdgeLeft},   {g.x + 5, g.y + 20, EdgeNone},
-        {g.x + 2, 3, EdgeLeft},           {g.x - 1, g.y + 20, EdgeNone},   {g.x + 30, g.y, EdgeTop},
-        {2, g.y + 1, EdgeTop},            {g.right(), g.y + 20, EdgeRight}, {g.right() - 5, g.y + 20, EdgeNone},
-        {g.x + 30, g.bottom(), EdgeBottom}, {g.x + 30, g.bottom() - 4, EdgeBottom},
+        {g.x, g.y + 20, EdgeLeft},
+        {g.x + 4, g.y + 20, EdgeLeft},
+        {g.x + 5, g.y + 20, EdgeNone},
+        {g.x + 2, 3, EdgeLeft},
+        {g.x - 1, g.y + 20, EdgeNone},
+        {g.x + 30, g.y, EdgeTop},
+        {2, g.y + 1, EdgeTop},
+        {g.right(), g.y + 20, EdgeRight},
+        {g.right() - 5, g.y + 20, EdgeNone},
+        {g.x + 30, g.bottom(), EdgeBottom},
+        {g.x + 30, g.bottom() - 4, EdgeBottom},
     };
-    for (const Case& c : cases) EXPECT_EQ(EdgeZoneAt(l, c.x, c.y), c.zone) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(EdgeZoneAt(l, c.x, c.y), c.zone) << c.x << "," << c.y;
 }
 
 TEST(ClueLayout, TokensEndInTheLastClueCellAndGroupsTakeACellPerBlock) {
     auto line = [](std::vector<std::string> typed) {
         ClueLine l{};
-        for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(ParseToken(typed[i], l[i])) << typed[i];
+        for (std::size_t i = 0; i < typed.size(); ++i)
+            EXPECT_TRUE(ParseToken(typed[i], l[i])) << typed[i];
         l[typed.size()] = EndOfLine;
         return l;
     };
@@ -206,7 +221,8 @@ TEST(ClueLayout, TokensEndInTheLastClueCellAndGroupsTakeACellPerBlock) {
         std::array<PlacedClue, kMaxLineTokens> placed;
         const int count = LayoutClueLine(line(c.typed), c.depth, placed);
         ASSERT_EQ(count, static_cast<int>(c.firstCells.size()));
-        for (int i = 0; i < count; ++i) EXPECT_EQ(placed[i].firstCell, c.firstCells[i]) << c.typed[i];
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(placed[i].firstCell, c.firstCells[i]) << c.typed[i];
     }
     // A token that does not decode keeps its cell.
     ClueLine bad{};
@@ -266,7 +282,7 @@ TEST(StepFrame, EnclosesTheLineAndItsClues) {
 
 TEST(Pictures, CentredAndProportionalPlacement) {
     EXPECT_EQ(CentredPicture(100, 50, 40, 80), (PixelRect{30, 0, 40, 80}));
-    EXPECT_EQ(ProportionalPicture(100, 50, 40, 80), (PixelRect{37, 0, 25, 50}));  // taller: fit the height
+    EXPECT_EQ(ProportionalPicture(100, 50, 40, 80), (PixelRect{37, 0, 25, 50}));   // taller: fit the height
     EXPECT_EQ(ProportionalPicture(100, 50, 200, 50), (PixelRect{0, 12, 100, 25})); // wider: fit the width
 }
 
@@ -276,9 +292,11 @@ TEST(WindowView, ZoomAndFontReductionStopAtTheirLimits) {
     EXPECT_EQ(ZoomedOut(6), 5);
     EXPECT_EQ(ZoomedOut(5), 5);
     int reduction = 0;
-    for (int i = 0; i < 20; ++i) reduction = FontReducedMore(reduction, 16);
+    for (int i = 0; i < 20; ++i)
+        reduction = FontReducedMore(reduction, 16);
     EXPECT_EQ(reduction, 8);
-    for (int i = 0; i < 20; ++i) reduction = FontReducedLess(reduction);
+    for (int i = 0; i < 20; ++i)
+        reduction = FontReducedLess(reduction);
     EXPECT_EQ(reduction, -1);
     EXPECT_EQ(CentredPanelOffset(200, 100), 50);
     EXPECT_EQ(CentredPanelOffset(100, 100), 2 * kFrameBevel); // does not fit: at the edge
@@ -313,9 +331,9 @@ TEST(ViewCommands, ModesBringTheirCommandsAndBusyWindowsRefuseThem) {
     const CommandEnabling g = EnableCommands(ModeGame, idle, game);
     EXPECT_FALSE(g.solve || g.logicMenu || g.fullMenu); // aids not allowed
 
-    for (bool ViewCommandState::*busy : {&ViewCommandState::solverRunning, &ViewCommandState::conversionRunning,
-                                         &ViewCommandState::buildRunning, &ViewCommandState::hintRunning,
-                                         &ViewCommandState::stepMode}) {
+    for (bool ViewCommandState::*busy :
+         {&ViewCommandState::solverRunning, &ViewCommandState::conversionRunning,
+          &ViewCommandState::buildRunning, &ViewCommandState::hintRunning, &ViewCommandState::stepMode}) {
         ViewCommandState s;
         s.*busy = true;
         const CommandEnabling e = EnableCommands(ModeTable, s, table);
@@ -323,7 +341,8 @@ TEST(ViewCommands, ModesBringTheirCommandsAndBusyWindowsRefuseThem) {
     }
     ViewCommandState building;
     building.buildRunning = true;
-    EXPECT_TRUE(EnableCommands(ModeTable, building, table).clueEditor); // only solving, converting or stepping block it
+    EXPECT_TRUE(EnableCommands(ModeTable, building, table)
+                    .clueEditor); // only solving, converting or stepping block it
 }
 
 TEST(SetupSample, EveryClueReadsAndTheWordShowsTheDisplayStates) {
@@ -340,8 +359,10 @@ TEST(SetupSample, EveryClueReadsAndTheWordShowsTheDisplayStates) {
     EXPECT_EQ(FormatToken(doc->RowClues[3][4]), "%5");
     std::array<int, 10> seen{};
     for (int r = 0; r < 15; ++r)
-        for (int c = 0; c < 15; ++c) ++seen[doc->WorkGrid[CellIndex(r, c)]];
-    for (int state = 0; state <= 6; ++state) EXPECT_GT(seen[state], 0) << state;
+        for (int c = 0; c < 15; ++c)
+            ++seen[doc->WorkGrid[CellIndex(r, c)]];
+    for (int state = 0; state <= 6; ++state)
+        EXPECT_GT(seen[state], 0) << state;
 }
 
 } // namespace

@@ -29,8 +29,10 @@ ThemeRecord Parsed(const std::string& text) {
 TEST(ThemeFile, OnlyAPictureStyleWithoutItsPictureReadsAsOneColourAndEverythingElseZero) {
     const ThemeRecord theme = Parsed("horstyle=4\n");
     ThemeRecord expected;
-    for (int i = 0; i < ThemeIntegerKeyCount(); ++i) *ThemeIntegerField(expected, ThemeIntegerKeyName(i)) = 0;
-    for (int i = 0; i < ThemeTextKeyCount(); ++i) ThemeTextField(expected, ThemeTextKeyName(i))->clear();
+    for (int i = 0; i < ThemeIntegerKeyCount(); ++i)
+        *ThemeIntegerField(expected, ThemeIntegerKeyName(i)) = 0;
+    for (int i = 0; i < ThemeTextKeyCount(); ++i)
+        ThemeTextField(expected, ThemeTextKeyName(i))->clear();
     expected.horstyle = 1;
     EXPECT_EQ(theme, expected);
 }
@@ -59,21 +61,20 @@ TEST(ThemeFile, PictureStylesFallBackOnlyWhenTheirPictureIsMissing) {
 }
 
 TEST(ThemeFile, ReadsKeysIgnoringCaseOrderBlanksAndUnknownLines) {
-    const ThemeRecord theme = Parsed(
-        "; a note\r\n"
-        "[whatever]\r\n"
-        "  SEPSTEP = 3 \r\n"
-        "linewid=2\r\n"
-        "linewid=7\r\n" // the first line of a key counts
-        "busyin=$FF\r\n"
-        "busyline=0x00FF0000\r\n"
-        "emptyin=-1\r\n"
-        "figbusy=five\r\n"
-        "figempty=99999999999\r\n"
-        "maincolor=-2147483633\r\n"
-        "fonthor=  Courier New  \r\n"
-        "fontver=Arial=Bold\r\n"
-        "horpic=C:\\themes\\wood.bmp\r\n");
+    const ThemeRecord theme = Parsed("; a note\r\n"
+                                     "[whatever]\r\n"
+                                     "  SEPSTEP = 3 \r\n"
+                                     "linewid=2\r\n"
+                                     "linewid=7\r\n" // the first line of a key counts
+                                     "busyin=$FF\r\n"
+                                     "busyline=0x00FF0000\r\n"
+                                     "emptyin=-1\r\n"
+                                     "figbusy=five\r\n"
+                                     "figempty=99999999999\r\n"
+                                     "maincolor=-2147483633\r\n"
+                                     "fonthor=  Courier New  \r\n"
+                                     "fontver=Arial=Bold\r\n"
+                                     "horpic=C:\\themes\\wood.bmp\r\n");
     EXPECT_EQ(theme.sepstep, 3);
     EXPECT_EQ(theme.linewid, 2);
     EXPECT_EQ(theme.busyin, 255);
@@ -112,7 +113,8 @@ TEST(ThemeFile, WritesEveryIntegerKeyInOrderThenTheTextKeysThatAreSet) {
 
 TEST(ThemeFile, EveryKeySurvivesAWriteAndARead) {
     ThemeRecord theme;
-    for (int i = 0; i < ThemeIntegerKeyCount(); ++i) *ThemeIntegerField(theme, ThemeIntegerKeyName(i)) = -1000 + 37 * i;
+    for (int i = 0; i < ThemeIntegerKeyCount(); ++i)
+        *ThemeIntegerField(theme, ThemeIntegerKeyName(i)) = -1000 + 37 * i;
     for (int i = 0; i < ThemeTextKeyCount(); ++i)
         *ThemeTextField(theme, ThemeTextKeyName(i)) = kStyles + "/Кот " + std::to_string(i) + ".bmp";
     theme.font = "Tahoma";
@@ -163,7 +165,8 @@ TEST(ThemeFile, WritingCopiesPicturesIntoTheStylesFolderAndReadsBack) {
 
 TEST(ThemeFile, AFailedWriteReportsAndAMissingFileLeavesTheThemeAlone) {
     TempFolder folder;
-    EXPECT_FALSE(WriteThemeFile(DefaultTheme(), (folder / "no-such-folder" / "a.tsm").string(), folder.path().string()));
+    EXPECT_FALSE(WriteThemeFile(DefaultTheme(), (folder / "no-such-folder" / "a.tsm").string(),
+                                folder.path().string()));
     ThemeRecord theme;
     theme.sepstep = 9;
     EXPECT_FALSE(ReadThemeFile((folder / "absent.tsm").string(), folder.path().string(), theme));

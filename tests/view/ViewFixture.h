@@ -31,14 +31,17 @@ inline void SetClueLine(ClueLine& line, const std::string& typed) {
 }
 
 // Documents are a few hundred kilobytes; keep them off the stack.
-inline std::unique_ptr<PuzzleDocument> Puzzle(const std::vector<std::string>& rows, const std::vector<std::string>& columns,
+inline std::unique_ptr<PuzzleDocument> Puzzle(const std::vector<std::string>& rows,
+                                              const std::vector<std::string>& columns,
                                               const std::vector<std::string>& work = {}, int cell = 16) {
     auto doc = std::make_unique<PuzzleDocument>();
     CreateDocument(*doc);
     doc->width = static_cast<std::int16_t>(columns.size());
     doc->height = static_cast<std::int16_t>(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) SetClueLine(doc->RowClues[i], rows[i]);
-    for (std::size_t i = 0; i < columns.size(); ++i) SetClueLine(doc->ColumnClues[i], columns[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        SetClueLine(doc->RowClues[i], rows[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        SetClueLine(doc->ColumnClues[i], columns[i]);
     Recount(*doc);
     doc->mode = ModeTable;
     doc->cellSize = static_cast<std::int16_t>(cell);
@@ -82,7 +85,9 @@ struct Drawn {
     const GridMetrics& m() const { return ctx.layout.metrics; }
 };
 
-inline bool SameColour(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
+inline bool SameColour(QRgb a, QRgb b) {
+    return (a & 0xFFFFFF) == (b & 0xFFFFFF);
+}
 
 // The pixels of `image` inside `rect` that differ from `background`.
 inline QRect InkBounds(const QImage& image, const QImage& background, const QRect& rect) {

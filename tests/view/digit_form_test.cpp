@@ -33,7 +33,7 @@ QPoint CellCentre(const TDigitForm& form, int row, int column) {
 class DigitFormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void zoomStopsAtItsLimits() {
         auto form = Form(ModeTable, 49);
         QSignalSpy sizes(form.get(), &TDigitForm::CellSizeChanged);
@@ -51,9 +51,11 @@ private slots:
     void fontReductionStaysBetweenMinusOneAndHalfACell() {
         auto form = Form(ModeTable, 12);
         QSignalSpy changes(form.get(), &TDigitForm::FontReductionChanged);
-        for (int i = 0; i < 10; ++i) form->FontMinusButtonClick();
+        for (int i = 0; i < 10; ++i)
+            form->FontMinusButtonClick();
         QCOMPARE(form->fontReduction(), 6);
-        for (int i = 0; i < 10; ++i) form->FontPlusButtonClick();
+        for (int i = 0; i < 10; ++i)
+            form->FontPlusButtonClick();
         QCOMPARE(form->fontReduction(), -1);
         QCOMPARE(changes.count(), 13);
     }
@@ -74,8 +76,9 @@ private slots:
         QCOMPARE(form->size(), QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
         QCOMPARE(form->pole()->horizontalScrollBar()->maximum(), 0);
         // The panel sits centred inside its frame.
-        QCOMPARE(form->panel()->pos(), QPoint(CentredPanelOffset(form->pole()->viewport()->width(), l.panelWidth),
-                                              CentredPanelOffset(form->pole()->viewport()->height(), l.panelHeight)));
+        QCOMPARE(form->panel()->pos(),
+                 QPoint(CentredPanelOffset(form->pole()->viewport()->width(), l.panelWidth),
+                        CentredPanelOffset(form->pole()->viewport()->height(), l.panelHeight)));
     }
 
     void pointerPressesAreHitTestedThroughTheBoxes() {
@@ -88,9 +91,11 @@ private slots:
         QTest::mouseRelease(form->areaBox(0), Qt::MiddleButton, {}, CellCentre(*form, 2, 3));
         QCOMPARE(form->buttonState(), -1);
         const GridMetrics& m = form->layout().metrics;
-        QTest::mouseClick(form->areaBox(1), Qt::MiddleButton, {}, QPoint(ClueCellStart(m, 1) + 3, CellStart(m, 3) + 3));
+        QTest::mouseClick(form->areaBox(1), Qt::MiddleButton, {},
+                          QPoint(ClueCellStart(m, 1) + 3, CellStart(m, 3) + 3));
         QCOMPARE(form->pointer(), (HitResult{HitRowClues, 1, 3, EdgeNone}));
-        QTest::mouseClick(form->areaBox(2), Qt::MiddleButton, {}, QPoint(CellStart(m, 4) + 3, ClueCellStart(m, 0) + 3));
+        QTest::mouseClick(form->areaBox(2), Qt::MiddleButton, {},
+                          QPoint(CellStart(m, 4) + 3, ClueCellStart(m, 0) + 3));
         QCOMPARE(form->pointer(), (HitResult{HitColumnClues, 4, 0, EdgeNone}));
     }
 
@@ -180,7 +185,8 @@ private slots:
         area.setActiveSubWindow(second);
         auto* inactive = static_cast<TDigitForm*>(first->widget());
         QSignalSpy logic(inactive, &TDigitForm::LogicRequested);
-        inactive->PanelMouseDown(QPoint(inactive->layout().grid.x + 5, inactive->layout().grid.y + 5), Qt::RightButton);
+        inactive->PanelMouseDown(QPoint(inactive->layout().grid.x + 5, inactive->layout().grid.y + 5),
+                                 Qt::RightButton);
         QCOMPARE(logic.count(), 0);
         QCOMPARE(inactive->buttonState(), -1);
 
@@ -190,7 +196,8 @@ private slots:
         area.setActiveSubWindow(first);
         QTRY_VERIFY(!inactive->fitPending());
         const ViewLayout& l = inactive->layout();
-        QCOMPARE(inactive->size(), QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
+        QCOMPARE(inactive->size(),
+                 QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
     }
 
     void aSizeThatCannotBeLaidOutKeepsThePreviousPicture() {

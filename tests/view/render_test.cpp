@@ -48,7 +48,7 @@ ThemeRecord InkOnlyTheme() {
 class RenderTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void eachCellCodeDrawsItsImageAtItsPosition() {
         ThemeRecord theme = PlainTheme();
         theme.linewid = 1;
@@ -63,15 +63,23 @@ private slots:
                     const int code = d.doc->WorkGrid[static_cast<std::size_t>(CellIndex(r, c))];
                     const QRect rect(CellStart(m, c), CellStart(m, r), cell, cell);
                     QImage expected = d.ctx.mainBack.copy(rect);
-                    if (code != 0) QPainter(&expected).drawImage(0, 0, d.ctx.cells.images[static_cast<std::size_t>(code)]);
+                    if (code != 0)
+                        QPainter(&expected).drawImage(0, 0,
+                                                      d.ctx.cells.images[static_cast<std::size_t>(code)]);
                     QVERIFY2(d.ctx.main.copy(rect) == expected,
-                             qPrintable(QStringLiteral("cell %1,%2 code %3 at size %4").arg(r).arg(c).arg(code).arg(cell)));
+                             qPrintable(QStringLiteral("cell %1,%2 code %3 at size %4")
+                                            .arg(r)
+                                            .arg(c)
+                                            .arg(code)
+                                            .arg(cell)));
                 }
             // Every state has an image of its own (states 1-9 differ pairwise).
             for (int a = 1; a <= 9; ++a)
                 for (int b = a + 1; b <= 9; ++b)
-                    QVERIFY2(d.ctx.cells.images[static_cast<std::size_t>(a)] != d.ctx.cells.images[static_cast<std::size_t>(b)],
-                             qPrintable(QStringLiteral("states %1 and %2 at size %3").arg(a).arg(b).arg(cell)));
+                    QVERIFY2(
+                        d.ctx.cells.images[static_cast<std::size_t>(a)] !=
+                            d.ctx.cells.images[static_cast<std::size_t>(b)],
+                        qPrintable(QStringLiteral("states %1 and %2 at size %3").arg(a).arg(b).arg(cell)));
         }
     }
 
@@ -113,10 +121,14 @@ private slots:
                     QRegion cells;
                     for (int i = 0; i < count; ++i) {
                         const int along = ClueCellStart(m, placed[static_cast<std::size_t>(i)].firstCell);
-                        const QRect cellRect = rowArea ? QRect(along, across, cell, cell) : QRect(across, along, cell, cell);
+                        const QRect cellRect =
+                            rowArea ? QRect(along, across, cell, cell) : QRect(across, along, cell, cell);
                         cells += cellRect.adjusted(-1, -1, 1, 1);
                         const QString where = QStringLiteral("%1 line %2 token %3 size %4")
-                                                  .arg(rowArea ? "row" : "column").arg(line).arg(i).arg(cell);
+                                                  .arg(rowArea ? "row" : "column")
+                                                  .arg(line)
+                                                  .arg(i)
+                                                  .arg(cell);
                         // Its ink is centred on its own cell.
                         long sx = 0, sy = 0, n = 0;
                         for (int y = cellRect.top(); y <= cellRect.bottom(); ++y)
@@ -134,8 +146,13 @@ private slots:
                         for (int x = band.left(); x <= band.right(); ++x)
                             if (!cells.contains(QPoint(x, y)) && area.valid(x, y) &&
                                 !SameColour(area.pixel(x, y), back.pixel(x, y)))
-                                QFAIL(qPrintable(QStringLiteral("ink at %1,%2 outside the cells of %3 line %4 size %5")
-                                                     .arg(x).arg(y).arg(rowArea ? "row" : "column").arg(line).arg(cell)));
+                                QFAIL(qPrintable(
+                                    QStringLiteral("ink at %1,%2 outside the cells of %3 line %4 size %5")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(rowArea ? "row" : "column")
+                                        .arg(line)
+                                        .arg(cell)));
                 }
             }
         }
@@ -170,8 +187,10 @@ private slots:
                 right = std::max(right, x);
             }
         }
-        QVERIFY2(left >= ClueCellStart(m, 1) - 2 && left <= ClueCellStart(m, 1) + 10, qPrintable(QString::number(left)));
-        QVERIFY2(right >= ClueCellStart(m, 3) + 10 && right <= ClueCellStart(m, 3) + 21, qPrintable(QString::number(right)));
+        QVERIFY2(left >= ClueCellStart(m, 1) - 2 && left <= ClueCellStart(m, 1) + 10,
+                 qPrintable(QString::number(left)));
+        QVERIFY2(right >= ClueCellStart(m, 3) + 10 && right <= ClueCellStart(m, 3) + 21,
+                 qPrintable(QString::number(right)));
         // One text, "7", in the middle cell; the lone "1" before the group is a plain number.
         QVERIFY(CountInk(d.ctx.rows, QRect(ClueCellStart(m, 2) + 3, top + 2, 14, 16)).green > 5);
         QCOMPARE(CountInk(d.ctx.rows, QRect(ClueCellStart(m, 0) + 2, top + 2, 16, 16)).green, 0);
@@ -187,12 +206,14 @@ private slots:
         const QImage& rows = d.ctx.rows;
         for (int y = 0; y < rows.height(); ++y)
             for (int x = 0; x < rows.width(); ++x)
-                QVERIFY2(!SameColour(rows.pixel(x, y), qRgb(16, 0, 0)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+                QVERIFY2(!SameColour(rows.pixel(x, y), qRgb(16, 0, 0)),
+                         qPrintable(QString("%1,%2").arg(x).arg(y)));
         // Lines and numbers in the key colour leave the background; the symbol still shows.
         QCOMPARE(rows.pixel(0, 5), kWhite);
         QCOMPARE(rows.pixel(3, LinePosition(d.m(), 0, 3)), kWhite);
         const int p = d.doc->rowClueDepth - 1;
-        QVERIFY(InkBounds(rows, d.ctx.rowsBack, QRect(ClueCellStart(d.m(), p), CellStart(d.m(), 0), 16, 16)).isEmpty());
+        QVERIFY(InkBounds(rows, d.ctx.rowsBack, QRect(ClueCellStart(d.m(), p), CellStart(d.m(), 0), 16, 16))
+                    .isEmpty());
         QVERIFY(CountInk(rows, QRect(ClueCellStart(d.m(), p), CellStart(d.m(), 2), 16, 16)).green > 3);
     }
 
@@ -204,7 +225,8 @@ private slots:
         const QRect cell(ClueCellStart(d.m(), 0), CellStart(d.m(), 0), 24, 24);
         int brightest = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) brightest = std::max(brightest, qGray(d.ctx.rows.pixel(x, y)));
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                brightest = std::max(brightest, qGray(d.ctx.rows.pixel(x, y)));
         QVERIFY2(brightest >= 120, qPrintable(QString::number(brightest))); // 32 + 96, less antialiasing
 
         theme.fonthordynamic = 10; // the plate: the sampled average behind the text
@@ -255,7 +277,8 @@ private slots:
         Drawn d(Puzzle({"1 1 1 1", "1"}, {"1", "1"}, {}, 16), theme);
         QCOMPARE(d.ctx.rowsBack.pixel(2, 2), qRgb(255, 0, 0)); // the row clues show the left half
         QCOMPARE(d.ctx.columnsBack.pixel(d.ctx.columnsBack.width() - 2, 2), qRgb(0, 0, 255));
-        QCOMPARE(d.ctx.mainBack.pixel(d.ctx.mainBack.width() - 2, d.ctx.mainBack.height() - 2), qRgb(0, 0, 255));
+        QCOMPARE(d.ctx.mainBack.pixel(d.ctx.mainBack.width() - 2, d.ctx.mainBack.height() - 2),
+                 qRgb(0, 0, 255));
     }
 
     void cellImageColoursAndFallbacks() {
@@ -265,8 +288,9 @@ private slots:
         BuildCellImages(set, theme, 16);
         const QImage& filled = set.images[2];
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) QCOMPARE(qAlpha(filled.pixel(x, y)), 0); // no colour: background shows
-        QCOMPARE(qAlpha(set.images[5].pixel(8, 8)), 0); // and stays clear when lightened
+            for (int x = 0; x < 16; ++x)
+                QCOMPARE(qAlpha(filled.pixel(x, y)), 0); // no colour: background shows
+        QCOMPARE(qAlpha(set.images[5].pixel(8, 8)), 0);  // and stays clear when lightened
 
         // Unreadable figure pictures: the name is cleared, filled becomes a square, empty a cross.
         theme = PlainTheme();
@@ -275,9 +299,9 @@ private slots:
         theme.picfigempty = "/no/such/other.png";
         BuildCellImages(set, theme, 16);
         QVERIFY(theme.picfigbusy.empty() && theme.picfigempty.empty());
-        QCOMPARE(set.images[2].pixel(0, 8), qRgb(0, 0, 0));       // square: even its edge is filled
-        QCOMPARE(set.images[1].pixel(8, 8), qRgb(255, 0, 0));     // cross: its middle in the inner colour
-        QCOMPARE(qAlpha(set.images[1].pixel(0, 8)), 0);           // and clear beside it
+        QCOMPARE(set.images[2].pixel(0, 8), qRgb(0, 0, 0));   // square: even its edge is filled
+        QCOMPARE(set.images[1].pixel(8, 8), qRgb(255, 0, 0)); // cross: its middle in the inner colour
+        QCOMPARE(qAlpha(set.images[1].pixel(0, 8)), 0);       // and clear beside it
 
         // The step states draw a frame of half a cell or more as half less 3.
         theme = PlainTheme();
@@ -288,6 +312,25 @@ private slots:
         QCOMPARE(set.images[2].pixel(7, 8), qRgb(255, 0, 0)); // rings to the middle
         QCOMPARE(set.images[4].pixel(4, 8), qRgb(255, 0, 0)); // 5 rings: 0..4
         QCOMPARE(set.images[4].pixel(5, 8), qRgb(0, 255, 0));
+    }
+
+    void everyFigureCodeDrawsAFigureOfItsOwn() {
+        std::vector<QImage> figures;
+        for (int code = 0; code < kFigureCount; ++code) {
+            if (code == 4) continue; // a picture file; its fallbacks are tested below
+            ThemeRecord theme = PlainTheme();
+            theme.figbusy = code;
+            theme.figramka = 2;
+            CellImageSet set;
+            BuildCellImages(set, theme, 18);
+            const QImage& image = set.images[2];
+            int opaque = 0;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 18; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+            QVERIFY2(opaque > 18, qPrintable(QString::number(code)));
+            for (const QImage& other : figures) QVERIFY2(other != image, qPrintable(QString::number(code)));
+            figures.push_back(image);
+        }
     }
 
     void stockFiguresAndPictureFiguresFillTheInside() {
@@ -387,7 +430,11 @@ private slots:
         for (const char* text : {"<3.5", "%+-"}) {
             const QImage refused = draw(text, drawn);
             QVERIFY2(!drawn, text);
-            QCOMPARE(refused, [] { QImage clear(30, 30, QImage::Format_ARGB32_Premultiplied); clear.fill(Qt::transparent); return clear; }());
+            QCOMPARE(refused, [] {
+                QImage clear(30, 30, QImage::Format_ARGB32_Premultiplied);
+                clear.fill(Qt::transparent);
+                return clear;
+            }());
         }
         draw("+-", drawn);
         QVERIFY(drawn);
@@ -397,7 +444,9 @@ private slots:
         auto doc = Puzzle({"3 1", "X 1", "2&5"}, {"1", "1", "1", "1", "1"}, {}, 24);
         doc->mode = ModeGame;
         MarkTable marks{};
-        auto word = [](int count, int state, bool shown) { return count | (state << 8) | ((shown ? 1 : 0) << 16); };
+        auto word = [](int count, int state, bool shown) {
+            return count | (state << 8) | ((shown ? 1 : 0) << 16);
+        };
         marks[0][0] = word(3, 1, true); // established
         marks[0][1] = word(1, 2, true); // known length, incomplete
         marks[1][0] = word(4, 1, true); // the X, established as 4
@@ -408,8 +457,9 @@ private slots:
         ThemeRecord theme = InkOnlyTheme();
         Drawn plain(Puzzle({"3 1", "X 1", "2&5"}, {"1", "1", "1", "1", "1"}, {}, 24), theme);
         Drawn d(std::move(doc), theme);
-        d.ctx.marks = {true, true, true, true, &marks, nullptr,
-                       [&](bool rows, int line, int slot) { return rows && line == 2 && slot == 0 ? &runs : nullptr; }};
+        d.ctx.marks = {true, true, true, true, &marks, nullptr, [&](bool rows, int line, int slot) {
+                           return rows && line == 2 && slot == 0 ? &runs : nullptr;
+                       }};
         DrawRowClues(d.ctx);
         const GridMetrics& m = d.m();
         auto cell = [&](int row, int p) { return QRect(ClueCellStart(m, p), CellStart(m, row), 24, 24); };
