@@ -6,6 +6,7 @@
 // random boards of taai2011 are many and nearly all ambiguous: only the first TG_TAAI_LIMIT
 // (default 40) run unless it is raised.
 #include "model/DocumentOps.h"
+#include "model/NinFile.h"
 #include "solver/LogicRun.h"
 #include "solver/Variant.h"
 
@@ -41,27 +42,10 @@ fs::path CorpusFolder() {
     return fs::path(TG_SOURCE_DIR) / ".." / "shared" / "corpus";
 }
 
-// The corpus's plain format: "W H", H row clue lines, W column clue lines ("0" = empty).
-bool ReadNin(const fs::path& path, PuzzleDocument& doc) {
-    std::ifstream in(path);
-    int w = 0, h = 0;
-    if (!(in >> w >> h) || w < 1 || h < 1 || w > kMaxWidth || h > kMaxHeight) return false;
-    std::string line;
-    std::getline(in, line);
-    CreateDocument(doc);
-    doc.width = static_cast<std::int16_t>(w);
-    doc.height = static_cast<std::int16_t>(h);
-    for (int i = 0; i < h + w; ++i) {
-        if (!std::getline(in, line)) return false;
-        ClueLine& clue = i < h ? doc.RowClues[i] : doc.ColumnClues[i - h];
-        std::istringstream numbers(line);
-        int t = 0;
-        for (int n; numbers >> n && t < kMaxLineTokens - 1;)
-            if (n > 0) clue[t++] = n;
-        clue[t] = EndOfLine;
-    }
-    doc.mode = ModeTable;
-    return !CheckRunStart(doc);
+
+// A corpus puzzle that a run may start on.
+bool ReadNinAndCheck(const fs::path& path, PuzzleDocument& doc) {
+    return ReadNinFile(path.string(), doc) && !CheckRunStart(doc);
 }
 
 // Raises the document's stop flag after the allowed time, like the stop command.
@@ -99,7 +83,7 @@ std::vector<Timing> timings;
 
 void FullRun(benchmark::State& st, fs::path file) {
     auto doc = std::make_unique<PuzzleDocument>();
-    if (!ReadNin(file, *doc)) {
+    if (!ReadNinAndCheck(file, *doc)) {
         st.SkipWithError("unreadable or refused");
         return;
     }

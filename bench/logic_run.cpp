@@ -1,6 +1,7 @@
 // Logic runs per second over the example puzzles and, when it is present, the public corpus
 // (../shared/corpus beside the source tree, or the folder named by TG_CORPUS).
 #include "model/DocumentOps.h"
+#include "model/NinFile.h"
 #include "model/PuzzleFile.h"
 #include "solver/LogicRun.h"
 
@@ -18,29 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tg;
 
-// Reads the corpus's plain format: "W H", H row clue lines, W column clue lines ("0" = empty).
-bool ReadNin(const fs::path& path, PuzzleDocument& doc) {
-    std::ifstream in(path);
-    int w = 0, h = 0;
-    if (!(in >> w >> h) || w < 1 || h < 1 || w > kMaxWidth || h > kMaxHeight) return false;
-    std::string line;
-    std::getline(in, line);
-    CreateDocument(doc);
-    doc.width = static_cast<std::int16_t>(w);
-    doc.height = static_cast<std::int16_t>(h);
-    for (int i = 0; i < h + w; ++i) {
-        if (!std::getline(in, line)) return false;
-        ClueLine& clue = i < h ? doc.RowClues[i] : doc.ColumnClues[i - h];
-        std::istringstream numbers(line);
-        int t = 0;
-        for (int n; numbers >> n && t < kMaxLineTokens - 1;)
-            if (n > 0) clue[t++] = n;
-        clue[t] = EndOfLine;
-    }
-    doc.mode = ModeTable;
-    Recount(doc);
-    return true;
-}
 
 std::vector<std::unique_ptr<PuzzleDocument>> LoadSet(const fs::path& folder) {
     std::vector<std::unique_ptr<PuzzleDocument>> set;
@@ -52,7 +30,7 @@ std::vector<std::unique_ptr<PuzzleDocument>> LoadSet(const fs::path& folder) {
         auto doc = std::make_unique<PuzzleDocument>();
         bool ok = false;
         if (file.extension() == ".nin") {
-            ok = ReadNin(file, *doc);
+            ok = ReadNinFile(file.string(), *doc);
         } else if (file.extension() == ".tsz") {
             FileSummary summary;
             PuzzleRecord record;
