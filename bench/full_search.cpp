@@ -7,6 +7,7 @@
 // (default 40) run unless it is raised.
 #include "model/DocumentOps.h"
 #include "model/NinFile.h"
+#include "solver/Deadline.h"
 #include "solver/LogicRun.h"
 #include "solver/Variant.h"
 
@@ -48,30 +49,6 @@ bool ReadNinAndCheck(const fs::path& path, PuzzleDocument& doc) {
     return ReadNinFile(path.string(), doc) && !CheckRunStart(doc);
 }
 
-// Raises the document's stop flag after the allowed time, like the stop command.
-class Deadline {
-public:
-    Deadline(std::atomic<bool>& stop, double seconds)
-        : thread_([this, &stop, seconds] {
-              std::unique_lock lock(mutex_);
-              if (!done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; }))
-                  stop.store(true);
-          }) {}
-    ~Deadline() {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
 
 struct Timing {
     std::string name;

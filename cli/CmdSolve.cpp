@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "model/DocumentOps.h"
+#include "solver/Deadline.h"
 #include "solver/LogicRun.h"
 #include "solver/Row.h"
 #include "solver/Step.h"
@@ -37,34 +38,6 @@ struct NoWindow : WorkerEvents {
     void Send(const WorkerEvent&) override {}
 };
 
-// --max-seconds: raises the stop flag when the time is up, exactly like Ctrl+C; gone with the run.
-class Deadline {
-public:
-    Deadline(std::atomic<bool>& stop, double seconds) {
-        if (seconds <= 0) return;
-        thread_ = std::thread([this, &stop, seconds] {
-            std::unique_lock lock(mutex_);
-            if (!done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; }))
-                stop.store(true);
-        });
-    }
-    ~Deadline() {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
 
 char CellSymbol(int code) { return code == CellEmpty ? '.' : '#'; }
 
