@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TPuzzleWindow.h"
+#include "app/WindowRun.h"
 #include "model/DocumentOps.h"
 #include "model/PuzzleFile.h"
 #include "view/TDigitForm.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace tg {
 namespace {
@@ -111,6 +113,11 @@ TMainForm::TMainForm(ShellEnvironment environment, QWidget* parent)
         popup.addAction(fileMenu_->menuAction());
         popup.addAction(optionsMenu_->menuAction());
         popup.addAction(windowMenu_->menuAction());
+        if (activeWindow()) {
+            popup.addSeparator();
+            popup.addAction(editMenu_->menuAction());
+            popup.addAction(modeMenu_->menuAction());
+        }
         popup.exec(mdiArea_->mapToGlobal(at));
     });
 
@@ -198,9 +205,7 @@ void TMainForm::CreateActions() {
     later("print", QStringLiteral("Печать"), 36, QKeySequence(Qt::CTRL | Qt::Key_P));
     QAction* closeWindow =
         puzzle(MakeAction("close", QStringLiteral("Закрыть..."), 37, QKeySequence(Qt::ALT | Qt::Key_X)));
-    connect(closeWindow, &QAction::triggered, this, [this] {
-        if (TPuzzleWindow* window = activeWindow()) window->close();
-    });
+    connect(closeWindow, &QAction::triggered, this, &TMainForm::CloseActive);
     exitAction_ = MakeAction("exit", QStringLiteral("Выход"), 38, QKeySequence(Qt::ALT | Qt::Key_F4));
     // Closing rather than quitting outright: the frame's close asks about each open puzzle and
     // writes the settings back.
@@ -238,7 +243,10 @@ void TMainForm::CreateActions() {
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
     QAction* original = puzzle(MakeAction("copyOriginal", QStringLiteral("Оригинал"), 145));
     connect(original, &QAction::triggered, this, [this] { CopyWindow(); });
-    later("copyVariant", QStringLiteral("Вариант перебора"), 146);
+    QAction* copyVariant = MakeAction("copyVariant", QStringLiteral("Вариант перебора"), 146);
+    copyVariant->setEnabled(false);
+    windowCommands_.push_back(copyVariant);
+    connect(copyVariant, &QAction::triggered, this, &TMainForm::CopyVariantClick);
     QAction* cascade = puzzle(MakeAction("cascade", QStringLiteral("Каскадом"), 148));
     connect(cascade, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
     QAction* tileH = puzzle(MakeAction("tileHorizontal", QStringLiteral("Горизонтально"), 149));
@@ -253,20 +261,43 @@ void TMainForm::CreateActions() {
     later("modePicture", QStringLiteral("Рисунок"), 83, QKeySequence(Qt::CTRL | Qt::Key_D));
     later("modeGame", QStringLiteral("Игра"), 84, QKeySequence(Qt::CTRL | Qt::Key_G));
     later("size", QStringLiteral("20 x 20"));
-    later("zoomIn", QStringLiteral("Увеличить масштаб"), 0, QKeySequence(Qt::Key_A));
-    later("zoomOut", QStringLiteral("Уменьшить масштаб"), 0, QKeySequence(Qt::Key_S));
-    later("fontUp", QStringLiteral("Шрифт крупнее"), 0, QKeySequence(Qt::Key_D));
-    later("fontDown", QStringLiteral("Шрифт мельче"), 0, QKeySequence(Qt::Key_F));
-    later("fitWindow", QStringLiteral("Окно по размеру рисунка"), 70, QKeySequence(Qt::Key_G));
-    later("logic", QStringLiteral("Логическое решение"), 86, QKeySequence(Qt::Key_F5));
-    later("full", QStringLiteral("Полное"), 87, QKeySequence(Qt::Key_F6));
-    later("stepByStep", QStringLiteral("Пошаговое"), 88, QKeySequence(Qt::Key_F7));
-    Hint(later("stepBack", QStringLiteral("Шаг назад"), 0, QKeySequence(Qt::Key_F3)), 89);
-    Hint(later("stepForward", QStringLiteral("Шаг вперед"), 0, QKeySequence(Qt::Key_F4)), 90);
+    // The view and run commands act on the active puzzle window; their enabled state follows
+    // that window (UpdateRunCommands).
+    auto windowCommand = [this](const char* name, const QString& text, int number, const QKeySequence& key,
+                                void (TMainForm::*slot)()) {
+        QAction* action = MakeAction(name, text, number, key);
+        action->setEnabled(false);
+        windowCommands_.push_back(action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    windowCommand("zoomIn", QStringLiteral("Увеличить масштаб"), 0, QKeySequence(Qt::Key_A), &TMainForm::ZoomIn);
+    windowCommand("zoomOut", QStringLiteral("Уменьшить масштаб"), 0, QKeySequence(Qt::Key_S), &TMainForm::ZoomOut);
+    windowCommand("fontUp", QStringLiteral("Шрифт крупнее"), 0, QKeySequence(Qt::Key_D), &TMainForm::FontUp);
+    windowCommand("fontDown", QStringLiteral("Шрифт мельче"), 0, QKeySequence(Qt::Key_F), &TMainForm::FontDown);
+    QAction* fit = MakeAction("fitWindow", QStringLiteral("Окно по размеру рисунка"), 70, QKeySequence(Qt::Key_G));
+    fit->setCheckable(true);
+    fit->setChecked(true);
+    connect(fit, &QAction::triggered, this, &TMainForm::FitToPicture);
+    windowCommand("logic", QStringLiteral("Логическое решение"), 86, QKeySequence(Qt::Key_F5), &TMainForm::LogicClick);
+    windowCommand("full", QStringLiteral("Полное"), 87, QKeySequence(Qt::Key_F6), &TMainForm::FullClick);
+    windowCommand("stepByStep", QStringLiteral("Пошаговое"), 88, QKeySequence(Qt::Key_F7), &TMainForm::HandClick);
+    Hint(windowCommand("stepBack", QStringLiteral("Ход назад"), 0, QKeySequence(Qt::Key_F3), &TMainForm::HandBackClick),
+         89);
+    Hint(windowCommand("stepForward", QStringLiteral("Ход вперед"), 0, QKeySequence(Qt::Key_F4),
+                       &TMainForm::HandForwardClick),
+         90);
     Hint(later("hint", QStringLiteral("Подсказка"), 0, QKeySequence(Qt::Key_F8)), 95);
     Hint(later("build", QStringLiteral("Построить логический"), 0, QKeySequence(Qt::CTRL | Qt::Key_B)), 96);
     Hint(later("monitor", QStringLiteral("Мониторинг")), 102);
-    later("stopClear", QStringLiteral("Отмена"), 51);
+    // Its caption tells what it does now (stop a run or clear a result): UpdateRunCommands sets it.
+    windowCommand("stopClear", QStringLiteral("Очистить"), 0, {}, &TMainForm::StopRunClick);
+    windowCommand("nextVariant", QStringLiteral("Следующий"), 60, QKeySequence(Qt::Key_PageUp), &TMainForm::NextClick);
+    windowCommand("previousVariant", QStringLiteral("Предыдущий"), 61, QKeySequence(Qt::Key_PageDown),
+                  &TMainForm::PreviousClick);
+    windowCommand("copyVariantEdit", QStringLiteral("Копия варианта"), 62, QKeySequence(Qt::Key_C),
+                  &TMainForm::CopyVariantClick);
+    windowCommand("closeFromMode", QStringLiteral("Закрыть"), 0, {}, &TMainForm::CloseActive);
     Hint(later("toNumbers", QStringLiteral("в цифры")), 93);
     Hint(later("convert", QStringLiteral("конвертация")), 91);
     later("userPreset", QStringLiteral("Пользователь"), 15, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -301,10 +332,52 @@ void TMainForm::CreateMenus() {
     fileMenu_->addAction(action(QStringLiteral("close")));
     fileMenu_->addAction(exitAction_);
 
-    // The window's own Edit and Mode menus take these places once puzzle windows bring them.
+    // The Edit and Mode menus carry the active puzzle window's commands; without a window they
+    // stay in the bar, disabled.
     editMenu_ = MakeMenu(nullptr, QStringLiteral("&Правка"), 50);
+    editMenu_->addAction(action(QStringLiteral("stopClear")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(action(QStringLiteral("undo")));
+    editMenu_->addAction(action(QStringLiteral("redo")));
+    for (const auto& [name, text, number] : {std::tuple{"cut", "Вырезать", 55}, {"copy", "Копировать", 56},
+                                            {"paste", "Вставить", 57}, {"delete", "Удалить", 58}}) {
+        QAction* item = editMenu_->addAction(QString::fromUtf8(text));
+        item->setObjectName(QLatin1String(name));
+        item->setEnabled(false);
+        Number(item, number);
+    }
+    editMenu_->addSeparator();
+    QMenu* variants = MakeMenu(editMenu_, QStringLiteral("Варианты перебора"), 59);
+    variants->addAction(action(QStringLiteral("nextVariant")));
+    variants->addAction(action(QStringLiteral("previousVariant")));
+    variants->addAction(action(QStringLiteral("copyVariantEdit")));
+    QAction* clueEditor = editMenu_->addAction(QStringLiteral("Редактор цифр"));
+    clueEditor->setObjectName(QStringLiteral("clueEditor"));
+    clueEditor->setEnabled(false);
+    Number(clueEditor, 63);
+    editMenu_->addAction(action(QStringLiteral("size")));
+    QMenu* zoom = MakeMenu(editMenu_, QStringLiteral("Масштаб"), 65);
+    for (const char* name : {"zoomIn", "zoomOut", "fontUp", "fontDown", "fitWindow"})
+        zoom->addAction(action(QLatin1String(name)));
     editMenu_->menuAction()->setEnabled(false);
+
     modeMenu_ = MakeMenu(nullptr, QStringLiteral("&Режим"), 80);
+    QMenu* modes = MakeMenu(modeMenu_, QStringLiteral("Режим"), 81);
+    for (const char* name : {"modeTable", "modePicture", "modeGame"})
+        modes->addAction(action(QLatin1String(name)));
+    QMenu* solution = MakeMenu(modeMenu_, QStringLiteral("Решение"), 85);
+    for (const char* name : {"logic", "full", "stepByStep", "stepBack", "stepForward"})
+        solution->addAction(action(QLatin1String(name)));
+    QMenu* conversion = MakeMenu(modeMenu_, QStringLiteral("Конвертация"), 91);
+    QAction* toSymbols = conversion->addAction(QStringLiteral("В символы"));
+    toSymbols->setEnabled(false);
+    Number(toSymbols, 92);
+    conversion->addAction(action(QStringLiteral("toNumbers")));
+    conversion->setEnabled(false);
+    modeMenu_->addAction(action(QStringLiteral("build")));
+    modeMenu_->addAction(action(QStringLiteral("hint")));
+    modeMenu_->addSeparator();
+    modeMenu_->addAction(action(QStringLiteral("closeFromMode")));
     modeMenu_->menuAction()->setEnabled(false);
 
     optionsMenu_ = MakeMenu(nullptr, QStringLiteral("&Опции"), 100);
@@ -599,6 +672,7 @@ void TMainForm::ApplyCaptions() {
     if (infoLabel_ && !windows().empty()) {
         if (TPuzzleWindow* window = activeWindow()) ShowModeText(window->document());
     }
+    UpdateRunCommands();
 }
 
 QString TMainForm::Message(int number) const {
@@ -697,10 +771,9 @@ QMessageBox::StandardButton TMainForm::Ask(QMessageBox::Icon icon, const QString
     return env_.dialogs.message(this, {icon, title, text, buttons});
 }
 
-bool TMainForm::RefuseWhileComputing(TPuzzleWindow* /*window*/) {
-    // Puzzle windows run no workers yet; once they do, a running solver, conversion or build
-    // refuses here with message 266 before anything touches the arrays it owns.
-    constexpr bool computing = false;
+bool TMainForm::RefuseWhileComputing(TPuzzleWindow* window) {
+    // A running worker owns the grids: nothing may read or copy them until it has ended.
+    const bool computing = window && window->run()->Running();
     if (computing) Ask(QMessageBox::Warning, Message(kMsgActionCancelled), Message(kMsgSolvingTryLater));
     return computing;
 }
@@ -712,8 +785,19 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
         return nullptr;
     }
     auto* form = new TDigitForm(std::move(doc));
-    auto* window = new TPuzzleWindow(form, slot);
+    form->setFitToPicture(action(QStringLiteral("fitWindow"))->isChecked());
+    auto* window = new TPuzzleWindow(form, slot, messages_);
     slots_[static_cast<std::size_t>(slot)] = window;
+    WindowRun* run = window->run();
+    connect(run, &WindowRun::Refused, this, [this](int title, int text) {
+        Ask(QMessageBox::Warning, Message(title), Message(text));
+    });
+    connect(run, &WindowRun::InfoText, this, [this, window](const QString& text) {
+        if (window == activeWindow()) ShowInfo(text);
+    });
+    connect(run, &WindowRun::CommandsChanged, this, [this, window] {
+        if (window == activeWindow()) UpdateRunCommands();
+    });
     connect(window, &TPuzzleWindow::closeRequested, this, &TMainForm::OnCloseRequested);
     connect(window, &TPuzzleWindow::captionChanged, this, &TMainForm::OnCaptionChanged);
     connect(window, &QObject::destroyed, this, [this] { UpdateCommands(); });
@@ -871,7 +955,7 @@ bool TMainForm::SaveAs(TPuzzleWindow* given) {
     return true;
 }
 
-TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given) {
+TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given, bool variant) {
     TPuzzleWindow* source = Target(given);
     if (!source || RefuseWhileComputing(source)) return nullptr;
     if (FreeSlot() < 0) {
@@ -880,7 +964,14 @@ TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given) {
     }
     auto doc = std::make_unique<PuzzleDocument>();
     PuzzleDocument& original = source->document();
-    CopyDocument(*doc, original, false);
+    if (variant) {
+        const WindowRun* run = source->run();
+        if (!run->variantStore() ||
+            !CopyVariant(*doc, original, *run->variantStore(), run->variantBrowser()))
+            return nullptr;
+    } else {
+        CopyDocument(*doc, original, false);
+    }
     const std::int16_t mode = original.mode;
     doc->mode = mode == ModePicture || mode == ModeGame ? mode : std::int16_t{ModeTable};
     return CreatePuzzleWindow(std::move(doc));
@@ -954,6 +1045,20 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
     }
     doc.stopRequested = true;
     doc.closing = true;
+    if (window->run()->Running()) {
+        // The worker ends at its next stop check; the close is asked again once it has, and
+        // then goes through without a second question.
+        window->run()->StopRunClick();
+        QPointer<TPuzzleWindow> again(window);
+        connect(
+            window->run(), &WindowRun::RunEnded, this,
+            [again] {
+                if (again) again->close();
+            },
+            Qt::SingleShotConnection);
+        accept = false;
+        return;
+    }
 
     if (doc.saveAction == 2 && !Save(window)) {
         // The user asked for the puzzle to be kept: a save that did not happen (dialog cancelled,
@@ -989,10 +1094,12 @@ void TMainForm::OnSubWindowActivated(QMdiSubWindow* subWindow) {
     childMaximized_ = window->isMaximized();
     ShowModeText(window->document());
     RebuildWindowList();
+    UpdateRunCommands();
 }
 
 void TMainForm::OnCaptionChanged(TPuzzleWindow* /*window*/) {
     RebuildWindowList();
+    UpdateRunCommands();
 }
 
 void TMainForm::RebuildWindowList() {
@@ -1039,7 +1146,121 @@ void TMainForm::UpdateCommands() {
     bmpMenu_->setEnabled(any);
     copyMenu_->setEnabled(any);
     arrangeMenu_->setEnabled(any);
+    editMenu_->menuAction()->setEnabled(any);
+    modeMenu_->menuAction()->setEnabled(any);
     if (!any && started_) ShowInfo(QString());
+    UpdateRunCommands();
+}
+
+void TMainForm::UpdateRunCommands() {
+    TPuzzleWindow* window = activeWindow();
+    QAction* stop = action(QStringLiteral("stopClear"));
+    QAction* closeItem = action(QStringLiteral("closeFromMode"));
+    if (!window) {
+        for (QAction* command : windowCommands_)
+            command->setEnabled(false);
+        stop->setText(Message(52));
+        stop->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+        closeItem->setText(Message(37));
+        return;
+    }
+    const WindowRun* run = window->run();
+    const PuzzleDocument& doc = window->document();
+    const ViewCommandState& state = window->form()->commandState();
+    const CommandEnabling on = EnableCommands(doc.mode, state, CommandSetForMode(doc.mode, true));
+    const bool browsing = run->variantBrowser().shown && !run->Running();
+    const bool walkable = run->StepsWalkable();
+    const auto enable = [this](const char* name, bool enabled) { action(QLatin1String(name))->setEnabled(enabled); };
+    for (const char* name : {"zoomIn", "zoomOut", "fontUp", "fontDown"})
+        enable(name, true);
+    enable("logic", on.logicMenu);
+    enable("full", on.fullMenu);
+    enable("stepByStep", on.stepMenu);
+    enable("stepBack", walkable);
+    enable("stepForward", walkable);
+    enable("stopClear", state.stopEnabled || run->StepMode());
+    enable("nextVariant", browsing);
+    enable("previousVariant", browsing);
+    enable("copyVariantEdit", browsing);
+    enable("copyVariant", browsing);
+    enable("closeFromMode", true);
+    // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
+    stop->setText(Message(run->Running() ? 51 : 52));
+    stop->setIcon(style()->standardIcon(run->Running() ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
+    closeItem->setText(Message(37) + QStringLiteral(" '") + window->caption() + QStringLiteral("'"));
+}
+
+namespace {
+TDigitForm* FormOf(TPuzzleWindow* window) {
+    return window ? window->form() : nullptr;
+}
+} // namespace
+
+void TMainForm::LogicClick() {
+    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("logic"))->isEnabled())
+        window->run()->LogicClick();
+}
+
+void TMainForm::FullClick() {
+    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("full"))->isEnabled())
+        window->run()->FullClick();
+}
+
+void TMainForm::HandClick() {
+    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("stepByStep"))->isEnabled())
+        window->run()->HandClick();
+}
+
+void TMainForm::HandBackClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->HandBackClick();
+}
+
+void TMainForm::HandForwardClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->HandForwardClick();
+}
+
+void TMainForm::StopRunClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->StopRunClick();
+}
+
+void TMainForm::NextClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->NextClick();
+}
+
+void TMainForm::PreviousClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->PreviousClick();
+}
+
+void TMainForm::CopyVariantClick() {
+    if (TPuzzleWindow* window = activeWindow(); window && window->run()->variantBrowser().shown)
+        CopyWindow(window, true);
+}
+
+void TMainForm::ZoomIn() {
+    if (TDigitForm* form = FormOf(activeWindow())) form->ZoomPlusButtonClick();
+}
+
+void TMainForm::ZoomOut() {
+    if (TDigitForm* form = FormOf(activeWindow())) form->ZoomMinusButtonClick();
+}
+
+void TMainForm::FontUp() {
+    if (TDigitForm* form = FormOf(activeWindow())) form->FontPlusButtonClick();
+}
+
+void TMainForm::FontDown() {
+    if (TDigitForm* form = FormOf(activeWindow())) form->FontMinusButtonClick();
+}
+
+void TMainForm::FitToPicture() {
+    const bool on = action(QStringLiteral("fitWindow"))->isChecked();
+    for (TPuzzleWindow* window : windows())
+        window->form()->setFitToPicture(on);
+    if (TDigitForm* form = FormOf(activeWindow()); form && on) form->SizeToPictureButtonClick();
+}
+
+void TMainForm::CloseActive() {
+    if (TPuzzleWindow* window = activeWindow()) window->close();
 }
 
 void TMainForm::ShowModeText(const PuzzleDocument& doc) {

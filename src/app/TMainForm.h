@@ -57,11 +57,29 @@ class TMainForm : public QMainWindow {
     TPuzzleWindow* OpenRecent(const QString& path);
     bool Save(TPuzzleWindow* window = nullptr);
     bool SaveAs(TPuzzleWindow* window = nullptr);
-    TPuzzleWindow* CopyWindow(TPuzzleWindow* source = nullptr);
+    // A copy of the puzzle; with `variant`, its picture is the search variant on show.
+    TPuzzleWindow* CopyWindow(TPuzzleWindow* source = nullptr, bool variant = false);
     bool SaveSolutionBitmap(TPuzzleWindow* window = nullptr);
     bool SaveScreenshot(TPuzzleWindow* window = nullptr);
     void ShowAbout();
     void ShowHelp();
+    // The active window's view and run commands (F5, F6, F7, F3, F4, stop / clear, Page Up and
+    // Page Down, A, S, D, F, G).
+    void LogicClick();
+    void FullClick();
+    void HandClick();
+    void HandBackClick();
+    void HandForwardClick();
+    void StopRunClick();
+    void NextClick();
+    void PreviousClick();
+    void CopyVariantClick();
+    void ZoomIn();
+    void ZoomOut();
+    void FontUp();
+    void FontDown();
+    void FitToPicture();
+    void CloseActive();
     void TileHorizontally();
     void TileVertically();
     // Opens the file named on the command line, if any.
@@ -138,6 +156,8 @@ class TMainForm : public QMainWindow {
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnCaptionChanged(TPuzzleWindow* window);
     void UpdateCommands();
+    // Enables the window commands by the active window's state and names the stop command.
+    void UpdateRunCommands();
     void RebuildWindowList();
     void RebuildRecentMenu();
     void ShowModeText(const PuzzleDocument& doc);
@@ -165,6 +185,7 @@ class TMainForm : public QMainWindow {
 
     std::vector<NumberedCaption> captions_;
     std::vector<QAction*> puzzleCommands_; // enabled while a puzzle window is open
+    std::vector<QAction*> windowCommands_; // follow the active window's state
     std::vector<QToolBar*> toolbars_;
 
     QMdiArea* mdiArea_ = nullptr;

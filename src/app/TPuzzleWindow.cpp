@@ -1,5 +1,6 @@
 #include "app/TPuzzleWindow.h"
 
+#include "app/WindowRun.h"
 #include "model/DocumentOps.h"
 #include "view/TDigitForm.h"
 
@@ -10,11 +11,17 @@
 
 namespace tg {
 
-TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, QWidget* parent)
+TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& messages, QWidget* parent)
     : QMdiSubWindow(parent), form_(form), slot_(slot) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(form_);
+    run_ = new WindowRun(form_, messages, this);
     UpdateCaption();
+}
+
+TPuzzleWindow::~TPuzzleWindow() {
+    // The run's worker works on the form's document: it has to end before the form goes.
+    delete run_;
 }
 
 PuzzleDocument& TPuzzleWindow::document() const {

@@ -4,7 +4,9 @@
 
 namespace tg {
 
+class MessageTable;
 class TDigitForm;
+class WindowRun;
 struct PuzzleDocument;
 
 // The frame's holder of one puzzle window in the multiple-document area: it takes a window slot,
@@ -14,9 +16,11 @@ class TPuzzleWindow : public QMdiSubWindow {
     Q_OBJECT
 
   public:
-    TPuzzleWindow(TDigitForm* form, int slot, QWidget* parent = nullptr);
+    TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& messages, QWidget* parent = nullptr);
+    ~TPuzzleWindow() override;
 
     TDigitForm* form() const { return form_; }
+    WindowRun* run() const { return run_; }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -37,6 +41,7 @@ class TPuzzleWindow : public QMdiSubWindow {
 
   private:
     TDigitForm* form_;
+    WindowRun* run_;
     int slot_;
 };
 

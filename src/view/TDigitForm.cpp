@@ -6,7 +6,9 @@
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -16,6 +18,8 @@
 #include <QPolygon>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -165,6 +169,48 @@ TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
     rowBox_ = new AreaBox(this, &ctx_.rows, panel_);
     columnBox_ = new AreaBox(this, &ctx_.columns, panel_);
     canvas_->SetTheme(*theme_);
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("statusStrip"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 1, 4, 1);
+    row->setSpacing(6);
+    statusIcon_ = new QLabel(strip);
+    statusIcon_->setFixedSize(16, 16);
+    row->addWidget(statusIcon_);
+    statusLabel_ = new QLabel(strip);
+    statusLabel_->setObjectName(QStringLiteral("statusText"));
+    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(statusLabel_, 1);
+    stepLabel_ = new QLabel(strip);
+    stepLabel_->setObjectName(QStringLiteral("stepLabel"));
+    row->addWidget(stepLabel_);
+    variantBox_ = new QWidget(strip);
+    auto* browser = new QHBoxLayout(variantBox_);
+    browser->setContentsMargins(0, 0, 0, 0);
+    browser->setSpacing(2);
+    auto* previous = new QToolButton(variantBox_);
+    previous->setObjectName(QStringLiteral("previousVariant"));
+    previous->setArrowType(Qt::LeftArrow);
+    previous->setAutoRaise(true);
+    previous->setFocusPolicy(Qt::NoFocus);
+    connect(previous, &QToolButton::clicked, this, &TDigitForm::PreviousVariantRequested);
+    variantLabel_ = new QLabel(variantBox_);
+    variantLabel_->setObjectName(QStringLiteral("variantLabel"));
+    variantLabel_->setMinimumWidth(28);
+    variantLabel_->setAlignment(Qt::AlignCenter);
+    auto* next = new QToolButton(variantBox_);
+    next->setObjectName(QStringLiteral("nextVariant"));
+    next->setArrowType(Qt::RightArrow);
+    next->setAutoRaise(true);
+    next->setFocusPolicy(Qt::NoFocus);
+    connect(next, &QToolButton::clicked, this, &TDigitForm::NextVariantRequested);
+    browser->addWidget(previous);
+    browser->addWidget(variantLabel_);
+    browser->addWidget(next);
+    variantBox_->hide();
+    row->addWidget(variantBox_);
+    layout->addWidget(strip);
     RedrawAll();
 }
 
@@ -322,7 +368,9 @@ void TDigitForm::SizeToPictureButtonClick() {
 
 void TDigitForm::FitNow() {
     const ViewLayout& l = ctx_.layout;
-    const QSize want(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight));
+    // The client is the scroll box; the status strip below it comes on top.
+    const QSize want = QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)) +
+                       (size() - pole_->size());
     if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (holder->isMinimized()) return;
         if (holder->isMaximized()) holder->showNormal();
@@ -358,6 +406,72 @@ void TDigitForm::setShownClueTables(const ClueTable* rows, const ClueTable* colu
     ctx_.columnTable = columns;
 }
 
+void TDigitForm::setStatus(const QString& text, StatusPicture picture) {
+    statusLabel_->setText(text);
+    statusPicture_ = picture;
+    QStyle::StandardPixmap icon{};
+    switch (picture) {
+    case StatusPicture::None:
+        statusIcon_->clear();
+        return;
+    case StatusPicture::Running:
+    case StatusPicture::Search:
+        icon = QStyle::SP_BrowserReload;
+        break;
+    case StatusPicture::Solved:
+        icon = QStyle::SP_DialogApplyButton;
+        break;
+    case StatusPicture::Unsolved:
+        icon = QStyle::SP_MessageBoxWarning;
+        break;
+    case StatusPicture::Error:
+        icon = QStyle::SP_MessageBoxCritical;
+        break;
+    case StatusPicture::Stopped:
+        icon = QStyle::SP_BrowserStop;
+        break;
+    case StatusPicture::Step:
+        icon = QStyle::SP_MediaSeekForward;
+        break;
+    }
+    statusIcon_->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
+}
+
+QString TDigitForm::statusText() const {
+    return statusLabel_->text();
+}
+
+void TDigitForm::setStepLabel(const QString& text, bool bold) {
+    stepLabel_->setText(text);
+    QFont font = stepLabel_->font();
+    font.setBold(bold);
+    stepLabel_->setFont(font);
+}
+
+QString TDigitForm::stepLabel() const {
+    return stepLabel_->text();
+}
+
+void TDigitForm::setVariantBrowser(bool shown, const QString& label) {
+    variantLabel_->setText(label);
+    variantBox_->setVisible(shown);
+}
+
+bool TDigitForm::variantBrowserShown() const {
+    return !variantBox_->isHidden();
+}
+
+QString TDigitForm::variantLabel() const {
+    return variantLabel_->text();
+}
+
+void TDigitForm::setStepCursor(bool on) {
+    if (on)
+        gridBox_->setCursor(Qt::PointingHandCursor);
+    else
+        gridBox_->unsetCursor();
+}
+
 QImage TDigitForm::PanelImage() const {
     const ViewLayout& l = ctx_.layout;
     return tg::PanelImage(ctx_,
@@ -371,8 +485,11 @@ void TDigitForm::PanelMouseMove(QPoint at) {
     switch (doc_->mode) {
     case ModePicture:
         if (button_ >= 0) emit PictureStroke(1, pointer_, button_);
-        if (!commands_.resultShown && pointer_.area == HitGrid)
-            emit StatusText(QStringLiteral("X %1 : Y %2").arg(pointer_.column + 1).arg(pointer_.row + 1));
+        if (!commands_.resultShown && pointer_.area == HitGrid) {
+            const QString where = QStringLiteral("X %1 : Y %2").arg(pointer_.column + 1).arg(pointer_.row + 1);
+            setStatus(where);
+            emit StatusText(where);
+        }
         emit PictureMonitorWake();
         break;
     case ModeGame:

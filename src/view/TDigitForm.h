@@ -12,14 +12,19 @@
 
 #include <memory>
 
+class QLabel;
 class QMdiSubWindow;
 class QScrollArea;
+class QToolButton;
 
 namespace tg {
 
 struct ThemeRecord;
 class AreaBox;
 class ViewCanvas;
+
+// The small picture beside a window's status text: what the last run or step said.
+enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopped, Step };
 
 // One puzzle window: owns its document and its own copy of the theme, and shows the three areas
 // (row clues, column clues, grid) drawn off screen, centred and framed in a scroll box. Pointer
@@ -85,6 +90,19 @@ class TDigitForm : public QWidget {
     void setClueMarks(const ClueMarkView& marks);
     void setShownClueTables(const ClueTable* rows, const ClueTable* columns);
 
+    // The status strip under the areas: the status text with its picture, the step label and the
+    // variant browser (its label between the previous and next buttons).
+    void setStatus(const QString& text, StatusPicture picture = StatusPicture::None);
+    QString statusText() const;
+    StatusPicture statusPicture() const { return statusPicture_; }
+    void setStepLabel(const QString& text, bool bold);
+    QString stepLabel() const;
+    void setVariantBrowser(bool shown, const QString& label);
+    bool variantBrowserShown() const;
+    QString variantLabel() const;
+    // The pointer over the grid: a hand while steps are walked by clicking.
+    void setStepCursor(bool on);
+
     // The three areas at their places in one picture (the screenshot).
     QImage PanelImage() const;
     const DrawContext& drawContext() const { return ctx_; }
@@ -124,6 +142,8 @@ class TDigitForm : public QWidget {
     void GameMove(const tg::HitResult& hit);
     void GameRelease();
     void StatusText(const QString& text);
+    void NextVariantRequested();
+    void PreviousVariantRequested();
     void CellSizeChanged(int size);
     void FontReductionChanged(int reduction);
 
@@ -169,6 +189,13 @@ class TDigitForm : public QWidget {
     bool fitToPicture_ = false;
     bool fitPending_ = false;
     bool selectionMoving_ = false;
+
+    QLabel* statusIcon_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* stepLabel_ = nullptr;
+    QWidget* variantBox_ = nullptr;
+    QLabel* variantLabel_ = nullptr;
+    StatusPicture statusPicture_ = StatusPicture::None;
 };
 
 } // namespace tg

@@ -141,7 +141,7 @@ class MainFormTest : public QObject {
         QCOMPARE(form->windowTitle(), QStringLiteral("Тесель 3.01"));
         QCOMPARE(open->text(), QStringLiteral("Открыть"));
         QCOMPARE(form->action(QStringLiteral("saveAs"))->text(), QStringLiteral("Сохранить как..."));
-        QCOMPARE(form->action(QStringLiteral("stepBack"))->toolTip(), QStringLiteral("Шаг назад"));
+        QCOMPARE(form->action(QStringLiteral("stepBack"))->toolTip(), QStringLiteral("Ход назад"));
         QCOMPARE(form->menuBar()->actions().first()->text(), QStringLiteral("&Файл"));
         QCOMPARE(form->settings().language, std::string());
         QCOMPARE(form->settings().helpFile, std::string("help_rus.chm"));

@@ -73,7 +73,7 @@ class DigitFormTest : public QObject {
         form->setFitToPicture(true);
         form->ZoomPlusButtonClick();
         const ViewLayout& l = form->layout();
-        QCOMPARE(form->size(), QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
+        QCOMPARE(form->pole()->size(), QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
         QCOMPARE(form->pole()->horizontalScrollBar()->maximum(), 0);
         // The panel sits centred inside its frame.
         QCOMPARE(form->panel()->pos(),
@@ -196,7 +196,7 @@ class DigitFormTest : public QObject {
         area.setActiveSubWindow(first);
         QTRY_VERIFY(!inactive->fitPending());
         const ViewLayout& l = inactive->layout();
-        QCOMPARE(inactive->size(),
+        QCOMPARE(inactive->pole()->size(),
                  QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
     }
 
