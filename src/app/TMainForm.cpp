@@ -288,6 +288,12 @@ void TMainForm::CreateActions() {
                        &TMainForm::HandForwardClick),
          90);
     Hint(later("hint", QStringLiteral("Подсказка"), 0, QKeySequence(Qt::Key_F8)), 95);
+    // The run bar is the busiest one: its buttons show pictures, their names come as hints.
+    for (const auto& [name, icon] :
+         {std::pair{"logic", QStyle::SP_MediaPlay}, {"full", QStyle::SP_MediaSeekForward},
+          {"stepByStep", QStyle::SP_MediaSkipForward}, {"stepBack", QStyle::SP_ArrowBack},
+          {"stepForward", QStyle::SP_ArrowForward}, {"hint", QStyle::SP_DialogHelpButton}})
+        action(QLatin1String(name))->setIcon(style->standardIcon(icon));
     Hint(later("build", QStringLiteral("Построить логический"), 0, QKeySequence(Qt::CTRL | Qt::Key_B)), 96);
     Hint(later("monitor", QStringLiteral("Мониторинг")), 102);
     // Its caption tells what it does now (stop a run or clear a result): UpdateRunCommands sets it.

@@ -333,14 +333,15 @@ void WindowRun::ThreadEnded() {
 
 // --- Variants -------------------------------------------------------------------------------
 
+// Browsing waits for the end of the run: until then the worker owns the store.
 void WindowRun::NextClick() {
-    if (!state_.variants || !NextVariant(browser_, *state_.variants, form_->document())) return;
+    if (Running() || !state_.variants || !NextVariant(browser_, *state_.variants, form_->document())) return;
     form_->setVariantBrowser(true, QString::number(browser_.current));
     form_->RedrawAll();
 }
 
 void WindowRun::PreviousClick() {
-    if (!state_.variants || !PreviousVariant(browser_, *state_.variants, form_->document())) return;
+    if (Running() || !state_.variants || !PreviousVariant(browser_, *state_.variants, form_->document())) return;
     form_->setVariantBrowser(true, QString::number(browser_.current));
     form_->RedrawAll();
 }

@@ -210,6 +210,8 @@ TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
     browser->addWidget(next);
     variantBox_->hide();
     row->addWidget(variantBox_);
+    // As high with the browser as without it, so that a window fitted to its picture stays so.
+    strip->setFixedHeight(std::max(strip->sizeHint().height(), next->sizeHint().height() + 2));
     layout->addWidget(strip);
     RedrawAll();
 }
@@ -374,7 +376,18 @@ void TDigitForm::FitNow() {
     if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (holder->isMinimized()) return;
         if (holder->isMaximized()) holder->showNormal();
-        holder->resize(want + (holder->size() - size()));
+        QSize framed = want + (holder->size() - size());
+        // A picture larger than the work area gets a window as large as the area: the scroll
+        // box scrolls the rest, and the title, the frame and the status stay in sight.
+        if (QMdiArea* area = holder->mdiArea(); area && area->viewport()->width() > 100) {
+            const QSize room = area->viewport()->size();
+            framed = framed.boundedTo(room);
+            QPoint at = holder->pos();
+            at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - framed.width())));
+            at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - framed.height())));
+            holder->move(at);
+        }
+        holder->resize(framed);
     } else if (isWindow()) {
         resize(want);
     }
