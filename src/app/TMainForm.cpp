@@ -257,7 +257,6 @@ void TMainForm::CreateActions() {
     tasksToggle->setCheckable(true);
 
     // Mode, size, view, run, conversion, undo and drawing commands act inside a puzzle window.
-    later("modeTable", QStringLiteral("Таблица"), 82, QKeySequence(Qt::CTRL | Qt::Key_T));
     later("modePicture", QStringLiteral("Рисунок"), 83, QKeySequence(Qt::CTRL | Qt::Key_D));
     later("modeGame", QStringLiteral("Игра"), 84, QKeySequence(Qt::CTRL | Qt::Key_G));
     later("size", QStringLiteral("20 x 20"));
@@ -271,6 +270,8 @@ void TMainForm::CreateActions() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
+    windowCommand("modeTable", QStringLiteral("Таблица"), 82, QKeySequence(Qt::CTRL | Qt::Key_T), &TMainForm::ToTableClick);
+    action(QStringLiteral("modeTable"))->setCheckable(true);
     windowCommand("zoomIn", QStringLiteral("Увеличить масштаб"), 0, QKeySequence(Qt::Key_A), &TMainForm::ZoomIn);
     windowCommand("zoomOut", QStringLiteral("Уменьшить масштаб"), 0, QKeySequence(Qt::Key_S), &TMainForm::ZoomOut);
     windowCommand("fontUp", QStringLiteral("Шрифт крупнее"), 0, QKeySequence(Qt::Key_D), &TMainForm::FontUp);
@@ -1190,6 +1191,8 @@ void TMainForm::UpdateRunCommands() {
     enable("copyVariantEdit", browsing);
     enable("copyVariant", browsing);
     enable("closeFromMode", true);
+    enable("modeTable", on.modes);
+    action(QStringLiteral("modeTable"))->setChecked(doc.mode == ModeTable);
     // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
     stop->setText(Message(run->Running() ? 51 : 52));
     stop->setIcon(style()->standardIcon(run->Running() ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
@@ -1263,6 +1266,19 @@ void TMainForm::FitToPicture() {
     for (TPuzzleWindow* window : windows())
         window->form()->setFitToPicture(on);
     if (TDigitForm* form = FormOf(activeWindow()); form && on) form->SizeToPictureButtonClick();
+}
+
+void TMainForm::ToTableClick() {
+    TPuzzleWindow* window = activeWindow();
+    if (!window || window->run()->Running()) return;
+    window->run()->StopRunClick(); // a result on show belongs to the mode being left
+    if (!ToTable(window->document())) {
+        UpdateRunCommands();
+        return;
+    }
+    window->form()->RedrawAll();
+    ShowModeText(window->document());
+    UpdateRunCommands();
 }
 
 void TMainForm::CloseActive() {

@@ -80,6 +80,8 @@ class TMainForm : public QMainWindow {
     void FontDown();
     void FitToPicture();
     void CloseActive();
+    // Switches the active window to table mode.
+    void ToTableClick();
     void TileHorizontally();
     void TileVertically();
     // Opens the file named on the command line, if any.

@@ -300,6 +300,14 @@ void LoadRecord(PuzzleDocument& doc, const PuzzleRecord& record, int preferredCe
     doc.mode = rec.type;
 }
 
+bool ToTable(PuzzleDocument& doc) {
+    if (doc.mode == ModeTable || doc.mode == ModeBusy) return false;
+    doc.mode = ModeTable;
+    doc.record.type = ModeTable;
+    doc.WorkGrid.fill(0);
+    return true;
+}
+
 void CopyDocument(PuzzleDocument& copy, PuzzleDocument& source, bool variant) {
     if (&copy == &source) return;
     ++source.copyCounter;

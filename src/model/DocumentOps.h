@@ -36,6 +36,11 @@ void LoadRecord(PuzzleDocument& doc, const PuzzleRecord& record, int preferredCe
 // solution becomes the filled cells of its WorkGrid.
 void CopyDocument(PuzzleDocument& copy, PuzzleDocument& source, bool variant);
 
+// The document side of switching a window to table mode: mode and record type become table and
+// the working grid is emptied. False (nothing changes) when the window is already in table mode
+// or busy preparing a game.
+bool ToTable(PuzzleDocument& doc);
+
 // Number of tokens of a clue line up to its end value (at most kMaxLineTokens).
 int LineTokenCount(const ClueLine& line);
 

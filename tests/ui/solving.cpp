@@ -187,6 +187,30 @@ class SolvingTest : public QObject {
         QVERIFY(form->action(QStringLiteral("logic"))->isEnabled());
     }
 
+    void pictureWindowSolvesAndSwitchesToTable() {
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("04-heart-picture.tsz")));
+        QVERIFY(window);
+        PuzzleDocument& doc = window->document();
+        QCOMPARE(doc.mode, std::int16_t{ModePicture});
+        const QStringList picture = Shown(doc);
+        Trigger(*form, "logic");
+        QVERIFY(WaitForEnd(window));
+        QCOMPARE(window->form()->statusPicture(), StatusPicture::Solved);
+        QCOMPARE(Shown(doc).join(QString()).remove(QLatin1Char('.')), picture.join(QString()).remove(QLatin1Char('?')));
+        // Clearing in picture mode gives the drawing back.
+        Trigger(*form, "stopClear");
+        QCOMPARE(Shown(doc), picture);
+
+        Trigger(*form, "modeTable");
+        QCOMPARE(doc.mode, std::int16_t{ModeTable});
+        QCOMPARE(doc.record.type, std::int16_t{ModeTable});
+        QVERIFY(!Shown(doc).join(QString()).contains(QLatin1Char('#')));
+        QCOMPARE(form->infoText(), QStringLiteral("Таблица.Редактор чисел и символов"));
+        QVERIFY(form->action(QStringLiteral("modeTable"))->isChecked());
+    }
+
     void refusedRunsShowTheirMessage() {
         ShellHome home;
         auto form = home.Start();
