@@ -1030,7 +1030,8 @@ bool TMainForm::SaveSolutionBitmap(TPuzzleWindow* given) {
 bool TMainForm::SaveScreenshot(TPuzzleWindow* given) {
     TPuzzleWindow* window = Target(given);
     if (!window) return false;
-    const QImage image = window->form()->grab().toImage();
+    // The three areas at their places, without the window's frame and scroll bars.
+    const QImage image = window->form()->PanelImage();
     return !SaveBitmap(image, window->caption()).isEmpty();
 }
 

@@ -363,6 +363,20 @@ class ShellFilesTest : public QObject {
         QVERIFY(home.script().messages[0].text.startsWith(QStringLiteral("Рисунок не найден.")));
     }
 
+    void screenshotHoldsThePanel() {
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("01-house.tsz")));
+        QVERIFY(window);
+        const QString path = home.Path(QStringLiteral("house.bmp"));
+        home.script().files = {path};
+        QVERIFY(form->SaveScreenshot());
+        const QImage saved(path);
+        const ViewLayout& l = window->form()->layout();
+        QCOMPARE(saved.size(), QSize(l.panelWidth, l.panelHeight));
+        QCOMPARE(home.script().fileRequests.at(0).fileName, home.Config(QStringLiteral("Examples/01-house.bmp")));
+    }
+
     void windowListTabsAndTiling() {
         ShellHome home;
         auto form = home.Start();

@@ -187,6 +187,33 @@ class SolvingTest : public QObject {
         QVERIFY(form->action(QStringLiteral("logic"))->isEnabled());
     }
 
+    void holdingTheLeftButtonRepeatsSteps() {
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("02-sailboat.tsz")));
+        QVERIFY(window);
+        Trigger(*form, "stepByStep");
+        QVERIFY(WaitForEnd(window));
+        TDigitForm* view = window->form();
+        QWidget* grid = view->areaBox(0);
+        QTimer* repeat = window->run()->handTimer();
+
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(view->stepLabel(), QStringLiteral("1"));
+        QVERIFY(repeat->isActive());
+        QCOMPARE(repeat->interval(), 600);
+        QTRY_COMPARE(view->stepLabel(), QStringLiteral("1")); // the second press draws step 1
+        QTRY_VERIFY(repeat->interval() == 300);
+        QTRY_COMPARE(view->stepLabel(), QStringLiteral("2"));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!repeat->isActive());
+
+        // A right press goes back.
+        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(grid, Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(view->stepLabel(), QStringLiteral("1"));
+    }
+
     void pictureWindowSolvesAndSwitchesToTable() {
         ShellHome home;
         auto form = home.Start();
