@@ -43,9 +43,6 @@ constexpr int kMsgUniqueSearch = 236;
 constexpr int kMsgSearching = 237;
 constexpr int kMsgProgress = 240;
 constexpr int kMsgVariants = 242;
-constexpr int kMsgError = 245;
-constexpr int kMsgInterrupted = 246;
-constexpr int kMsgInterruptedSearch = 213;
 constexpr int kMsgSizeRule = 283;
 
 } // namespace
@@ -310,9 +307,8 @@ void WindowRun::ShowResult() {
     const int count = browser_.count;
     bool writeGrid = true;
     if (state_.stepMode && (result == RunCellsRemain || result == RunSolved)) writeGrid = false;
-    if (!variantTable && outcome.kind != RunLogic && result == RunStopped &&
-        text == messages_.Message(kMsgInterruptedSearch))
-        writeGrid = false;
+    // A full run stopped in its unique-cell phase keeps the grid as it stood.
+    if (!variantTable && outcome.kind != RunLogic && result == RunStopped) writeGrid = false;
     if (variantTable && (result == RunError || result == RunSolved || (result == RunStopped && count > 0))) {
         writeGrid = false;
         if (count > 0 && state_.variants) ShowVariant(doc, *state_.variants, std::max(browser_.current, 1));
