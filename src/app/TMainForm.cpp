@@ -131,6 +131,9 @@ TMainForm::~TMainForm() {
     // The puzzle windows die with the area after this body has run; none may call back then.
     for (TPuzzleWindow* window : mdiArea_->findChildren<TPuzzleWindow*>())
         window->disconnect(this);
+    // The area announces its windows' going as it takes them down, after this frame is gone.
+    mdiArea_->disconnect(this);
+    windowTabs_->disconnect(this);
 }
 
 // ---------------------------------------------------------------------------------------------

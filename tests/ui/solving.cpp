@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QRegularExpression>
 #include <QTest>
@@ -290,6 +291,20 @@ class SolvingTest : public QObject {
         window->close();
         QTRY_COMPARE_WITH_TIMEOUT(form->windows().size(), std::size_t{0}, 20000);
         QCOMPARE(home.script().messages.size(), std::size_t{1}); // asked once
+    }
+
+    void exitDuringARunStopsItAndWritesTheSettings() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        TPuzzleWindow* window = form->Open(kData + QStringLiteral("long-search-60x60.tsz"));
+        QVERIFY(window);
+        Trigger(*form, "full");
+        home.script().answers = {QMessageBox::No};
+        form->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
+        QVERIFY(form->windows().empty());
+        QVERIFY(QFileInfo(home.Config(QStringLiteral("main.ini"))).isFile());
     }
 };
 
