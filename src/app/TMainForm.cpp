@@ -682,6 +682,8 @@ void TMainForm::ApplyCaptions() {
     if (infoLabel_ && !windows().empty()) {
         if (TPuzzleWindow* window = activeWindow()) ShowModeText(window->document());
     }
+    for (TPuzzleWindow* window : windows())
+        window->run()->RefreshTexts();
     UpdateRunCommands();
 }
 

@@ -77,6 +77,15 @@ WindowRun::~WindowRun() {
     delete thread_;
 }
 
+void WindowRun::ShowStatus(std::function<QString()> compose, StatusPicture picture) {
+    statusText_ = std::move(compose);
+    form_->setStatus(statusText_ ? statusText_() : QString(), picture);
+}
+
+void WindowRun::RefreshTexts() {
+    if (statusText_) form_->setStatus(statusText_(), form_->statusPicture());
+}
+
 QString WindowRun::Text(int number) const {
     return QString::fromStdString(messages_.Message(number));
 }
@@ -181,10 +190,9 @@ void WindowRun::ClearResult(bool keepStepMode) {
         doc.WorkGrid.fill(WorkUnknown);
     state_.variants.reset();
     browser_ = VariantBrowser{};
-    preparedVariantText_.clear();
     form_->setVariantBrowser(false, QString());
     form_->setStepFrame(StepFrameState{});
-    form_->setStatus(QString());
+    ShowStatus(nullptr, StatusPicture::None);
     resultShown_ = false;
     doc.stopRequested.store(false, std::memory_order_relaxed);
 }
@@ -220,17 +228,17 @@ void WindowRun::ShowPhase() {
     switch (state_.runPhase) {
     case 1:
         if (state_.stepMode) {
-            form_->setStatus(Text(kMsgStepSolving), StatusPicture::Running);
+            ShowStatus([this] { return Text(kMsgStepSolving); }, StatusPicture::Running);
             form_->setStepLabel(QStringLiteral("0"), true);
         } else {
-            form_->setStatus(Text(kMsgLogicSolving), StatusPicture::Running);
+            ShowStatus([this] { return Text(kMsgLogicSolving); }, StatusPicture::Running);
         }
         break;
     case 2:
-        if (!state_.stepMode) form_->setStatus(Text(kMsgUniqueSearch), StatusPicture::Search);
+        if (!state_.stepMode) ShowStatus([this] { return Text(kMsgUniqueSearch); }, StatusPicture::Search);
         break;
     case 3:
-        if (!state_.stepMode) form_->setStatus(Text(kMsgSearching), StatusPicture::Search);
+        if (!state_.stepMode) ShowStatus([this] { return Text(kMsgSearching); }, StatusPicture::Search);
         break;
     default:
         break;
@@ -243,13 +251,12 @@ void WindowRun::ShowVariantStored() {
     const int text = VariantStored(browser_, *state_.variants, state_);
     if (text == 0) return;
     if (browser_.count == 1) {
-        preparedVariantText_ = Text(text);
         form_->RedrawAll();
-        if (state_.runPhase == 3) form_->setStatus(preparedVariantText_, StatusPicture::Search);
+        if (state_.runPhase == 3) ShowStatus([this, text] { return Text(text); }, StatusPicture::Search);
         return;
     }
     if (text == kMsgSearching) {
-        form_->setStatus(Text(kMsgSearching), StatusPicture::Search);
+        ShowStatus([this] { return Text(kMsgSearching); }, StatusPicture::Search);
         form_->setVariantBrowser(true, QString::number(browser_.current));
         emit CommandsChanged();
         return;
@@ -259,7 +266,8 @@ void WindowRun::ShowVariantStored() {
         emit CommandsChanged();
     }
     if (state_.runPhase == 3)
-        form_->setStatus(Text(kMsgVariants) + QString::number(browser_.count), StatusPicture::Search);
+        ShowStatus([this, count = browser_.count] { return Text(kMsgVariants) + QString::number(count); },
+                   StatusPicture::Search);
 }
 
 void WindowRun::WorkGridFromSolveGrid() {
@@ -285,7 +293,7 @@ void WindowRun::ShowResult() {
     if (result == RunCellsRemain || result == RunSolved) outcome.level = AcceptRunResult(state_, doc);
     resultShown_ = true;
 
-    const std::string text = RunStatusText(messages_, outcome);
+    const bool textShown = !RunStatusText(messages_, outcome).empty();
     StatusPicture picture = StatusPicture::Unsolved;
     if (result == RunError)
         picture = StatusPicture::Error;
@@ -293,7 +301,8 @@ void WindowRun::ShowResult() {
         picture = StatusPicture::Stopped;
     else if (result == RunSolved)
         picture = StatusPicture::Solved;
-    if (!text.empty() || !state_.stepMode) form_->setStatus(QString::fromStdString(text), picture);
+    if (textShown || !state_.stepMode)
+        ShowStatus([this, outcome] { return QString::fromStdString(RunStatusText(messages_, outcome)); }, picture);
 
     bool stepCommands = true;
     if (state_.stepMode && state_.steps) stepCommands = FinishStepRun(steps_, *state_.steps, result);
@@ -355,7 +364,8 @@ void WindowRun::HandBackClick() {
 }
 
 void WindowRun::ShowStep(const HandOutcome& outcome) {
-    if (outcome.statusText != 0) form_->setStatus(Text(outcome.statusText), StatusPicture::Step);
+    if (const int number = outcome.statusText; number != 0)
+        ShowStatus([this, number] { return Text(number); }, StatusPicture::Step);
     form_->setStepLabel(QString::fromStdString(steps_.label), true);
     const StepMarker marker = CurrentStepMarker(steps_, *state_.steps, state_);
     StepFrameState frame;

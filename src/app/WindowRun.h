@@ -4,11 +4,13 @@
 #include "solver/SolveState.h"
 #include "solver/Step.h"
 #include "solver/Variant.h"
+#include "view/TDigitForm.h"
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -17,7 +19,6 @@ class QTimer;
 namespace tg {
 
 class MessageTable;
-class TDigitForm;
 
 // The solving side of one puzzle window: the three solve commands and stop / clear, the
 // worker thread they start, the display of its phases and its result, the variant browser and
@@ -53,6 +54,8 @@ class WindowRun : public QObject {
     const StepBrowser& stepBrowser() const { return steps_; }
     SolveState& state() { return state_; }
     QTimer* handTimer() const { return handTimer_; }
+    // The language changed: the status on show is composed again.
+    void RefreshTexts();
 
   signals:
     // A start check said no: message `text` with title `title` (message numbers).
@@ -79,6 +82,7 @@ class WindowRun : public QObject {
     void SyncCommandState();
     void WorkGridFromSolveGrid();
     QString Text(int number) const;
+    void ShowStatus(std::function<QString()> compose, StatusPicture picture);
 
     TDigitForm* form_;
     const MessageTable& messages_;
@@ -90,7 +94,7 @@ class WindowRun : public QObject {
     bool stopClears_ = false; // the stop command reads "Очистить" rather than "Отмена"
     VariantBrowser browser_;
     StepBrowser steps_;
-    QString preparedVariantText_;
+    std::function<QString()> statusText_; // composes the status text in the current language
     QTimer* handTimer_ = nullptr;
 };
 

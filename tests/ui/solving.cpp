@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,14 @@ class SolvingTest : public QObject {
         QVERIFY(!Shown(window->document()).join(QString()).contains(QLatin1Char('?')));
         QVERIFY(window->document().solutionKnown());
         QCOMPARE(form->action(QStringLiteral("stopClear"))->text(), QStringLiteral("Очистить"));
+
+        // The result on show follows the language.
+        const QString russian = view->statusText();
+        form->languageMenu()->actions().first()->trigger(); // English
+        QVERIFY(view->statusText().startsWith(QStringLiteral("Logical.st-")));
+        QVERIFY(view->statusText().contains(QStringLiteral(" , level- ")));
+        form->languageMenu()->actions().last()->trigger(); // the built-in Russian
+        QCOMPARE(view->statusText(), russian);
 
         // The same command clears what the run showed.
         Trigger(*form, "stopClear");
