@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -665,7 +667,39 @@ void TMainForm::ChooseLanguage(int index) {
         item->setChecked(true);
 }
 
+void TMainForm::TranslateQtDialogs() {
+    // Qt's own dialogs and buttons (the file dialogs, Yes / No / Cancel) speak the chosen
+    // language too, as far as Qt has a translation for it.
+    QString code = QStringLiteral("ru");
+    if (!messages_.IsBuiltin()) {
+        code.clear();
+        const QString name = QString::fromStdString(messages_.LanguageName());
+        for (int l = QLocale::C + 1; l <= QLocale::LastLanguage; ++l) {
+            const auto language = static_cast<QLocale::Language>(l);
+            if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0) {
+                code = QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+                break;
+            }
+        }
+    }
+    if (code == qtLanguage_) return;
+    qtLanguage_ = code;
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_);
+        delete qtTranslator_;
+        qtTranslator_ = nullptr;
+    }
+    if (code.isEmpty()) return;
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        qtTranslator_ = translator;
+    else
+        delete translator;
+}
+
 void TMainForm::ApplyCaptions() {
+    TranslateQtDialogs();
     const bool builtin = messages_.IsBuiltin();
     for (const NumberedCaption& caption : captions_) {
         auto* target = qobject_cast<QAction*>(caption.target.data());
@@ -809,6 +843,10 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     });
     connect(run, &WindowRun::CommandsChanged, this, [this, window] {
         if (window == activeWindow()) UpdateRunCommands();
+    });
+    // The progress of a run gives the information bar back to the mode when it ends.
+    connect(run, &WindowRun::RunEnded, this, [this, window] {
+        if (window == activeWindow()) ShowModeText(window->document());
     });
     connect(window, &TPuzzleWindow::closeRequested, this, &TMainForm::OnCloseRequested);
     connect(window, &TPuzzleWindow::captionChanged, this, &TMainForm::OnCaptionChanged);

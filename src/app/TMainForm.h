@@ -21,6 +21,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTabBar;
 class QToolBar;
+class QTranslator;
 
 namespace tg {
 
@@ -147,6 +148,7 @@ class TMainForm : public QMainWindow {
     void ApplyFrameGeometry();
     void WriteAllSettings();
     void ApplyCaptions();
+    void TranslateQtDialogs();
 
     // Windows.
     int FreeSlot() const;
@@ -186,6 +188,8 @@ class TMainForm : public QMainWindow {
     bool started_ = false;
 
     std::vector<NumberedCaption> captions_;
+    QTranslator* qtTranslator_ = nullptr; // Qt's own texts in the chosen language
+    QString qtLanguage_ = QStringLiteral("-"); // its language code; "-" before the first choice
     std::vector<QAction*> puzzleCommands_; // enabled while a puzzle window is open
     std::vector<QAction*> windowCommands_; // follow the active window's state
     std::vector<QToolBar*> toolbars_;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,8 +119,14 @@ class MainFormTest : public QObject {
         QAction* open = form->action(QStringLiteral("open"));
         QCOMPARE(open->text(), QStringLiteral("Открыть"));
 
+        // Qt's own buttons and dialogs follow the language when Qt has a translation for it.
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+            QCOMPARE(yes(), QStringLiteral("&Да"));
+
         form->languageMenu()->actions().first()->trigger(); // English
         QCOMPARE(form->windowTitle(), QStringLiteral("Teselgrid 3.01"));
+        QCOMPARE(yes(), QStringLiteral("&Yes"));
         QCOMPARE(MenuTitles(form->menuBar()),
                  (QStringList{QStringLiteral("&File"), QStringLiteral("Edit"), QStringLiteral("Mode"),
                               QStringLiteral("&Options"), QStringLiteral("&Window")}));
