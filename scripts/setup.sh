@@ -55,5 +55,6 @@ tg_build() {
     local werror=OFF
     [[ "${CI:-}" == true ]] && werror=ON
     cmake -S "$TG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_WERROR="$werror" "$@" || return 1
-    cmake --build "$dir" -j"$TG_JOBS" || return 1
+    # TG_TARGET builds just that target (the workbench for ./run); otherwise everything.
+    cmake --build "$dir" -j"$TG_JOBS" ${TG_TARGET:+--target "$TG_TARGET"} || return 1
 }
