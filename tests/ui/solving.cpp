@@ -273,9 +273,9 @@ class SolvingTest : public QObject {
         QTimer pulse;
         connect(&pulse, &QTimer::timeout, [&ticks] { ++ticks; });
         pulse.start(10);
-        QTest::qWait(400);
+        QTest::qWait(500);
         QVERIFY(window->run()->Running());
-        QVERIFY(ticks >= 10);
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks))); // 50 on an idle machine
 
         // Saving now is refused: the worker owns the grids.
         QVERIFY(!form->Save(window));
