@@ -1205,13 +1205,15 @@ void TMainForm::UpdateCommands() {
 
 void TMainForm::UpdateRunCommands() {
     TPuzzleWindow* window = activeWindow();
+    // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
+    const bool running = window && window->run()->Running();
     QAction* stop = action(QStringLiteral("stopClear"));
+    stop->setText(Message(running ? 51 : 52));
+    stop->setIcon(style()->standardIcon(running ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
     QAction* closeItem = action(QStringLiteral("closeFromMode"));
     if (!window) {
         for (QAction* command : windowCommands_)
             command->setEnabled(false);
-        stop->setText(Message(52));
-        stop->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
         closeItem->setText(Message(37));
         return;
     }
@@ -1237,9 +1239,6 @@ void TMainForm::UpdateRunCommands() {
     enable("closeFromMode", true);
     enable("modeTable", on.modes);
     action(QStringLiteral("modeTable"))->setChecked(doc.mode == ModeTable);
-    // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
-    stop->setText(Message(run->Running() ? 51 : 52));
-    stop->setIcon(style()->standardIcon(run->Running() ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
     closeItem->setText(Message(37) + QStringLiteral(" '") + window->caption() + QStringLiteral("'"));
 }
 

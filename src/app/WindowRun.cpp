@@ -1,6 +1,5 @@
 #include "app/WindowRun.h"
 
-#include "model/DocumentOps.h"
 #include "model/MessageTable.h"
 #include "solver/Row.h"
 #include "view/TDigitForm.h"
@@ -123,25 +122,22 @@ void WindowRun::Start(int kind) {
     PuzzleDocument& doc = form_->document();
     if (Running() || (doc.mode != ModeTable && doc.mode != ModePicture)) return;
     const bool steps = kind == RunSteps;
+    if (const RunRefusal refusal = CheckRunStart(doc)) {
+        // Step mode begins by clearing the old result, refused or not; so does the size rule.
+        if (steps || refusal.text == kMsgSizeRule) ClearResult();
+        SyncCommandState();
+        emit Refused(refusal.title, refusal.text);
+        return;
+    }
+    ClearResult();
     if (steps) {
         // The table exists before the worker does: the step commands read it during the run.
         if (!state_.steps) state_.steps = std::make_unique<HandSteps>(state_);
-        ClearResult(false);
         state_.stepMode = true;
         StartStepBrowsing(steps_);
         form_->setStepCursor(true);
         form_->setStepLabel(QString(), true);
     }
-    if (const RunRefusal refusal = CheckRunStart(doc)) {
-        state_.stepMode = false;
-        form_->setStepCursor(false);
-        form_->setStepLabel(QString(), false);
-        if (refusal.text == kMsgSizeRule) ClearResult(false);
-        SyncCommandState();
-        emit Refused(refusal.title, refusal.text);
-        return;
-    }
-    ClearResult(steps);
     state_.runKind = static_cast<std::int16_t>(kind);
     state_.runPhase = 0;
     state_.runResult = RunStopped;
@@ -164,26 +160,24 @@ void WindowRun::StopRunClick() {
         worker_->RequestStop();
         return;
     }
-    ClearResult(false);
+    ClearResult();
     SyncCommandState();
     form_->RedrawAll();
 }
 
-void WindowRun::ClearResult(bool keepStepMode) {
+void WindowRun::ClearResult() {
     PuzzleDocument& doc = form_->document();
     doc.RowSolveGrid.fill(CellUnknown);
     doc.ColumnSolveGrid.fill(CellUnknown);
-    if (!keepStepMode) {
-        if (state_.steps) {
-            LeaveStepMode(steps_, *state_.steps, state_);
-        } else {
-            state_.stepMode = false;
-            steps_ = StepBrowser{};
-        }
-        handTimer_->stop();
-        form_->setStepCursor(false);
-        form_->setStepLabel(QString(), false);
+    if (state_.steps) {
+        LeaveStepMode(steps_, *state_.steps, state_);
+    } else {
+        state_.stepMode = false;
+        steps_ = StepBrowser{};
     }
+    handTimer_->stop();
+    form_->setStepCursor(false);
+    form_->setStepLabel(QString(), false);
     if (doc.mode == ModePicture)
         doc.WorkGrid = doc.PictureGrid;
     else
@@ -270,15 +264,6 @@ void WindowRun::ShowVariantStored() {
                    StatusPicture::Search);
 }
 
-void WindowRun::WorkGridFromSolveGrid() {
-    PuzzleDocument& doc = form_->document();
-    for (int r = 0; r < doc.height; ++r)
-        for (int c = 0; c < doc.width; ++c) {
-            const std::int8_t code = doc.RowSolveGrid[CellIndex(r, c)];
-            doc.WorkGrid[CellIndex(r, c)] = code == CellUnknown ? WorkUnknown : code == CellEmpty ? WorkEmpty : WorkFilled;
-        }
-}
-
 void WindowRun::ShowResult() {
     PuzzleDocument& doc = form_->document();
     doc.stopRequested.store(false, std::memory_order_relaxed);
@@ -293,7 +278,6 @@ void WindowRun::ShowResult() {
     if (result == RunCellsRemain || result == RunSolved) outcome.level = AcceptRunResult(state_, doc);
     resultShown_ = true;
 
-    const bool textShown = !RunStatusText(messages_, outcome).empty();
     StatusPicture picture = StatusPicture::Unsolved;
     if (result == RunError)
         picture = StatusPicture::Error;
@@ -301,28 +285,26 @@ void WindowRun::ShowResult() {
         picture = StatusPicture::Stopped;
     else if (result == RunSolved)
         picture = StatusPicture::Solved;
-    if (textShown || !state_.stepMode)
+    // A step run that found cells has its steps for a result and no text.
+    if (!(outcome.stepMode && (result == RunCellsRemain || result == RunSolved)))
         ShowStatus([this, outcome] { return QString::fromStdString(RunStatusText(messages_, outcome)); }, picture);
 
-    bool stepCommands = true;
-    if (state_.stepMode && state_.steps) stepCommands = FinishStepRun(steps_, *state_.steps, result);
-    if (state_.stepMode && !stepCommands) {
+    if (state_.stepMode && state_.steps && !FinishStepRun(steps_, *state_.steps, result)) {
         // A stopped or wrong step run leaves nothing to walk through.
         state_.stepMode = false;
         form_->setStepCursor(false);
     }
 
-    const bool variantTable = outcome.lastPhase >= 3 || browser_.shown;
-    const int count = browser_.count;
-    bool writeGrid = true;
-    if (state_.stepMode && (result == RunCellsRemain || result == RunSolved)) writeGrid = false;
-    // A full run stopped in its unique-cell phase keeps the grid as it stood.
-    if (!variantTable && outcome.kind != RunLogic && result == RunStopped) writeGrid = false;
-    if (variantTable && (result == RunError || result == RunSolved || (result == RunStopped && count > 0))) {
-        writeGrid = false;
-        if (count > 0 && state_.variants) ShowVariant(doc, *state_.variants, std::max(browser_.current, 1));
+    switch (ResultGridShown(outcome)) {
+    case ResultGrid::SolveGrid:
+        ShowSolveGrid(doc);
+        break;
+    case ResultGrid::Variant:
+        ShowVariant(doc, *state_.variants, std::max(browser_.current, 1));
+        break;
+    case ResultGrid::Keep:
+        break;
     }
-    if (writeGrid) WorkGridFromSolveGrid();
     if (browser_.shown) form_->setVariantBrowser(true, QString::number(browser_.current));
     form_->RedrawAll();
     SyncCommandState();
@@ -373,7 +355,7 @@ void WindowRun::ShowStep(const HandOutcome& outcome) {
         frame.shown = true;
         frame.isRow = marker.row;
         frame.line = marker.index;
-        frame.blocks = state_.steps->Step(steps_.current).blockCount;
+        frame.blocks = marker.blocks;
         frame.applied = !marker.announced;
     }
     form_->setStepFrame(frame);

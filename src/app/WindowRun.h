@@ -71,7 +71,7 @@ class WindowRun : public QObject {
     class Events;
 
     void Start(int kind);
-    void ClearResult(bool keepStepMode);
+    void ClearResult();
     void HandleEvent(int message, int wParam, int lParam, bool sent);
     void ShowPhase();
     void ShowVariantStored();
@@ -80,7 +80,6 @@ class WindowRun : public QObject {
     void ShowStep(const HandOutcome& outcome);
     void HandTimerTimer();
     void SyncCommandState();
-    void WorkGridFromSolveGrid();
     QString Text(int number) const;
     void ShowStatus(std::function<QString()> compose, StatusPicture picture);
 
@@ -91,7 +90,6 @@ class WindowRun : public QObject {
     std::unique_ptr<TSTREAM> worker_;
     QThread* thread_ = nullptr;
     bool resultShown_ = false;
-    bool stopClears_ = false; // the stop command reads "Очистить" rather than "Отмена"
     VariantBrowser browser_;
     StepBrowser steps_;
     std::function<QString()> statusText_; // composes the status text in the current language

@@ -130,6 +130,27 @@ RunOutcome DescribeRun(const SolveState& state) {
     return o;
 }
 
+ResultGrid ResultGridShown(const RunOutcome& o) {
+    const bool variantTable = o.lastPhase >= 3 || o.variantBrowser;
+    if (o.stepMode && (o.result == RunCellsRemain || o.result == RunSolved)) return ResultGrid::Keep;
+    if (variantTable) {
+        if (o.result == RunError) return ResultGrid::Keep;
+        if (o.result == RunSolved || (o.result == RunStopped && o.variantCount > 0))
+            return o.variantCount > 0 ? ResultGrid::Variant : ResultGrid::Keep;
+        return ResultGrid::SolveGrid;
+    }
+    if (o.kind != RunLogic && o.result == RunStopped) return ResultGrid::Keep; // stopped among unique cells
+    return ResultGrid::SolveGrid;
+}
+
+void ShowSolveGrid(PuzzleDocument& doc) {
+    for (int r = 0; r < doc.height; ++r)
+        for (int c = 0; c < doc.width; ++c) {
+            const std::int8_t code = doc.RowSolveGrid[CellIndex(r, c)];
+            doc.WorkGrid[CellIndex(r, c)] = code == CellUnknown ? WorkUnknown : code == CellEmpty ? WorkEmpty : WorkFilled;
+        }
+}
+
 std::string RunStatusText(const MessageTable& m, const RunOutcome& o) {
     const bool variantTable = o.lastPhase >= 3 || o.variantBrowser;
     if (o.stepMode && (o.result == RunCellsRemain || o.result == RunSolved)) return {};

@@ -59,6 +59,14 @@ struct RunOutcome {
 // from AcceptRunResult).
 RunOutcome DescribeRun(const SolveState& state);
 
+// What the grid shows once a run has ended: the solve grids as they stand, the current variant,
+// or what it showed already (a step run's steps, a full run stopped among unique cells).
+enum class ResultGrid { SolveGrid, Variant, Keep };
+ResultGrid ResultGridShown(const RunOutcome& outcome);
+
+// WorkGrid := RowSolveGrid as unknown, empty and filled.
+void ShowSolveGrid(PuzzleDocument& doc);
+
 // The status text of a finished run, composed from the message table.
 std::string RunStatusText(const MessageTable& messages, const RunOutcome& outcome);
 

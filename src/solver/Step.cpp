@@ -181,6 +181,7 @@ StepMarker CurrentStepMarker(const StepBrowser& browser, const HandSteps& steps,
     marker.row = step.direction == 1;
     marker.index = step.lineIndex;
     marker.announced = browser.announced;
+    marker.blocks = step.blockCount;
     return marker;
 }
 

@@ -91,6 +91,7 @@ struct StepMarker {
     bool row = true;        // beside a row (left clue area) or a column (top clue area)
     int index = 0;
     bool announced = false; // drawn in `ramkabefore` while announced, `ramkaafter` once applied
+    int blocks = 0;         // the line's block count when the step was recorded (the frame's extent)
 };
 
 // A step run is starting: the label reads "0" and nothing is shown.

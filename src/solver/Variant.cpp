@@ -1,6 +1,7 @@
 #include "solver/Variant.h"
 
 #include "model/DocumentOps.h"
+#include "solver/LogicRun.h"
 #include "solver/Row.h"
 #include "solver/Worker.h"
 
@@ -70,12 +71,7 @@ int VariantStored(VariantBrowser& browser, const DEPOZIT& store, SolveState& sta
     browser.count = store.count();
     if (browser.count == 0) return 0; // the search phases announce themselves with an empty store
     if (browser.count == 1) {
-        PuzzleDocument& doc = *state.doc;
-        for (int r = 0; r < doc.height; ++r)
-            for (int c = 0; c < doc.width; ++c) {
-                const std::int8_t code = doc.RowSolveGrid[CellIndex(r, c)];
-                doc.WorkGrid[CellIndex(r, c)] = code == CellUnknown ? WorkUnknown : code == CellEmpty ? WorkEmpty : WorkFilled;
-            }
+        ShowSolveGrid(*state.doc);
         browser.current = 1;
         return 241;
     }

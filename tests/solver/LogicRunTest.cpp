@@ -155,5 +155,31 @@ TEST(LogicRun, StatusTexts) {
     for (const Case& c : cases) EXPECT_EQ(RunStatusText(m, c.outcome), c.text);
 }
 
+TEST(LogicRun, GridShownAfterTheRun) {
+    struct Case {
+        RunOutcome outcome;
+        ResultGrid grid;
+    };
+    RunOutcome stepsSolved{RunSteps, 1, RunSolved};
+    stepsSolved.stepMode = true;
+    RunOutcome stepsStopped = stepsSolved;
+    stepsStopped.result = RunStopped;
+    const Case cases[] = {
+        {{RunLogic, 1, RunSolved}, ResultGrid::SolveGrid},
+        {{RunLogic, 1, RunStopped}, ResultGrid::SolveGrid}, // what logic found stays visible
+        {{RunFull, 2, RunStopped}, ResultGrid::Keep},       // stopped among unique cells
+        {{RunFull, 2, RunSolved}, ResultGrid::SolveGrid},
+        {{RunFull, 3, RunSolved, false, 0, 0, 2, true}, ResultGrid::Variant},
+        {{RunFull, 3, RunStopped, false, 0, 0, 4}, ResultGrid::Variant},
+        {{RunFull, 3, RunStopped}, ResultGrid::SolveGrid},
+        {{RunFull, 3, RunError}, ResultGrid::Keep},
+        {{RunFull, 3, RunCellsRemain}, ResultGrid::SolveGrid},
+        {stepsSolved, ResultGrid::Keep}, // the steps are the result
+        {stepsStopped, ResultGrid::Keep},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResultGridShown(c.outcome), c.grid) << c.outcome.kind << " " << c.outcome.lastPhase << " " << c.outcome.result;
+}
+
 } // namespace
 } // namespace tg::test
