@@ -31,7 +31,8 @@ void FormatParsedTokens(benchmark::State& state) {
         if (!tg::ParseToken(kTyped[i], tokens[i])) tokens[i] = 1;
     }
     for (auto _ : state) {
-        for (tg::ClueToken token : tokens) benchmark::DoNotOptimize(tg::FormatToken(token));
+        for (tg::ClueToken token : tokens)
+            benchmark::DoNotOptimize(tg::FormatToken(token));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tokens.size()));
 }

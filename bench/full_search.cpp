@@ -43,12 +43,10 @@ fs::path CorpusFolder() {
     return fs::path(TG_SOURCE_DIR) / ".." / "shared" / "corpus";
 }
 
-
 // A corpus puzzle that a run may start on.
 bool ReadNinAndCheck(const fs::path& path, PuzzleDocument& doc) {
     return ReadNinFile(path.string(), doc) && !CheckRunStart(doc);
 }
-
 
 struct Timing {
     std::string name;
@@ -111,11 +109,12 @@ void Summary(benchmark::State& st) {
     st.counters["median_ms"] = seconds[seconds.size() / 2] * 1000;
     st.counters["stopped"] = stopped;
     auto slowest = timings;
-    std::sort(slowest.begin(), slowest.end(), [](const Timing& a, const Timing& b) { return a.seconds > b.seconds; });
+    std::sort(slowest.begin(), slowest.end(),
+              [](const Timing& a, const Timing& b) { return a.seconds > b.seconds; });
     std::fprintf(stderr, "slowest:\n");
     for (std::size_t i = 0; i < slowest.size() && i < 8; ++i)
-        std::fprintf(stderr, "  %-36s %9.3f s  result %d  variants %d\n", slowest[i].name.c_str(), slowest[i].seconds,
-                     slowest[i].result, slowest[i].variants);
+        std::fprintf(stderr, "  %-36s %9.3f s  result %d  variants %d\n", slowest[i].name.c_str(),
+                     slowest[i].seconds, slowest[i].result, slowest[i].variants);
 }
 
 const int registered = [] {
@@ -128,9 +127,11 @@ const int registered = [] {
         for (const auto& entry : fs::directory_iterator(corpus / set))
             if (entry.path().extension() == ".nin") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
-        if (std::string(set) == "taai2011" && static_cast<int>(files.size()) > taaiLimit) files.resize(taaiLimit);
+        if (std::string(set) == "taai2011" && static_cast<int>(files.size()) > taaiLimit)
+            files.resize(taaiLimit);
         for (const fs::path& file : files)
-            benchmark::RegisterBenchmark(("Full/" + std::string(set) + "/" + file.stem().string()).c_str(), FullRun, file)
+            benchmark::RegisterBenchmark(("Full/" + std::string(set) + "/" + file.stem().string()).c_str(),
+                                         FullRun, file)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();

@@ -27,7 +27,8 @@ struct RandomLines {
             int t = 0, run = 0;
             for (int i = 0; i <= length; ++i) {
                 const bool filled = i < length && fill(rng);
-                if (i < length && known(rng)) doc->RowSolveGrid[CellIndex(r, i)] = filled ? CellFilled : CellEmpty;
+                if (i < length && known(rng))
+                    doc->RowSolveGrid[CellIndex(r, i)] = filled ? CellFilled : CellEmpty;
                 if (filled) {
                     ++run;
                 } else if (run) {
@@ -38,7 +39,8 @@ struct RandomLines {
             doc->RowClues[r][t] = EndOfLine;
         }
         state = std::make_unique<SolveState>(*doc);
-        for (int r = 0; r < doc->height; ++r) rows.push_back(std::make_unique<Row>(*state, r));
+        for (int r = 0; r < doc->height; ++r)
+            rows.push_back(std::make_unique<Row>(*state, r));
     }
 };
 
@@ -50,7 +52,8 @@ void SolveRandomLines(benchmark::State& st) {
         benchmark::DoNotOptimize(lines.rows[next]->SolveLine(SolveFirstPass, true));
         next = (next + 1) % lines.rows.size();
     }
-    st.counters["lines/s"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(SolveRandomLines)->ArgNames({"length", "known%"})->ArgsProduct({{20, 50, 120}, {0, 30}});

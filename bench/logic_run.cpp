@@ -19,12 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tg;
 
-
 std::vector<std::unique_ptr<PuzzleDocument>> LoadSet(const fs::path& folder) {
     std::vector<std::unique_ptr<PuzzleDocument>> set;
     if (!fs::is_directory(folder)) return set;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         auto doc = std::make_unique<PuzzleDocument>();
@@ -55,7 +55,8 @@ void LogicRuns(benchmark::State& st, fs::path folder) {
         return;
     }
     std::vector<std::unique_ptr<SolveState>> states;
-    for (auto& doc : set) states.push_back(std::make_unique<SolveState>(*doc));
+    for (auto& doc : set)
+        states.push_back(std::make_unique<SolveState>(*doc));
     std::int64_t solved = 0, runs = 0, lines = 0;
     for (auto _ : st) {
         solved = lines = 0;
@@ -73,7 +74,8 @@ void LogicRuns(benchmark::State& st, fs::path folder) {
 }
 
 const int registered = [] {
-    benchmark::RegisterBenchmark("LogicRuns/examples", LogicRuns, fs::path(TG_SOURCE_DIR) / "resources" / "examples")
+    benchmark::RegisterBenchmark("LogicRuns/examples", LogicRuns,
+                                 fs::path(TG_SOURCE_DIR) / "resources" / "examples")
         ->Unit(benchmark::kMillisecond);
     const fs::path corpus = CorpusFolder();
     if (fs::is_directory(corpus)) {

@@ -57,7 +57,8 @@ const WorstLine& FindWorstLine() {
                 if (rng() % 100 < 55) filling |= 1u << i;
             const auto tokens = test::ClueFor(filling, n, rng);
             ClueLine clue{};
-            for (size_t t = 0; t < tokens.size() && t < kMaxTypedTokens; ++t) clue[t] = tokens[t];
+            for (size_t t = 0; t < tokens.size() && t < kMaxTypedTokens; ++t)
+                clue[t] = tokens[t];
             std::string cells(n, '?');
             for (int i = 0; i < n; ++i)
                 if (rng() % 3 == 0) cells[i] = filling >> i & 1 ? '#' : '.';
@@ -74,7 +75,8 @@ const WorstLine& FindWorstLine() {
 
 void WorstRandomLine(benchmark::State& st) {
     const WorstLine& worst = FindWorstLine();
-    for (auto _ : st) benchmark::DoNotOptimize(SolveSingleLine(worst.clue, worst.cells));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(SolveSingleLine(worst.clue, worst.cells));
     std::string clue;
     for (ClueToken t : worst.clue) {
         if (IsLineEnd(t)) break;

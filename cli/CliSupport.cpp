@@ -26,13 +26,13 @@ void Fail(int exitCode, const std::string& text) {
 std::string ClueTextError(const ClueTextResult& result, const std::string& where) {
     switch (result.status) {
     case ClueTextStatus::BadToken:
-        return Messages().Message(kMessageWrongEntryTitle) + "\n" + Messages().Message(kMessageWrongEntry) + " " +
-               result.piece + "\n(" + where + ")";
+        return Messages().Message(kMessageWrongEntryTitle) + "\n" + Messages().Message(kMessageWrongEntry) +
+               " " + result.piece + "\n(" + where + ")";
     case ClueTextStatus::TooManyTokens:
         return where + ": more than " + std::to_string(kMaxTypedTokens) + " tokens";
     case ClueTextStatus::TooLong:
-        return Messages().Message(kMessageLineTooLongTitle) + "\n" + Messages().Message(kMessageLineTooLong) + " (" +
-               where + ")";
+        return Messages().Message(kMessageLineTooLongTitle) + "\n" + Messages().Message(kMessageLineTooLong) +
+               " (" + where + ")";
     case ClueTextStatus::Ok:
         break;
     }

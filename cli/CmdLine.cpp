@@ -18,8 +18,10 @@ void RegisterLineCommand(CLI::App& app) {
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
-        "line", "Solve one line alone and print it, or \"contradiction\" (exit 2: a clue that does not parse)");
-    command->add_option("--clue", options->clue, "The clue as typed in the clue editor, e.g. \"3 X <2\"")->required();
+        "line",
+        "Solve one line alone and print it, or \"contradiction\" (exit 2: a clue that does not parse)");
+    command->add_option("--clue", options->clue, "The clue as typed in the clue editor, e.g. \"3 X <2\"")
+        ->required();
     command->add_option("--cells", options->cells, "One character per cell: ? unknown, . empty, # filled")
         ->required();
     command->callback([options] {
@@ -28,7 +30,8 @@ void RegisterLineCommand(CLI::App& app) {
             cells.find_first_not_of("?.#") != std::string::npos)
             Fail(2, "--cells: 1 to " + std::to_string(kMaxWidth) + " characters of ?, . and #");
         ClueLine clue;
-        const ClueTextResult parsed = ParseClueText(options->clue, static_cast<int>(cells.size()), EndOfLastLine, clue);
+        const ClueTextResult parsed =
+            ParseClueText(options->clue, static_cast<int>(cells.size()), EndOfLastLine, clue);
         if (!parsed && parsed.status != ClueTextStatus::TooLong) Fail(2, ClueTextError(parsed, "--clue"));
         const auto solved = SolveSingleLine(clue, cells);
         std::cout << (solved ? *solved : "contradiction") << "\n";

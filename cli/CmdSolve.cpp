@@ -38,8 +38,9 @@ struct NoWindow : WorkerEvents {
     void Send(const WorkerEvent&) override {}
 };
 
-
-char CellSymbol(int code) { return code == CellEmpty ? '.' : '#'; }
+char CellSymbol(int code) {
+    return code == CellEmpty ? '.' : '#';
+}
 
 // One step as a line of text: its kind, where, and what it decided ('#' filled, '.' empty; a line
 // step shows its whole line with '-' for the cells it left alone). Rows and columns count from 1.
@@ -47,11 +48,13 @@ std::string StepText(const HANDATOM& step) {
     if (step.kind == StepLine) {
         std::string text = std::string("line ") + (step.direction == 1 ? "row " : "column ") +
                            std::to_string(step.lineIndex + 1) + " ";
-        for (int i = 0; i < step.lineLength; ++i) text += step.cells[i] == 0 ? '-' : CellSymbol(step.cells[i]);
+        for (int i = 0; i < step.lineLength; ++i)
+            text += step.cells[i] == 0 ? '-' : CellSymbol(step.cells[i]);
         return text;
     }
-    std::string text = "cell " + std::to_string(step.uniqueRow + 1) + ":" + std::to_string(step.uniqueColumn + 1) +
-                       " " + (step.uniqueValue == StepNewEmpty ? '.' : '#');
+    std::string text = "cell " + std::to_string(step.uniqueRow + 1) + ":" +
+                       std::to_string(step.uniqueColumn + 1) + " " +
+                       (step.uniqueValue == StepNewEmpty ? '.' : '#');
     for (const StepConsequence& c : step.consequences)
         text += " " + std::to_string(c.row + 1) + ":" + std::to_string(c.column + 1) +
                 (c.code == StepEmptyAfter ? '.' : '#');
@@ -61,15 +64,21 @@ std::string StepText(const HANDATOM& step) {
 nlohmann::ordered_json StepJson(const HANDATOM& step) {
     if (step.kind == StepLine) {
         std::string cells;
-        for (int i = 0; i < step.lineLength; ++i) cells += step.cells[i] == 0 ? '-' : CellSymbol(step.cells[i]);
-        return {{"kind", "line"}, {"direction", step.direction == 1 ? "row" : "column"},
-                {"index", step.lineIndex + 1}, {"cells", cells}};
+        for (int i = 0; i < step.lineLength; ++i)
+            cells += step.cells[i] == 0 ? '-' : CellSymbol(step.cells[i]);
+        return {{"kind", "line"},
+                {"direction", step.direction == 1 ? "row" : "column"},
+                {"index", step.lineIndex + 1},
+                {"cells", cells}};
     }
     nlohmann::ordered_json consequences = nlohmann::ordered_json::array();
     for (const StepConsequence& c : step.consequences)
-        consequences.push_back({{"row", c.row + 1}, {"column", c.column + 1},
+        consequences.push_back({{"row", c.row + 1},
+                                {"column", c.column + 1},
                                 {"value", std::string(1, c.code == StepEmptyAfter ? '.' : '#')}});
-    return {{"kind", "cell"}, {"row", step.uniqueRow + 1}, {"column", step.uniqueColumn + 1},
+    return {{"kind", "cell"},
+            {"row", step.uniqueRow + 1},
+            {"column", step.uniqueColumn + 1},
             {"value", std::string(1, step.uniqueValue == StepNewEmpty ? '.' : '#')},
             {"consequences", consequences}};
 }
@@ -95,12 +104,17 @@ void RegisterSolveCommand(CLI::App& app) {
                       "Also print the grid: # filled, . empty, ? unknown; with --full every variant");
     command->add_flag("--json", options->json, "One JSON object instead of text");
     command->add_option("--lang", options->language, "Language file for the texts");
-    auto* full = command->add_flag("--full", options->full,
-                                   "Full solution: unique cells, then the search for every variant (at most 1000)");
-    command->add_flag("--steps", options->steps,
-                      "Step by step: print every recorded step (line steps, unique cells), rows and columns from 1")
+    auto* full =
+        command->add_flag("--full", options->full,
+                          "Full solution: unique cells, then the search for every variant (at most 1000)");
+    command
+        ->add_flag(
+            "--steps", options->steps,
+            "Step by step: print every recorded step (line steps, unique cells), rows and columns from 1")
         ->excludes(full);
-    command->add_option("--max-seconds", options->maxSeconds, "Stop the run after this many seconds, like Ctrl+C")
+    command
+        ->add_option("--max-seconds", options->maxSeconds,
+                     "Stop the run after this many seconds, like Ctrl+C")
         ->check(CLI::PositiveNumber);
     command->callback([options] {
         if (!options->language.empty()) UseLanguageFile(options->language);
@@ -145,13 +159,15 @@ void RegisterSolveCommand(CLI::App& app) {
                 out["variants"] = outcome.variantCount;
                 if (options->grid) {
                     nlohmann::ordered_json grids = nlohmann::ordered_json::array();
-                    for (int n = 1; n <= outcome.variantCount; ++n) grids.push_back(variants->VariantText(n));
+                    for (int n = 1; n <= outcome.variantCount; ++n)
+                        grids.push_back(variants->VariantText(n));
                     out["variantGrids"] = grids;
                 }
             }
             if (options->steps) {
                 nlohmann::ordered_json steps = nlohmann::ordered_json::array();
-                for (int n = 1; n <= stepCount; ++n) steps.push_back(StepJson(state->steps->Step(n)));
+                for (int n = 1; n <= stepCount; ++n)
+                    steps.push_back(StepJson(state->steps->Step(n)));
                 out["steps"] = steps;
             }
             std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -164,10 +180,12 @@ void RegisterSolveCommand(CLI::App& app) {
             if (options->grid) {
                 // A run that never stored a variant (logic finished it, or nothing fits) shows its grid.
                 if (outcome.variantCount == 0)
-                    for (const std::string& row : SolveGridText(*doc)) std::cout << row << "\n";
+                    for (const std::string& row : SolveGridText(*doc))
+                        std::cout << row << "\n";
                 for (int n = 1; n <= outcome.variantCount; ++n) {
                     if (n > 1) std::cout << "\n";
-                    for (const std::string& row : variants->VariantText(n)) std::cout << row << "\n";
+                    for (const std::string& row : variants->VariantText(n))
+                        std::cout << row << "\n";
                 }
             }
             return;
@@ -176,9 +194,11 @@ void RegisterSolveCommand(CLI::App& app) {
             if (!status.empty()) std::cout << status << "\n";
             std::cout << "result: " << outcome.result << "\n"
                       << "steps: " << stepCount << "\n";
-            for (int n = 1; n <= stepCount; ++n) std::cout << StepText(state->steps->Step(n)) << "\n";
+            for (int n = 1; n <= stepCount; ++n)
+                std::cout << StepText(state->steps->Step(n)) << "\n";
             if (options->grid)
-                for (const std::string& row : SolveGridText(*doc)) std::cout << row << "\n";
+                for (const std::string& row : SolveGridText(*doc))
+                    std::cout << row << "\n";
             return;
         }
         std::cout << status << "\n"
@@ -187,7 +207,8 @@ void RegisterSolveCommand(CLI::App& app) {
                   << "lines-solved: " << outcome.linesSolved << "\n"
                   << "unknown: " << unknown << "\n";
         if (options->grid)
-            for (const std::string& row : SolveGridText(*doc)) std::cout << row << "\n";
+            for (const std::string& row : SolveGridText(*doc))
+                std::cout << row << "\n";
     });
 }
 

@@ -275,36 +275,47 @@ void TMainForm::CreateActions() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    windowCommand("modeTable", QStringLiteral("Таблица"), 82, QKeySequence(Qt::CTRL | Qt::Key_T), &TMainForm::ToTableClick);
+    windowCommand("modeTable", QStringLiteral("Таблица"), 82, QKeySequence(Qt::CTRL | Qt::Key_T),
+                  &TMainForm::ToTableClick);
     action(QStringLiteral("modeTable"))->setCheckable(true);
-    windowCommand("zoomIn", QStringLiteral("Увеличить масштаб"), 0, QKeySequence(Qt::Key_A), &TMainForm::ZoomIn);
-    windowCommand("zoomOut", QStringLiteral("Уменьшить масштаб"), 0, QKeySequence(Qt::Key_S), &TMainForm::ZoomOut);
+    windowCommand("zoomIn", QStringLiteral("Увеличить масштаб"), 0, QKeySequence(Qt::Key_A),
+                  &TMainForm::ZoomIn);
+    windowCommand("zoomOut", QStringLiteral("Уменьшить масштаб"), 0, QKeySequence(Qt::Key_S),
+                  &TMainForm::ZoomOut);
     windowCommand("fontUp", QStringLiteral("Шрифт крупнее"), 0, QKeySequence(Qt::Key_D), &TMainForm::FontUp);
-    windowCommand("fontDown", QStringLiteral("Шрифт мельче"), 0, QKeySequence(Qt::Key_F), &TMainForm::FontDown);
-    QAction* fit = MakeAction("fitWindow", QStringLiteral("Окно по размеру рисунка"), 70, QKeySequence(Qt::Key_G));
+    windowCommand("fontDown", QStringLiteral("Шрифт мельче"), 0, QKeySequence(Qt::Key_F),
+                  &TMainForm::FontDown);
+    QAction* fit =
+        MakeAction("fitWindow", QStringLiteral("Окно по размеру рисунка"), 70, QKeySequence(Qt::Key_G));
     fit->setCheckable(true);
     fit->setChecked(true);
     connect(fit, &QAction::triggered, this, &TMainForm::FitToPicture);
-    windowCommand("logic", QStringLiteral("Логическое решение"), 86, QKeySequence(Qt::Key_F5), &TMainForm::LogicClick);
+    windowCommand("logic", QStringLiteral("Логическое решение"), 86, QKeySequence(Qt::Key_F5),
+                  &TMainForm::LogicClick);
     windowCommand("full", QStringLiteral("Полное"), 87, QKeySequence(Qt::Key_F6), &TMainForm::FullClick);
-    windowCommand("stepByStep", QStringLiteral("Пошаговое"), 88, QKeySequence(Qt::Key_F7), &TMainForm::HandClick);
-    Hint(windowCommand("stepBack", QStringLiteral("Ход назад"), 0, QKeySequence(Qt::Key_F3), &TMainForm::HandBackClick),
+    windowCommand("stepByStep", QStringLiteral("Пошаговое"), 88, QKeySequence(Qt::Key_F7),
+                  &TMainForm::HandClick);
+    Hint(windowCommand("stepBack", QStringLiteral("Ход назад"), 0, QKeySequence(Qt::Key_F3),
+                       &TMainForm::HandBackClick),
          89);
     Hint(windowCommand("stepForward", QStringLiteral("Ход вперед"), 0, QKeySequence(Qt::Key_F4),
                        &TMainForm::HandForwardClick),
          90);
     Hint(later("hint", QStringLiteral("Подсказка"), 0, QKeySequence(Qt::Key_F8)), 95);
     // The run bar is the busiest one: its buttons show pictures, their names come as hints.
-    for (const auto& [name, icon] :
-         {std::pair{"logic", QStyle::SP_MediaPlay}, {"full", QStyle::SP_MediaSeekForward},
-          {"stepByStep", QStyle::SP_MediaSkipForward}, {"stepBack", QStyle::SP_ArrowBack},
-          {"stepForward", QStyle::SP_ArrowForward}, {"hint", QStyle::SP_DialogHelpButton}})
+    for (const auto& [name, icon] : {std::pair{"logic", QStyle::SP_MediaPlay},
+                                     {"full", QStyle::SP_MediaSeekForward},
+                                     {"stepByStep", QStyle::SP_MediaSkipForward},
+                                     {"stepBack", QStyle::SP_ArrowBack},
+                                     {"stepForward", QStyle::SP_ArrowForward},
+                                     {"hint", QStyle::SP_DialogHelpButton}})
         action(QLatin1String(name))->setIcon(style->standardIcon(icon));
     Hint(later("build", QStringLiteral("Построить логический"), 0, QKeySequence(Qt::CTRL | Qt::Key_B)), 96);
     Hint(later("monitor", QStringLiteral("Мониторинг")), 102);
     // Its caption tells what it does now (stop a run or clear a result): UpdateRunCommands sets it.
     windowCommand("stopClear", QStringLiteral("Очистить"), 0, {}, &TMainForm::StopRunClick);
-    windowCommand("nextVariant", QStringLiteral("Следующий"), 60, QKeySequence(Qt::Key_PageUp), &TMainForm::NextClick);
+    windowCommand("nextVariant", QStringLiteral("Следующий"), 60, QKeySequence(Qt::Key_PageUp),
+                  &TMainForm::NextClick);
     windowCommand("previousVariant", QStringLiteral("Предыдущий"), 61, QKeySequence(Qt::Key_PageDown),
                   &TMainForm::PreviousClick);
     windowCommand("copyVariantEdit", QStringLiteral("Копия варианта"), 62, QKeySequence(Qt::Key_C),
@@ -351,8 +362,10 @@ void TMainForm::CreateMenus() {
     editMenu_->addSeparator();
     editMenu_->addAction(action(QStringLiteral("undo")));
     editMenu_->addAction(action(QStringLiteral("redo")));
-    for (const auto& [name, text, number] : {std::tuple{"cut", "Вырезать", 55}, {"copy", "Копировать", 56},
-                                            {"paste", "Вставить", 57}, {"delete", "Удалить", 58}}) {
+    for (const auto& [name, text, number] : {std::tuple{"cut", "Вырезать", 55},
+                                             {"copy", "Копировать", 56},
+                                             {"paste", "Вставить", 57},
+                                             {"delete", "Удалить", 58}}) {
         QAction* item = editMenu_->addAction(QString::fromUtf8(text));
         item->setObjectName(QLatin1String(name));
         item->setEnabled(false);
@@ -691,7 +704,8 @@ void TMainForm::TranslateQtDialogs() {
     }
     if (code.isEmpty()) return;
     auto* translator = new QTranslator(this);
-    if (translator->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+    if (translator->load(QStringLiteral("qtbase_") + code,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(translator))
         qtTranslator_ = translator;
     else
@@ -835,9 +849,8 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     auto* window = new TPuzzleWindow(form, slot, messages_);
     slots_[static_cast<std::size_t>(slot)] = window;
     WindowRun* run = window->run();
-    connect(run, &WindowRun::Refused, this, [this](int title, int text) {
-        Ask(QMessageBox::Warning, Message(title), Message(text));
-    });
+    connect(run, &WindowRun::Refused, this,
+            [this](int title, int text) { Ask(QMessageBox::Warning, Message(title), Message(text)); });
     connect(run, &WindowRun::InfoText, this, [this, window](const QString& text) {
         if (window == activeWindow()) ShowInfo(text);
     });
@@ -1016,8 +1029,7 @@ TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given, bool variant) {
     PuzzleDocument& original = source->document();
     if (variant) {
         const WindowRun* run = source->run();
-        if (!run->variantStore() ||
-            !CopyVariant(*doc, original, *run->variantStore(), run->variantBrowser()))
+        if (!run->variantStore() || !CopyVariant(*doc, original, *run->variantStore(), run->variantBrowser()))
             return nullptr;
     } else {
         CopyDocument(*doc, original, false);
@@ -1223,7 +1235,9 @@ void TMainForm::UpdateRunCommands() {
     const CommandEnabling on = EnableCommands(doc.mode, state, CommandSetForMode(doc.mode, true));
     const bool browsing = run->variantBrowser().shown && !run->Running();
     const bool walkable = run->StepsWalkable();
-    const auto enable = [this](const char* name, bool enabled) { action(QLatin1String(name))->setEnabled(enabled); };
+    const auto enable = [this](const char* name, bool enabled) {
+        action(QLatin1String(name))->setEnabled(enabled);
+    };
     for (const char* name : {"zoomIn", "zoomOut", "fontUp", "fontDown"})
         enable(name, true);
     enable("logic", on.logicMenu);

@@ -188,10 +188,10 @@ class TMainForm : public QMainWindow {
     bool started_ = false;
 
     std::vector<NumberedCaption> captions_;
-    QTranslator* qtTranslator_ = nullptr; // Qt's own texts in the chosen language
+    QTranslator* qtTranslator_ = nullptr;      // Qt's own texts in the chosen language
     QString qtLanguage_ = QStringLiteral("-"); // its language code; "-" before the first choice
-    std::vector<QAction*> puzzleCommands_; // enabled while a puzzle window is open
-    std::vector<QAction*> windowCommands_; // follow the active window's state
+    std::vector<QAction*> puzzleCommands_;     // enabled while a puzzle window is open
+    std::vector<QAction*> windowCommands_;     // follow the active window's state
     std::vector<QToolBar*> toolbars_;
 
     QMdiArea* mdiArea_ = nullptr;

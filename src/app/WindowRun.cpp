@@ -53,7 +53,8 @@ WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* pa
     handTimer_->setObjectName(QStringLiteral("HandTimer"));
     handTimer_->setInterval(500);
     connect(handTimer_, &QTimer::timeout, this, &WindowRun::HandTimerTimer);
-    connect(form_, &TDigitForm::LogicRequested, this, [this](bool full) { full ? FullClick() : LogicClick(); });
+    connect(form_, &TDigitForm::LogicRequested, this,
+            [this](bool full) { full ? FullClick() : LogicClick(); });
     connect(form_, &TDigitForm::StopRunRequested, this, &WindowRun::StopRunClick);
     connect(form_, &TDigitForm::StepForwardRequested, this, &WindowRun::HandForwardClick);
     connect(form_, &TDigitForm::StepBackRequested, this, &WindowRun::HandBackClick);
@@ -287,7 +288,8 @@ void WindowRun::ShowResult() {
         picture = StatusPicture::Solved;
     // A step run that found cells has its steps for a result and no text.
     if (!(outcome.stepMode && (result == RunCellsRemain || result == RunSolved)))
-        ShowStatus([this, outcome] { return QString::fromStdString(RunStatusText(messages_, outcome)); }, picture);
+        ShowStatus([this, outcome] { return QString::fromStdString(RunStatusText(messages_, outcome)); },
+                   picture);
 
     if (state_.stepMode && state_.steps && !FinishStepRun(steps_, *state_.steps, result)) {
         // A stopped or wrong step run leaves nothing to walk through.
@@ -328,7 +330,8 @@ void WindowRun::NextClick() {
 }
 
 void WindowRun::PreviousClick() {
-    if (Running() || !state_.variants || !PreviousVariant(browser_, *state_.variants, form_->document())) return;
+    if (Running() || !state_.variants || !PreviousVariant(browser_, *state_.variants, form_->document()))
+        return;
     form_->setVariantBrowser(true, QString::number(browser_.current));
     form_->RedrawAll();
 }

@@ -38,7 +38,9 @@ inline constexpr ClueToken SizeFlags =
 inline constexpr ClueToken PositionFlags = PositionGreaterFlag | PositionLessFlag | PositionPercentFlag;
 
 // True for the values that end a clue line's list.
-constexpr bool IsLineEnd(ClueToken t) { return t == 0 || t == EndOfLine || t == EndOfLastLine; }
+constexpr bool IsLineEnd(ClueToken t) {
+    return t == 0 || t == EndOfLine || t == EndOfLastLine;
+}
 
 // The decoded attributes of a token. The field order is fixed: the solver's per-block symbol
 // object starts with this record.

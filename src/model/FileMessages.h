@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace tg {
 
 // The numbered messages that puzzle files and typed clues report; the texts are in the message table.

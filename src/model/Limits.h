@@ -8,10 +8,10 @@ namespace tg {
 // once, so that no solving or drawing code ever resizes anything.
 inline constexpr int kMaxWidth = 120;
 inline constexpr int kMaxHeight = 120;
-inline constexpr int kGridStride = 120;                 // row stride of every cell grid
+inline constexpr int kGridStride = 120;                   // row stride of every cell grid
 inline constexpr int kGridCells = kMaxWidth * kMaxHeight; // 14400
-inline constexpr int kMaxLineTokens = 60;               // token slots per clue line
-inline constexpr int kMaxTypedTokens = 59;              // tokens the clue editor accepts per line
-inline constexpr int kMaxLines = kMaxWidth + kMaxHeight; // rows first, then columns
+inline constexpr int kMaxLineTokens = 60;                 // token slots per clue line
+inline constexpr int kMaxTypedTokens = 59;                // tokens the clue editor accepts per line
+inline constexpr int kMaxLines = kMaxWidth + kMaxHeight;  // rows first, then columns
 
 } // namespace tg

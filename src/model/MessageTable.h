@@ -47,7 +47,7 @@ inline constexpr std::uintmax_t kMaxLanguageFileBytes = 4u << 20;
 
 // The texts of one language: the numbered ones and the two named keys.
 class MessageList {
-public:
+  public:
     MessageList() = default;
     static MessageList Russian();
     // Reads the bytes of a language file with the rules above. Never fails: a text without any
@@ -61,7 +61,7 @@ public:
     const std::string& MainMenuName() const { return mainMenuName_; }
     const std::string& HelpFileName() const { return helpFileName_; }
 
-private:
+  private:
     void Add(std::string_view line);
 
     std::unordered_map<int, std::string> texts_;
@@ -121,7 +121,7 @@ int PickStartLanguage(std::string_view storedLanguage, std::string_view localeLa
 // The current language of the program. Lookups may come from any thread (a worker composing its
 // status text) while the interface switches the language; each call sees one language whole.
 class MessageTable {
-public:
+  public:
     MessageTable(); // the built-in Russian
 
     MessageTable(const MessageTable&) = delete;
@@ -157,7 +157,7 @@ public:
     // Product name followed by the version text, e.g. "Teselgrid 3.01".
     std::string Title() const;
 
-private:
+  private:
     void UseRussian();          // lock held
     void Use(MessageList list); // lock held
 

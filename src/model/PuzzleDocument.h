@@ -21,7 +21,9 @@ using ClueLine = std::array<ClueToken, kMaxLineTokens>;
 using ClueTable = std::array<ClueLine, kMaxHeight>;
 static_assert(kMaxHeight == kMaxWidth, "one table shape serves rows and columns");
 
-constexpr int CellIndex(int row, int column) { return row * kGridStride + column; }
+constexpr int CellIndex(int row, int column) {
+    return row * kGridStride + column;
+}
 
 enum DocumentMode : std::int16_t {
     ModeNone = 0,

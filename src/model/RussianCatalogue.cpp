@@ -128,6 +128,8 @@ constexpr std::array kRussian{
 
 } // namespace
 
-std::span<const CatalogueEntry> RussianCatalogue() { return kRussian; }
+std::span<const CatalogueEntry> RussianCatalogue() {
+    return kRussian;
+}
 
 } // namespace tg

@@ -11,7 +11,7 @@ namespace tg {
 // Raises a stop flag when the time is up, exactly like the stop command; ends with its scope.
 // A time of 0 or less sets no deadline.
 class Deadline {
-public:
+  public:
     Deadline(std::atomic<bool>& stop, double seconds) {
         if (seconds <= 0) return;
         thread_ = std::thread([this, &stop, seconds] {
@@ -31,7 +31,7 @@ public:
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;

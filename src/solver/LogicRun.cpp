@@ -31,7 +31,8 @@ bool PrepareRows(SolveState& state) {
     doc.RowSolveGrid.fill(0);
     doc.ColumnSolveGrid.fill(0);
     state.rows.fill(nullptr);
-    for (auto& row : state.rowStore) row.reset();
+    for (auto& row : state.rowStore)
+        row.reset();
     const int lines = doc.height + doc.width;
     for (int line = 0; line < lines; ++line) {
         Row* row = new (std::nothrow) Row(state, line);
@@ -46,7 +47,8 @@ int CountUnknown(const PuzzleDocument& doc) {
     int unknown = 0;
     for (int r = 0; r < doc.height; ++r)
         for (int c = 0; c < doc.width; ++c)
-            if (doc.RowSolveGrid[CellIndex(r, c)] == 0 && doc.ColumnSolveGrid[CellIndex(r, c)] == 0) ++unknown;
+            if (doc.RowSolveGrid[CellIndex(r, c)] == 0 && doc.ColumnSolveGrid[CellIndex(r, c)] == 0)
+                ++unknown;
     return unknown;
 }
 
@@ -94,7 +96,9 @@ int LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
         }
         result = CountUnknown(doc) > 0 ? RunCellsRemain : RunSolved;
     } catch (const SolveAbort& abort) {
-        result = abort.code == AbortStopped ? RunStopped : abort.code == AbortLineError ? RunError : RunTooComplex;
+        result = abort.code == AbortStopped     ? RunStopped
+                 : abort.code == AbortLineError ? RunError
+                                                : RunTooComplex;
     }
     state.inLogicRun = false;
     return result;
@@ -147,7 +151,9 @@ void ShowSolveGrid(PuzzleDocument& doc) {
     for (int r = 0; r < doc.height; ++r)
         for (int c = 0; c < doc.width; ++c) {
             const std::int8_t code = doc.RowSolveGrid[CellIndex(r, c)];
-            doc.WorkGrid[CellIndex(r, c)] = code == CellUnknown ? WorkUnknown : code == CellEmpty ? WorkEmpty : WorkFilled;
+            doc.WorkGrid[CellIndex(r, c)] = code == CellUnknown ? WorkUnknown
+                                            : code == CellEmpty ? WorkEmpty
+                                                                : WorkFilled;
         }
 }
 

@@ -11,7 +11,13 @@ namespace tg {
 class MessageTable;
 
 enum RunKind : std::int16_t { RunLogic = 1, RunSteps = 2, RunFull = 3 };
-enum RunResult : std::int16_t { RunStopped = 0, RunCellsRemain = 1, RunSolved = 2, RunError = 3, RunTooComplex = 4 };
+enum RunResult : std::int16_t {
+    RunStopped = 0,
+    RunCellsRemain = 1,
+    RunSolved = 2,
+    RunError = 3,
+    RunTooComplex = 4
+};
 
 // Why a run may not start: a message text and its title (both message numbers); 0 when it may.
 struct RunRefusal {
@@ -78,12 +84,12 @@ int AcceptRunResult(SolveState& state, PuzzleDocument& doc);
 // A step run records its steps into the state's step table; a window that reads the table during
 // the run creates it before the start (the run creates it only when missing).
 class TSTREAM : public Worker {
-public:
+  public:
     TSTREAM(SolveState& state, WorkerEvents* events) : Worker(events), state_(state) {}
     void RequestStop() override;
     int result() const { return state_.runResult; }
 
-protected:
+  protected:
     void Run() override;
 
     SolveState& state_;

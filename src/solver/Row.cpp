@@ -5,7 +5,8 @@
 namespace tg {
 
 Row::Row(SolveState& owner, int line)
-    : owner_(owner), width_(owner.doc->width), height_(owner.doc->height), line_(static_cast<std::int16_t>(line)) {
+    : owner_(owner), width_(owner.doc->width), height_(owner.doc->height),
+      line_(static_cast<std::int16_t>(line)) {
     if (line < height_) {
         direction_ = 1;
         index_ = static_cast<std::int16_t>(line);
@@ -57,14 +58,18 @@ void Row::BuildFromClue(bool clearCells) {
 void Row::LoadFromGrid() {
     const PuzzleDocument& doc = *owner_.doc;
     for (int i = 0; i < length_; ++i) {
-        std::int8_t code = isRow() ? doc.RowSolveGrid[CellIndex(index_, i)] : doc.ColumnSolveGrid[CellIndex(i, index_)];
+        std::int8_t code =
+            isRow() ? doc.RowSolveGrid[CellIndex(index_, i)] : doc.ColumnSolveGrid[CellIndex(i, index_)];
         cells_[i] = written_[i] = code;
     }
-    for (int i = length_; i < kLineCells; ++i) cells_[i] = written_[i] = CellUnknown;
+    for (int i = length_; i < kLineCells; ++i)
+        cells_[i] = written_[i] = CellUnknown;
     ApplyEdgeRules();
 }
 
-void Row::Abort(AbortCode code) { throw SolveAbort{code}; }
+void Row::Abort(AbortCode code) {
+    throw SolveAbort{code};
+}
 
 int Row::Contradiction() {
     if (mode_ == SolveFirstPass || mode_ == SolveLaterPass) Abort(AbortLineError);
@@ -118,9 +123,11 @@ int Row::Analyse(bool /*first*/) {
     int scan = Scan();
     if (scan == ScanContradiction) return ScanContradiction;
     if (scan == ScanIdle && mode_ == SolveFirstPass) return ScanIdle;
-    if (scan == ScanComplete && mode_ == SolveFirstPass) return PlacementExists() ? ScanComplete : ScanContradiction;
+    if (scan == ScanComplete && mode_ == SolveFirstPass)
+        return PlacementExists() ? ScanComplete : ScanContradiction;
     if (!LeftmostPlacement() || !CoverSegments(false)) return ScanContradiction;
-    for (int b = 0; b < blockCount_; ++b) blocks_[b].leftStart = blocks_[b].position;
+    for (int b = 0; b < blockCount_; ++b)
+        blocks_[b].leftStart = blocks_[b].position;
     return ScanOpen;
 }
 

@@ -69,7 +69,7 @@ struct Segment {
 // One line of the puzzle with its clue as blocks, a working copy of its cells and all scratch data
 // of the deductions. Nothing is allocated while a line is solved.
 class Row {
-public:
+  public:
     Row(SolveState& owner, int line);
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
@@ -97,7 +97,7 @@ public:
     int clueBlockCount() const { return clueBlockCount_; }
     const ClueBlock& clueBlock(int b) const { return clueBlocks_[b]; }
 
-private:
+  private:
     // The line scan with merging of segments into attributed neighbours.
     int Scan();
     int Analyse(bool first);
@@ -185,7 +185,7 @@ private:
     std::array<GroupRecord, kMaxBlocks> groups_{};
     std::int16_t groupCount_ = 0;
     bool tooManyBlocks_ = false; // the clue makes more blocks than a line can hold records for
-    std::array<std::int16_t, kMaxBlocks> lengths_{};  // current length of every clue block
+    std::array<std::int16_t, kMaxBlocks> lengths_{};   // current length of every clue block
     std::array<std::int16_t, kMaxBlocks> clueIndex_{}; // clue block of each present block
     std::array<std::int8_t, kLineCells> entry_{};
     std::array<std::int8_t, kLineCells> agreement_{};

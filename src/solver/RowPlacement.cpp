@@ -50,7 +50,8 @@ int Row::FindUncovered(int& blockIndex) const {
     int b = blockCount_ - 1;
     for (int s = segmentCount_ - 1; s >= 0; --s) {
         const Segment& seg = segments_[s];
-        while (b >= 0 && blocks_[b].position > seg.first) --b;
+        while (b >= 0 && blocks_[b].position > seg.first)
+            --b;
         if (b < 0) {
             blockIndex = -1;
             return s;
@@ -83,7 +84,8 @@ bool Row::CoverSegments(bool trial) {
     if (enumerationCount_ == 0 && !trial) {
         for (int k = 0; k < blockCount_; ++k) {
             const Block& b = blocks_[k];
-            for (int i = b.position; i < b.position + b.length; ++i) coverage_[i] = static_cast<std::uint8_t>(k + 1);
+            for (int i = b.position; i < b.position + b.length; ++i)
+                coverage_[i] = static_cast<std::uint8_t>(k + 1);
         }
     }
     return true;
@@ -114,7 +116,8 @@ int Row::NextStart(int k) const {
         for (;;) {
             if (jump) {
                 p += length;
-                while (cells_[p] == CellEmpty && p < length_) ++p;
+                while (cells_[p] == CellEmpty && p < length_)
+                    ++p;
                 bool placed = false;
                 while (p <= limit) {
                     int empty = -1;
@@ -155,7 +158,8 @@ bool Row::AdvanceBlock(int k, bool mark) {
         const int oldEnd = b.position + b.length - 1;
         const int newEnd = next + b.length - 1;
         int from = next == b.position + 1 ? newEnd : next - b.position >= b.length ? next : oldEnd + 1;
-        for (int i = from; i <= newEnd; ++i) coverage_[i] = number;
+        for (int i = from; i <= newEnd; ++i)
+            coverage_[i] = number;
     }
     b.position = static_cast<std::int16_t>(next);
     return true;
@@ -170,26 +174,33 @@ bool Row::PushFollowing(int k, bool mark) {
 }
 
 void Row::SavePositions(std::array<std::int16_t, kMaxBlocks>& to) const {
-    for (int k = 0; k < blockCount_; ++k) to[k] = blocks_[k].position;
+    for (int k = 0; k < blockCount_; ++k)
+        to[k] = blocks_[k].position;
 }
 
 void Row::RestorePositions(const std::array<std::int16_t, kMaxBlocks>& from) {
-    for (int k = 0; k < blockCount_; ++k) blocks_[k].position = from[k];
+    for (int k = 0; k < blockCount_; ++k)
+        blocks_[k].position = from[k];
 }
 
-int Row::SpanEnd(int k) const { return k == blockCount_ - 1 ? length_ : blocks_[k + 1].position; }
+int Row::SpanEnd(int k) const {
+    return k == blockCount_ - 1 ? length_ : blocks_[k + 1].position;
+}
 
 void Row::RecordPositions() {
-    for (int k = 0; k < blockCount_; ++k) owner_.positionTable[blocks_[k].position] |= std::uint64_t{1} << k;
+    for (int k = 0; k < blockCount_; ++k)
+        owner_.positionTable[blocks_[k].position] |= std::uint64_t{1} << k;
 }
 
 void Row::RecordCandidates() {
     int b = blockCount_ - 1;
     for (int s = segmentCount_ - 1; s >= 0; --s) {
         const Segment& seg = segments_[s];
-        while (b >= 0 && blocks_[b].position > seg.first) --b;
+        while (b >= 0 && blocks_[b].position > seg.first)
+            --b;
         if (b < 0) break;
-        if (blocks_[b].position + blocks_[b].length - 1 >= seg.last) segmentCandidates_[s] |= std::uint64_t{1} << b;
+        if (blocks_[b].position + blocks_[b].length - 1 >= seg.last)
+            segmentCandidates_[s] |= std::uint64_t{1} << b;
     }
     if (mode_ == SolveBranchChoice) RecordPositions();
 }
@@ -202,7 +213,8 @@ void Row::SimpleRightmost() {
     for (int k = blockCount_ - 1; k >= 0; --k) {
         Block& b = blocks_[k];
         if (forward) {
-            while (AdvanceBlock(k, true)) RecordPositions();
+            while (AdvanceBlock(k, true))
+                RecordPositions();
             continue;
         }
         const int slideLimit = k == blockCount_ - 1 ? length_ : blocks_[k + 1].position - 1;
@@ -242,8 +254,8 @@ void Row::PushSearch() {
         Block& b = blocks_[k];
         const int slideLimit = k == blockCount_ - 1 ? length_ : blocks_[k + 1].position - 1;
         while (b.position + b.length < slideLimit && cells_[b.position] == CellUnknown &&
-               cells_[b.position + b.length] != CellEmpty && cells_[b.position + b.length + 1] != CellFilled &&
-               cells_[b.position + b.length + 1] <= 0) {
+               cells_[b.position + b.length] != CellEmpty &&
+               cells_[b.position + b.length + 1] != CellFilled && cells_[b.position + b.length + 1] <= 0) {
             ++b.position;
             coverage_[b.position + b.length - 1] = static_cast<std::uint8_t>(k + 1);
         }

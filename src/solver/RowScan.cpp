@@ -72,9 +72,11 @@ int Row::Scan() {
         int merged = 0;
         for (int s = 0; s < segmentCount_; ++s) {
             const Segment& seg = segments_[s];
-            std::int8_t k = seg.first > 0 && cells_[seg.first - 1] > 0 ? cells_[seg.first - 1] : cells_[seg.last + 1];
+            std::int8_t k =
+                seg.first > 0 && cells_[seg.first - 1] > 0 ? cells_[seg.first - 1] : cells_[seg.last + 1];
             if (k <= 0) continue;
-            for (int i = seg.first; i <= seg.last; ++i) cells_[i] = written_[i] = k;
+            for (int i = seg.first; i <= seg.last; ++i)
+                cells_[i] = written_[i] = k;
             ++merged;
         }
         if (merged) {

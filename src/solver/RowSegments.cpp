@@ -71,7 +71,8 @@ void Row::ResolveSegments() {
         }
         if (count == 1) {
             const std::int8_t number = static_cast<std::int8_t>(std::countr_zero(candidates) + 1);
-            for (int i = seg.first; i <= seg.last; ++i) cells_[i] = number;
+            for (int i = seg.first; i <= seg.last; ++i)
+                cells_[i] = number;
             ++owner_.attributions;
         } else {
             GrowFromWalls(s, smallest, largest, count);
@@ -113,8 +114,9 @@ void Row::GrowFromWalls(int s, int smallest, int largest, int candidates) {
             ++seg.length;
         }
     }
-    if (seg.length == smallest && seg.length == largest && (seg.first == 0 || cells_[seg.first - 1] == CellEmpty) &&
-        seg.last + 1 < length_ && cells_[seg.last + 1] == CellUnknown)
+    if (seg.length == smallest && seg.length == largest &&
+        (seg.first == 0 || cells_[seg.first - 1] == CellEmpty) && seg.last + 1 < length_ &&
+        cells_[seg.last + 1] == CellUnknown)
         cells_[seg.last + 1] = CellEmpty;
 
     wall = -1;
@@ -132,8 +134,9 @@ void Row::GrowFromWalls(int s, int smallest, int largest, int candidates) {
             ++seg.length;
         }
     }
-    if (seg.length == smallest && seg.length == largest && (seg.last == length_ - 1 || cells_[seg.last + 1] == CellEmpty) &&
-        seg.first > 0 && cells_[seg.first - 1] == CellUnknown) {
+    if (seg.length == smallest && seg.length == largest &&
+        (seg.last == length_ - 1 || cells_[seg.last + 1] == CellEmpty) && seg.first > 0 &&
+        cells_[seg.first - 1] == CellUnknown) {
         cells_[seg.first - 1] = CellEmpty;
         owner_.lineChanged[line_] = 1;
     }
@@ -148,7 +151,8 @@ void Row::ProbeCells() {
     for (int i = 0; i < length_; ++i) {
         if (!probeMarks_[i] || cells_[i] != CellUnknown || count >= kMaxSegments) continue;
         int at = 0;
-        while (at < count && savedSegments_[at].first < i) ++at;
+        while (at < count && savedSegments_[at].first < i)
+            ++at;
         std::copy(savedSegments_.begin(), savedSegments_.begin() + at, segments_.begin());
         segments_[at] = Segment{1, static_cast<std::int16_t>(i), static_cast<std::int16_t>(i)};
         std::copy(savedSegments_.begin() + at, savedSegments_.begin() + count, segments_.begin() + at + 1);

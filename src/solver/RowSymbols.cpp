@@ -23,7 +23,8 @@ bool Row::AddTokenBlocks(const TokenInfo& info) {
         member.constrained = true;
         member.optional = group.indefinite;
         member.lowest = member.initial = group.indefinite ? 0 : 1;
-        member.highest = static_cast<std::int16_t>(group.indefinite ? group.total : group.total - group.count + 1);
+        member.highest =
+            static_cast<std::int16_t>(group.indefinite ? group.total : group.total - group.count + 1);
         for (int m = 0; m < group.count; ++m)
             if (!add(member)) return false;
         ++groupCount_;
@@ -86,7 +87,8 @@ void Row::ApplyEdgeRules() {
         if (i >= 0 && i < length_ && cells_[i] == CellUnknown) cells_[i] = CellEmpty;
     };
     auto carries = [&](int b, char position) {
-        return b >= 0 && b < clueBlockCount_ && !clueBlocks_[b].optional && clueBlocks_[b].position == position;
+        return b >= 0 && b < clueBlockCount_ && !clueBlocks_[b].optional &&
+               clueBlocks_[b].position == position;
     };
     const int last = clueBlockCount_ - 1;
     if (carries(0, '%') && real > 1) {
@@ -111,8 +113,8 @@ void Row::ApplyEdgeRules() {
 
 void Row::CountWork() {
     if (complexityLimit_ <= 0) return;
-    const std::int32_t score = owner_.enumConstraintWork / 50 + owner_.enumSteps / 80 + owner_.checkSteps / 200 +
-                               (enumerationCount_ ? 0 : iterations_);
+    const std::int32_t score = owner_.enumConstraintWork / 50 + owner_.enumSteps / 80 +
+                               owner_.checkSteps / 200 + (enumerationCount_ ? 0 : iterations_);
     if (score > complexityLimit_) {
         owner_.tooComplexLine = line_;
         Abort(AbortTooComplex);
@@ -154,7 +156,8 @@ bool Row::NextLengths(int b, int used) {
         const GroupRecord& group = groups_[block.group];
         // The members before this one, which are the clue blocks just before it.
         int sum = 0;
-        for (int m = b - 1; m >= 0 && clueBlocks_[m].group == block.group; --m) sum += lengths_[m];
+        for (int m = b - 1; m >= 0 && clueBlocks_[m].group == block.group; --m)
+            sum += lengths_[m];
         if (b == group.first + group.count - 1) {
             lowest = std::max(lowest, group.total - sum); // the last member takes the rest
             highest = std::min(highest, group.total - sum);
@@ -181,8 +184,10 @@ bool Row::SizesHold() const {
         if (!block.first && !block.second) continue;
         const int a = lengths_[b];
         int before = 0, after = 0;
-        for (int k = b - 1; k >= 0 && !before; --k) before = lengths_[k];
-        for (int k = b + 1; k < clueBlockCount_ && !after; ++k) after = lengths_[k];
+        for (int k = b - 1; k >= 0 && !before; --k)
+            before = lengths_[k];
+        for (int k = b + 1; k < clueBlockCount_ && !after; ++k)
+            after = lengths_[k];
         auto holds = [a](char relation, int other) {
             return relation == 0 || (relation == '=' && a == other) || (relation == '+' && other < a) ||
                    (relation == '-' && a < other);
@@ -259,7 +264,8 @@ bool Row::EnumeratePlacements() {
     placementsAccepted_ = 0;
     tailSpace_[blockCount_] = 0;
     for (int k = blockCount_ - 1; k >= 0; --k)
-        tailSpace_[k] = static_cast<std::int16_t>(tailSpace_[k + 1] + blocks_[k].length + (k + 1 < blockCount_));
+        tailSpace_[k] =
+            static_cast<std::int16_t>(tailSpace_[k + 1] + blocks_[k].length + (k + 1 < blockCount_));
     if (!EnumerateFrom(0, 0) || placementsAccepted_ == 0) return false;
     for (int i = 0; i < length_; ++i) {
         if (cells_[i] != CellUnknown) continue;
@@ -288,17 +294,21 @@ bool Row::EnumerateFrom(int k, int from) {
         ++placementsAccepted_;
         int cell = 0;
         for (int b = 0; b < blockCount_; ++b) {
-            for (; cell < blocks_[b].position; ++cell) canEmpty_[cell] = 1;
-            for (; cell < blocks_[b].position + blocks_[b].length; ++cell) canFill_[cell] = 1;
+            for (; cell < blocks_[b].position; ++cell)
+                canEmpty_[cell] = 1;
+            for (; cell < blocks_[b].position + blocks_[b].length; ++cell)
+                canFill_[cell] = 1;
         }
-        for (; cell < length_; ++cell) canEmpty_[cell] = 1;
+        for (; cell < length_; ++cell)
+            canEmpty_[cell] = 1;
         return true;
     }
     const int length = blocks_[k].length;
     for (int s = from; s + tailSpace_[k] <= length_; ++s) {
         if (s > from && cells_[s - 1] == CellFilled) break; // that cell would be left outside every block
         bool fits = cells_[s + length] != CellFilled || s + length >= length_;
-        for (int i = s; fits && i < s + length; ++i) fits = cells_[i] != CellEmpty;
+        for (int i = s; fits && i < s + length; ++i)
+            fits = cells_[i] != CellEmpty;
         if (!fits) continue;
         blocks_[k].position = static_cast<std::int16_t>(s);
         if (!EnumerateFrom(k + 1, s + length + 1)) return false;
@@ -311,7 +321,8 @@ bool Row::PositionsHold() const {
         const char position = clueBlocks_[clueIndex_[k]].position;
         if (!position) continue;
         const Block& b = blocks_[k];
-        const int before = k == 0 ? b.position : b.position - (blocks_[k - 1].position + blocks_[k - 1].length);
+        const int before =
+            k == 0 ? b.position : b.position - (blocks_[k - 1].position + blocks_[k - 1].length);
         const int after = (k + 1 < blockCount_ ? blocks_[k + 1].position : length_) - (b.position + b.length);
         if ((position == '%' && before != after) || (position == '<' && before >= after) ||
             (position == '>' && before <= after))

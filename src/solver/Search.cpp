@@ -19,23 +19,29 @@ std::size_t SnapshotRowBytes(const PuzzleDocument& doc) {
     return static_cast<std::size_t>(std::min((doc.width / 4 + 1) * 4, kGridStride));
 }
 
-bool IsFilled(std::int8_t code) { return code == CellFilled || code > 0; }
+bool IsFilled(std::int8_t code) {
+    return code == CellFilled || code > 0;
+}
 
 std::int8_t LineCell(const PuzzleDocument& doc, const Row& row, int index, int i) {
     return row.isRow() ? doc.RowSolveGrid[CellIndex(index, i)] : doc.ColumnSolveGrid[CellIndex(i, index)];
 }
 
-int LineIndex(const PuzzleDocument& doc, int line) { return line < doc.height ? line : line - doc.height; }
+int LineIndex(const PuzzleDocument& doc, int line) {
+    return line < doc.height ? line : line - doc.height;
+}
 
 int ClueSum(const Row& row) {
     int sum = 0;
-    for (int b = 0; b < row.blockCount(); ++b) sum += row.block(b).length;
+    for (int b = 0; b < row.blockCount(); ++b)
+        sum += row.block(b).length;
     return sum;
 }
 
 int LongestBlock(const Row& row) {
     int longest = 0;
-    for (int b = 0; b < row.blockCount(); ++b) longest = std::max<int>(longest, row.block(b).length);
+    for (int b = 0; b < row.blockCount(); ++b)
+        longest = std::max<int>(longest, row.block(b).length);
     return longest;
 }
 
@@ -46,8 +52,10 @@ bool LineComplete(const PuzzleDocument& doc, const Row& row) {
     int filled = 0, unknown = 0;
     for (int i = 0; i < row.length(); ++i) {
         const std::int8_t code = LineCell(doc, row, index, i);
-        if (code == CellUnknown) ++unknown;
-        else if (IsFilled(code)) ++filled;
+        if (code == CellUnknown)
+            ++unknown;
+        else if (IsFilled(code))
+            ++filled;
     }
     return unknown == 0 || (row.constraintCount() == 0 && filled == ClueSum(row));
 }
@@ -86,8 +94,10 @@ int METODX::ChooseLine() const {
         int filled = 0, unknown = 0;
         for (int i = 0; i < row->length(); ++i) {
             const std::int8_t code = LineCell(doc, *row, index, i);
-            if (code == CellUnknown) ++unknown;
-            else if (IsFilled(code)) ++filled;
+            if (code == CellUnknown)
+                ++unknown;
+            else if (IsFilled(code))
+                ++filled;
         }
         const int clueSum = ClueSum(*row);
         if (unknown == 0 || (row->constraintCount() == 0 && filled == clueSum)) return;
@@ -99,10 +109,14 @@ int METODX::ChooseLine() const {
         }
     };
     const int h = doc.height, w = doc.width;
-    for (int r = 0; r < h; ++r) examine(r);
-    for (int r = h - 1; r >= 0; --r) examine(r);
-    for (int c = 0; c < w; ++c) examine(h + c);
-    for (int c = w - 1; c >= 0; --c) examine(h + c);
+    for (int r = 0; r < h; ++r)
+        examine(r);
+    for (int r = h - 1; r >= 0; --r)
+        examine(r);
+    for (int c = 0; c < w; ++c)
+        examine(h + c);
+    for (int c = w - 1; c >= 0; --c)
+        examine(h + c);
     return chosen;
 }
 
@@ -189,7 +203,8 @@ int METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     const int good = ok[0] ? 0 : 1;
                     if (singleCell) {
                         base_->Restore(doc);
-                        doc.RowSolveGrid[CellIndex(r, c)] = doc.ColumnSolveGrid[CellIndex(r, c)] = values[good];
+                        doc.RowSolveGrid[CellIndex(r, c)] = doc.ColumnSolveGrid[CellIndex(r, c)] =
+                            values[good];
                         if (foundRow) *foundRow = r;
                         if (foundColumn) *foundColumn = c;
                         return UniqueSolved;
@@ -341,7 +356,8 @@ bool PEREBOR::Run() {
     std::vector<int> order;
     for (int i = 0; i < branches; ++i)
         if (unknownAfter[i] >= 0) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return unknownAfter[a] < unknownAfter[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return unknownAfter[a] < unknownAfter[b]; });
     for (int i : order) {
         if (unknownAfter[i] == 0) continue; // stored above; a level below would find no branch
         RestoreNode(doc, grids[i].get(), width_, height_);

@@ -29,7 +29,7 @@ enum UniqueResult : int { UniqueStopped = 0, UniqueNone = 1, UniqueSolved = 2, U
 // into a contradiction is impossible, so the cell takes the other one and the logic goes on from
 // there. Also the engine of the game's hint, which asks for a single cell.
 class METODX {
-public:
+  public:
     // `store` receives every complete grid a trial reaches (may be null with a single-cell
     // request); `steps` records the unique cells of a step run (null otherwise).
     METODX(SolveState& state, DEPOZIT* store, HandSteps* steps);
@@ -48,7 +48,7 @@ public:
     // |clue sum - filled cells| / (2 x blocks) over four sweeps, the last examined winning ties.
     int ChooseLine() const;
 
-private:
+  private:
     // One trial of `value` at the cell: logic passes until nothing changes. 1 consistent (the
     // trial snapshot holds the result), 0 contradiction, -1 stopped.
     int Trial(int row, int column, std::int8_t value);
@@ -82,7 +82,7 @@ BranchChoice ChooseBranch(SolveState& state);
 // One level of the variant search: branches on one block's starts, solves every branch by logic
 // and unique cells and goes down into the open ones, fewest unknown cells first.
 class PEREBOR {
-public:
+  public:
     PEREBOR(SolveState& state, METODX& unique, DEPOZIT& store, WorkerEvents* events);
     PEREBOR(const PEREBOR&) = delete;
     PEREBOR& operator=(const PEREBOR&) = delete;
@@ -90,7 +90,7 @@ public:
     // Searches below the current solve grids. False when the search was stopped.
     bool Run();
 
-private:
+  private:
     SolveState& state_;
     METODX& unique_;
     DEPOZIT& store_;

@@ -14,7 +14,9 @@ std::optional<std::string> SolveSingleLine(const ClueLine& clue, std::string_vie
     doc->height = 1;
     doc->RowClues[0] = clue;
     for (int i = 0; i < doc->width; ++i)
-        doc->RowSolveGrid[CellIndex(0, i)] = cells[i] == '#' ? CellFilled : cells[i] == '.' ? CellEmpty : CellUnknown;
+        doc->RowSolveGrid[CellIndex(0, i)] = cells[i] == '#'   ? CellFilled
+                                             : cells[i] == '.' ? CellEmpty
+                                                               : CellUnknown;
     SolveState state(*doc);
     Row row(state, 0);
     if (row.SolveLine(SolveMonitor, true) < 0) return std::nullopt;

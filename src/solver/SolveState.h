@@ -24,7 +24,7 @@ struct SolveAbort {
 
 // Told about the first change a line makes while steps are being recorded.
 class StepRecorder {
-public:
+  public:
     virtual ~StepRecorder() = default;
     virtual void LineChanging(int line) = 0;
 };
@@ -40,7 +40,7 @@ struct SolveState {
 
     PuzzleDocument* doc;
     std::array<std::uint8_t, kMaxLines> lineChanged{};
-    std::array<Row*, kMaxLines> rows{}; // crossing lines receive write-back through these
+    std::array<Row*, kMaxLines> rows{};                   // crossing lines receive write-back through these
     std::array<std::unique_ptr<Row>, kMaxLines> rowStore; // the Rows a run prepared
 
     // The run as a whole.

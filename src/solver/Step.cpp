@@ -82,14 +82,18 @@ int StepCellIndex(const HANDATOM& step, int i) {
 
 // The step's cells in WorkGrid: highlighted as found by this step, or back to unknown.
 void DrawStep(const HANDATOM& step, PuzzleDocument& doc, bool clear) {
-    auto put = [&](int index, int code) { doc.WorkGrid[index] = static_cast<std::uint8_t>(clear ? WorkUnknown : code); };
+    auto put = [&](int index, int code) {
+        doc.WorkGrid[index] = static_cast<std::uint8_t>(clear ? WorkUnknown : code);
+    };
     if (step.kind == StepLine) {
         for (int i = 0; i < step.lineLength; ++i)
-            if (step.cells[i] != 0) put(StepCellIndex(step, i), step.cells[i] == CellEmpty ? StepNewEmpty : StepNewFilled);
+            if (step.cells[i] != 0)
+                put(StepCellIndex(step, i), step.cells[i] == CellEmpty ? StepNewEmpty : StepNewFilled);
         return;
     }
     put(CellIndex(step.uniqueRow, step.uniqueColumn), step.uniqueValue);
-    for (const StepConsequence& c : step.consequences) put(CellIndex(c.row, c.column), c.code);
+    for (const StepConsequence& c : step.consequences)
+        put(CellIndex(c.row, c.column), c.code);
 }
 
 void StartRepeat(StepBrowser& browser, bool forward) {
@@ -128,7 +132,8 @@ HandOutcome HandForward(StepBrowser& browser, const HandSteps& steps, SolveState
             if (cell != WorkUnknown) ++known;
         }
     const int count = steps.Count();
-    if (known == doc.width * doc.height || (count > 0 && browser.current == count && !browser.announced && !workerRunning)) {
+    if (known == doc.width * doc.height ||
+        (count > 0 && browser.current == count && !browser.announced && !workerRunning)) {
         browser.label = "END";
         out.uncheckNonstop = true;
         out.redraw = true;
@@ -174,7 +179,8 @@ HandOutcome HandBack(StepBrowser& browser, const HandSteps& steps, SolveState& s
 StepMarker CurrentStepMarker(const StepBrowser& browser, const HandSteps& steps, const SolveState& state) {
     StepMarker marker;
     const int count = steps.Count();
-    if (!state.stepMode || count == 0 || browser.current < 1 || browser.current > count || browser.label == "END")
+    if (!state.stepMode || count == 0 || browser.current < 1 || browser.current > count ||
+        browser.label == "END")
         return marker;
     const HANDATOM step = steps.Step(browser.current);
     marker.shown = true;

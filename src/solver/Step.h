@@ -17,10 +17,10 @@ enum StepKind : std::int16_t { StepLine = 1, StepUniqueCell = 2 };
 
 // WorkGrid codes of step mode beyond 0..2: what the shown step decided.
 enum StepCell : std::uint8_t {
-    StepNewEmpty = 3,       // empty, found by this step (also the unique cell's value "empty")
-    StepNewFilled = 4,      // filled, found by this step (also the unique cell's value "filled")
-    StepFilledAfter = 5,    // filled as a consequence of this step's unique cell
-    StepEmptyAfter = 6,     // empty as a consequence
+    StepNewEmpty = 3,    // empty, found by this step (also the unique cell's value "empty")
+    StepNewFilled = 4,   // filled, found by this step (also the unique cell's value "filled")
+    StepFilledAfter = 5, // filled as a consequence of this step's unique cell
+    StepEmptyAfter = 6,  // empty as a consequence
 };
 
 struct StepConsequence {
@@ -46,7 +46,7 @@ struct HANDATOM {
 // The window's step table. The worker appends while the window may read: every access takes the
 // table's own lock, so a step command never sees a half-written step.
 class HandSteps : public StepRecorder {
-public:
+  public:
     explicit HandSteps(SolveState& state) : state_(state) {}
 
     // Called by a line's write-back before its first change, in the logic phase of a step run.
@@ -54,14 +54,15 @@ public:
     // Called by the unique-cell search after it found a cell unique while sweeping `line`: the
     // good value as its trial left it (`trialRowGrid`), the cells it decided relative to
     // `baseRowGrid`.
-    void RecordUniqueCell(int line, int row, int column, const SolveGrid& baseRowGrid, const SolveGrid& trialRowGrid);
+    void RecordUniqueCell(int line, int row, int column, const SolveGrid& baseRowGrid,
+                          const SolveGrid& trialRowGrid);
 
     int Count() const;
     // A copy of step n (1-based); the table may grow meanwhile.
     HANDATOM Step(int n) const;
     void Clear();
 
-private:
+  private:
     bool Full() const { return static_cast<int>(steps_.size()) >= kMaxSteps; }
 
     SolveState& state_;
@@ -88,7 +89,7 @@ struct HandOutcome {
 // Where the step marker goes beside the clues; `shown` false when none is drawn.
 struct StepMarker {
     bool shown = false;
-    bool row = true;        // beside a row (left clue area) or a column (top clue area)
+    bool row = true; // beside a row (left clue area) or a column (top clue area)
     int index = 0;
     bool announced = false; // drawn in `ramkabefore` while announced, `ramkaafter` once applied
     int blocks = 0;         // the line's block count when the step was recorded (the frame's extent)
@@ -109,7 +110,9 @@ HandOutcome HandForward(StepBrowser& browser, const HandSteps& steps, SolveState
 // drawn again.
 HandOutcome HandBack(StepBrowser& browser, const HandSteps& steps, SolveState& state);
 // Releasing the pointer button stops the repeat.
-inline void StopHandTimer(StepBrowser& browser) { browser.timerInterval = 0; }
+inline void StopHandTimer(StepBrowser& browser) {
+    browser.timerInterval = 0;
+}
 
 StepMarker CurrentStepMarker(const StepBrowser& browser, const HandSteps& steps, const SolveState& state);
 

@@ -33,7 +33,8 @@ bool DEPOZIT::StoreVariant() {
             hash = (hash ^ scratch_[i]) * 1099511628211ull;
         }
     for (const Stored& v : variants_)
-        if (v.hash == hash && std::memcmp(v.cells.get(), scratch_.get(), static_cast<std::size_t>(cells)) == 0)
+        if (v.hash == hash &&
+            std::memcmp(v.cells.get(), scratch_.get(), static_cast<std::size_t>(cells)) == 0)
             return false;
     Stored stored;
     stored.hash = hash;
@@ -51,7 +52,8 @@ std::vector<std::string> DEPOZIT::VariantText(int n) const {
     const std::uint8_t* cells = variant(n);
     for (int r = 0; r < height_; ++r) {
         std::string row;
-        for (int c = 0; c < width_; ++c) row += cells[r * width_ + c] ? '#' : '.';
+        for (int c = 0; c < width_; ++c)
+            row += cells[r * width_ + c] ? '#' : '.';
         rows.push_back(std::move(row));
     }
     return rows;
@@ -115,7 +117,8 @@ bool PreviousVariant(VariantBrowser& browser, const DEPOZIT& store, PuzzleDocume
     return MoveVariant(browser, store, doc, -1);
 }
 
-bool CopyVariant(PuzzleDocument& copy, PuzzleDocument& source, const DEPOZIT& store, const VariantBrowser& browser) {
+bool CopyVariant(PuzzleDocument& copy, PuzzleDocument& source, const DEPOZIT& store,
+                 const VariantBrowser& browser) {
     if (&copy == &source || !ShowVariant(source, store, browser.current)) return false;
     CopyDocument(copy, source, true);
     return true;

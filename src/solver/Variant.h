@@ -18,7 +18,7 @@ inline constexpr int kMaxVariants = 1000;
 // The variant store: every complete solution the search finds, each once, in the order found.
 // The worker appends; the window reads while the worker waits in its 1026 message or after the run.
 class DEPOZIT {
-public:
+  public:
     // `state` gives the grids to read, the stop flag to raise when full and the step mode;
     // `events` receives 1026 after each new variant (none in step mode).
     DEPOZIT(SolveState& state, WorkerEvents* events);
@@ -40,7 +40,7 @@ public:
     void WriteToSolveGrids(int n) const;
     void SetEvents(WorkerEvents* events) { events_ = events; }
 
-private:
+  private:
     struct Stored {
         std::uint64_t hash = 0;
         std::unique_ptr<std::uint8_t[]> cells; // cellCount() bytes plus one spare
@@ -81,6 +81,7 @@ bool PreviousVariant(VariantBrowser& browser, const DEPOZIT& store, PuzzleDocume
 
 // The copy of a puzzle whose picture is the current variant: its solution becomes the variant.
 // False (the copy is untouched) without a current variant.
-bool CopyVariant(PuzzleDocument& copy, PuzzleDocument& source, const DEPOZIT& store, const VariantBrowser& browser);
+bool CopyVariant(PuzzleDocument& copy, PuzzleDocument& source, const DEPOZIT& store,
+                 const VariantBrowser& browser);
 
 } // namespace tg

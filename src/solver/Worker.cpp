@@ -20,7 +20,9 @@ void Worker::RequestStop() {
     gate_.notify_all();
 }
 
-void Worker::Pause() { pauseRequested_.store(true, std::memory_order_release); }
+void Worker::Pause() {
+    pauseRequested_.store(true, std::memory_order_release);
+}
 
 void Worker::Resume() {
     {
@@ -33,7 +35,8 @@ void Worker::Resume() {
 void Worker::WaitUntilPaused() {
     std::unique_lock lock(mutex_);
     gate_.wait(lock, [this] {
-        return paused_ || !running_.load(std::memory_order_acquire) || !pauseRequested_.load(std::memory_order_acquire);
+        return paused_ || !running_.load(std::memory_order_acquire) ||
+               !pauseRequested_.load(std::memory_order_acquire);
     });
 }
 
@@ -47,7 +50,8 @@ bool Worker::SafePoint() {
         std::unique_lock lock(mutex_);
         paused_ = true;
         gate_.notify_all();
-        gate_.wait(lock, [this] { return !pauseRequested_.load(std::memory_order_acquire) || StopRequested(); });
+        gate_.wait(lock,
+                   [this] { return !pauseRequested_.load(std::memory_order_acquire) || StopRequested(); });
         paused_ = false;
     }
     return !StopRequested();

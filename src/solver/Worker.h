@@ -24,7 +24,7 @@ struct WorkerEvent {
 // handled the event, so the worker may rely on what the receiver did with it. The UI implements
 // these with queued and blocking queued signals; the CLI and the tests with plain calls or queues.
 class WorkerEvents {
-public:
+  public:
     virtual ~WorkerEvents() = default;
     virtual void Post(const WorkerEvent& event) = 0;
     virtual void Send(const WorkerEvent& event) = 0;
@@ -34,7 +34,7 @@ public:
 // passes at its safe points. The body runs on whatever thread calls Execute (a QThread in the
 // workbench, a WorkerThread in the CLI and the tests).
 class Worker {
-public:
+  public:
     explicit Worker(WorkerEvents* events = nullptr) : events_(events) {}
     virtual ~Worker() = default;
     Worker(const Worker&) = delete;
@@ -59,7 +59,7 @@ public:
     bool IsPaused() const;
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
 
-protected:
+  protected:
     virtual void Run() = 0;
     // A safe point: waits here while paused; false when the worker should stop.
     bool SafePoint();
@@ -72,7 +72,7 @@ protected:
 
     WorkerEvents* events_;
 
-private:
+  private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> pauseRequested_{false};
     std::atomic<bool> running_{false};
@@ -84,7 +84,7 @@ private:
 // Runs a worker on a std::thread. Destroying it stops the worker and waits for the body to end;
 // no thread is ever abandoned.
 class WorkerThread {
-public:
+  public:
     explicit WorkerThread(Worker& worker) : worker_(worker) {
         worker_.Starting();
         thread_ = std::thread([this] { worker_.Execute(); });
@@ -99,7 +99,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-private:
+  private:
     Worker& worker_;
     std::thread thread_;
 };

@@ -370,8 +370,8 @@ void TDigitForm::SizeToPictureButtonClick() {
 void TDigitForm::FitNow() {
     const ViewLayout& l = ctx_.layout;
     // The client is the scroll box; the status strip below it comes on top.
-    const QSize want = QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)) +
-                       (size() - pole_->size());
+    const QSize want =
+        QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)) + (size() - pole_->size());
     if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (holder->isMinimized()) return;
         if (holder->isMaximized()) holder->showNormal();
@@ -498,7 +498,8 @@ void TDigitForm::PanelMouseMove(QPoint at) {
     case ModePicture:
         if (button_ >= 0) emit PictureStroke(1, pointer_, button_);
         if (!commands_.resultShown && pointer_.area == HitGrid) {
-            const QString where = QStringLiteral("X %1 : Y %2").arg(pointer_.column + 1).arg(pointer_.row + 1);
+            const QString where =
+                QStringLiteral("X %1 : Y %2").arg(pointer_.column + 1).arg(pointer_.row + 1);
             setStatus(where);
             emit StatusText(where);
         }

@@ -56,8 +56,11 @@ TEST(Corpus, LogicSolutionsSatisfyTheirClues) {
             if (result != RunSolved) continue;
             ++solved;
             const auto grid = SolvedRows(*doc);
-            for (int r = 0; r < h; ++r) ASSERT_EQ(RunsOf(grid, r, true), Clue(doc->RowClues[r])) << entry.path() << " row " << r;
-            for (int c = 0; c < w; ++c) ASSERT_EQ(RunsOf(grid, c, false), Clue(doc->ColumnClues[c])) << entry.path() << " column " << c;
+            for (int r = 0; r < h; ++r)
+                ASSERT_EQ(RunsOf(grid, r, true), Clue(doc->RowClues[r])) << entry.path() << " row " << r;
+            for (int c = 0; c < w; ++c)
+                ASSERT_EQ(RunsOf(grid, c, false), Clue(doc->ColumnClues[c]))
+                    << entry.path() << " column " << c;
         }
     }
     RecordProperty("solved", std::to_string(solved) + " of " + std::to_string(puzzles));

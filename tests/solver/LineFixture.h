@@ -22,9 +22,11 @@ struct LineFixture {
         doc->width = static_cast<std::int16_t>(cells.size());
         doc->height = 1;
         int t = 0;
-        for (int n : clue) doc->RowClues[0][t++] = n;
+        for (int n : clue)
+            doc->RowClues[0][t++] = n;
         doc->RowClues[0][t] = EndOfLastLine;
-        for (int i = 0; i < doc->width; ++i) doc->RowSolveGrid[CellIndex(0, i)] = Code(cells[i]);
+        for (int i = 0; i < doc->width; ++i)
+            doc->RowSolveGrid[CellIndex(0, i)] = Code(cells[i]);
         state = std::make_unique<SolveState>(*doc);
         row = std::make_unique<Row>(*state, 0);
         state->rows[0] = row.get();

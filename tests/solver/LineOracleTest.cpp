@@ -16,14 +16,15 @@ struct Placements {
     std::vector<std::uint64_t> blocksCovering; // bit b: block b covers the cell in some placement
 };
 
-void Enumerate(const std::vector<int>& clue, const std::string& known, size_t b, int from, std::vector<int>& starts,
-               Placements& out) {
+void Enumerate(const std::vector<int>& clue, const std::string& known, size_t b, int from,
+               std::vector<int>& starts, Placements& out) {
     const int n = static_cast<int>(known.size());
     if (b == clue.size()) {
         std::string line(n, '.');
         std::vector<int> owner(n, -1);
         for (size_t k = 0; k < clue.size(); ++k)
-            for (int i = starts[k]; i < starts[k] + clue[k]; ++i) line[i] = '#', owner[i] = static_cast<int>(k);
+            for (int i = starts[k]; i < starts[k] + clue[k]; ++i)
+                line[i] = '#', owner[i] = static_cast<int>(k);
         for (int i = 0; i < n; ++i)
             if (known[i] != '?' && known[i] != line[i]) return;
         ++out.count;
@@ -101,7 +102,8 @@ TEST(LineOracle, RandomLinesAgreeWithEveryPlacement) {
         const int n = 1 + static_cast<int>(rng() % 30);
         std::bernoulli_distribution fill(0.25 + 0.5 * (rng() % 100) / 100.0);
         std::string solution(n, '.');
-        for (char& c : solution) c = fill(rng) ? '#' : '.';
+        for (char& c : solution)
+            c = fill(rng) ? '#' : '.';
         const std::vector<int> clue = CluesOf(solution);
         std::bernoulli_distribution knownNow((rng() % 60) / 100.0);
         std::string known(n, '?');

@@ -48,11 +48,13 @@ TEST(LogicRun, RandomPicturesDecideOnlyTheirOwnCells) {
         std::bernoulli_distribution fill(0.3 + 0.5 * (rng() % 100) / 100.0);
         std::vector<std::string> picture(h, std::string(w, '.'));
         for (auto& row : picture)
-            for (char& c : row) c = fill(rng) ? '#' : '.';
+            for (char& c : row)
+                c = fill(rng) ? '#' : '.';
         auto doc = PuzzleFromPicture(picture);
         SolveState state(*doc);
         const int result = SolveByLogic(state);
-        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain) << "round " << round << " result " << result;
+        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain)
+            << "round " << round << " result " << result;
         const auto solved = SolvedRows(*doc);
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c) {
@@ -127,7 +129,8 @@ TEST(LogicRun, LevelFollowsTheCounters) {
     EXPECT_EQ(state.pushTrials, 1);
     state.growthFew = 5; // counts as 2
     state.growthMany = 1;
-    EXPECT_EQ(ComputeLevel(state, *doc), static_cast<int>((s + 3) / std::log(q) * (2 * std::log(2 * p) / std::log(q)) * 100) / 10);
+    EXPECT_EQ(ComputeLevel(state, *doc),
+              static_cast<int>((s + 3) / std::log(q) * (2 * std::log(2 * p) / std::log(q)) * 100) / 10);
     doc->record.symbolCount = 1;
     EXPECT_EQ(ComputeLevel(state, *doc), 0) << "symbolic puzzles have no level";
 }
@@ -152,7 +155,8 @@ TEST(LogicRun, StatusTexts) {
         {{RunFull, 3, RunStopped, false, 0, 0, 4}, "Прервано...Вариант-4"},
         {{RunFull, 3, RunCellsRemain}, "нет решения..."},
     };
-    for (const Case& c : cases) EXPECT_EQ(RunStatusText(m, c.outcome), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(RunStatusText(m, c.outcome), c.text);
 }
 
 TEST(LogicRun, GridShownAfterTheRun) {
@@ -178,7 +182,8 @@ TEST(LogicRun, GridShownAfterTheRun) {
         {stepsStopped, ResultGrid::Keep},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResultGridShown(c.outcome), c.grid) << c.outcome.kind << " " << c.outcome.lastPhase << " " << c.outcome.result;
+        EXPECT_EQ(ResultGridShown(c.outcome), c.grid)
+            << c.outcome.kind << " " << c.outcome.lastPhase << " " << c.outcome.result;
 }
 
 } // namespace

@@ -16,7 +16,8 @@ inline std::unique_ptr<PuzzleDocument> PuzzleFromPicture(const std::vector<std::
     doc->height = static_cast<std::int16_t>(picture.size());
     doc->width = static_cast<std::int16_t>(picture.empty() ? 0 : picture[0].size());
     for (int r = 0; r < doc->height; ++r)
-        for (int c = 0; c < doc->width; ++c) doc->PictureGrid[CellIndex(r, c)] = picture[r][c] == '#' ? 1 : 0;
+        for (int c = 0; c < doc->width; ++c)
+            doc->PictureGrid[CellIndex(r, c)] = picture[r][c] == '#' ? 1 : 0;
     CluesFromPicture(*doc);
     doc->mode = ModeTable;
     Recount(*doc);
@@ -24,6 +25,8 @@ inline std::unique_ptr<PuzzleDocument> PuzzleFromPicture(const std::vector<std::
 }
 
 // The solve grids as rows of '#', '.' and '?'.
-inline std::vector<std::string> SolvedRows(const PuzzleDocument& doc) { return SolveGridText(doc); }
+inline std::vector<std::string> SolvedRows(const PuzzleDocument& doc) {
+    return SolveGridText(doc);
+}
 
 } // namespace tg::test

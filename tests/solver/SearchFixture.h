@@ -27,18 +27,23 @@ inline std::vector<std::vector<int>> ClueLists(const ClueTable& table, int lines
 // search a long time to prove so.
 inline std::vector<std::string> Staircase(int n) {
     const int size = 2 * n + 1;
-    std::vector<std::string> picture(static_cast<std::size_t>(size), std::string(static_cast<std::size_t>(size), '.'));
+    std::vector<std::string> picture(static_cast<std::size_t>(size),
+                                     std::string(static_cast<std::size_t>(size), '.'));
     for (int k = 0; k < n; ++k) {
         const int column = 2 * n - 2 * k;
-        for (int c = column - 2; c <= column; ++c) picture[2 * k][c] = '#';
-        for (int r = 2 * k; r <= 2 * k + 2; ++r) picture[r][column] = '#';
+        for (int c = column - 2; c <= column; ++c)
+            picture[2 * k][c] = '#';
+        for (int r = 2 * k; r <= 2 * k + 2; ++r)
+            picture[r][column] = '#';
     }
     return picture;
 }
 
 inline std::vector<std::string> Diagonal(int n) {
-    std::vector<std::string> picture(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
-    for (int i = 0; i < n; ++i) picture[i][i] = '#';
+    std::vector<std::string> picture(static_cast<std::size_t>(n),
+                                     std::string(static_cast<std::size_t>(n), '.'));
+    for (int i = 0; i < n; ++i)
+        picture[i][i] = '#';
     return picture;
 }
 
@@ -54,7 +59,8 @@ struct EventLog : WorkerEvents {
     int CountOf(int message) {
         std::lock_guard lock(mutex);
         int n = 0;
-        for (const WorkerEvent& e : events) n += e.message == message;
+        for (const WorkerEvent& e : events)
+            n += e.message == message;
         return n;
     }
 };
@@ -79,7 +85,8 @@ struct RunFixture {
     int variantCount() const { return state->variants ? state->variants->count() : 0; }
     std::set<std::vector<std::string>> Variants() const {
         std::set<std::vector<std::string>> out;
-        for (int n = 1; n <= variantCount(); ++n) out.insert(state->variants->VariantText(n));
+        for (int n = 1; n <= variantCount(); ++n)
+            out.insert(state->variants->VariantText(n));
         return out;
     }
 };

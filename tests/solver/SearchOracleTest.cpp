@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 #include <random>
 
 namespace tg::test {
@@ -22,7 +22,8 @@ void RowPatterns(const std::vector<int>& clue, int width, std::size_t block, int
         return;
     }
     int rest = 0;
-    for (std::size_t b = block; b < clue.size(); ++b) rest += clue[b] + (b > block ? 1 : 0);
+    for (std::size_t b = block; b < clue.size(); ++b)
+        rest += clue[b] + (b > block ? 1 : 0);
     for (int start = from; start + rest <= width; ++start) {
         std::fill(row.begin() + start, row.begin() + start + clue[block], '#');
         RowPatterns(clue, width, block + 1, start + clue[block] + 1, row, out);
@@ -31,9 +32,10 @@ void RowPatterns(const std::vector<int>& clue, int width, std::size_t block, int
 }
 
 class BruteForce {
-public:
+  public:
     BruteForce(const Clues& rows, const Clues& columns, int width, std::size_t cap)
-        : columns_(columns), width_(width), cap_(cap), runIndex_(columns.size(), 0), runLength_(columns.size(), 0) {
+        : columns_(columns), width_(width), cap_(cap), runIndex_(columns.size(), 0),
+          runLength_(columns.size(), 0) {
         for (const auto& clue : rows) {
             std::vector<std::string> patterns;
             std::string row(static_cast<std::size_t>(width), '.');
@@ -46,7 +48,7 @@ public:
     std::set<std::vector<std::string>> solutions;
     bool capped = false;
 
-private:
+  private:
     // Adds one row to the column runs; false if some column can no longer match its clue.
     bool Extend(const std::string& row, int rowsLeft) {
         for (int c = 0; c < width_; ++c) {
@@ -63,7 +65,8 @@ private:
             // Cells the column still needs below this row: the rest of an open run, then the
             // remaining runs with one gap before each.
             int need = 0;
-            for (int b = index; b < static_cast<int>(clue.size()); ++b) need += clue[b] + 1;
+            for (int b = index; b < static_cast<int>(clue.size()); ++b)
+                need += clue[b] + 1;
             if (need > 0) need -= length > 0 ? length + 1 : 1;
             if (need > rowsLeft) return false;
         }
@@ -127,9 +130,11 @@ bool Fits(const std::vector<std::string>& picture, const Clues& rows, const Clue
 
 std::vector<std::string> RandomPicture(std::mt19937& rng, int w, int h, double density) {
     std::bernoulli_distribution fill(density);
-    std::vector<std::string> picture(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
+    std::vector<std::string> picture(static_cast<std::size_t>(h),
+                                     std::string(static_cast<std::size_t>(w), '.'));
     for (auto& row : picture)
-        for (char& c : row) c = fill(rng) ? '#' : '.';
+        for (char& c : row)
+            c = fill(rng) ? '#' : '.';
     return picture;
 }
 
@@ -150,7 +155,8 @@ void CheckAgainstOracle(PuzzleDocument& doc, Tally& tally, const std::string& wh
         ASSERT_EQ(run.variantCount(), kMaxVariants) << what;
         const auto found = run.Variants();
         ASSERT_EQ(static_cast<int>(found.size()), kMaxVariants) << what << ": a variant stored twice";
-        for (const auto& v : found) ASSERT_TRUE(Fits(v, rows, columns)) << what << ": stored a non-solution";
+        for (const auto& v : found)
+            ASSERT_TRUE(Fits(v, rows, columns)) << what << ": stored a non-solution";
         EXPECT_EQ(run.status, "Прервано...Вариант-1000") << what;
         return;
     }
@@ -188,7 +194,8 @@ void CheckAgainstOracle(PuzzleDocument& doc, Tally& tally, const std::string& wh
 
 std::string Describe(const std::vector<std::string>& picture, int round) {
     std::string text = "round " + std::to_string(round) + ":";
-    for (const auto& row : picture) text += " " + row;
+    for (const auto& row : picture)
+        text += " " + row;
     return text;
 }
 
@@ -203,8 +210,8 @@ TEST(SearchOracle, RandomPicturesUpTo8x8) {
         CheckAgainstOracle(*doc, tally, Describe(picture, round));
         if (HasFatalFailure()) return;
     }
-    std::printf("logic %d, unique cells %d, unique by search %d, several %d, capped %d\n", tally.logic, tally.unique,
-                tally.uniqueBySearch, tally.several, tally.capped);
+    std::printf("logic %d, unique cells %d, unique by search %d, several %d, capped %d\n", tally.logic,
+                tally.unique, tally.uniqueBySearch, tally.several, tally.capped);
     // Random pictures rarely need the variant search for a unique solution; the staircases below do.
     EXPECT_GT(tally.logic, 0);
     EXPECT_GT(tally.unique, 0);
@@ -219,12 +226,14 @@ TEST(SearchOracle, UniqueStaircasesEndByUniqueCellsOrBySearch) {
         int lastPhase;
         const char* status;
     } cases[] = {
-        {{"......###", "........#", "....###.#", "......#..", "..###.#..", "....#....", "###.#....", "..#......",
-          "..#......"},
-         2, "Однозначное решение"},
-        {{"........###", "..........#", "......###.#", "........#..", "....###.#..", "......#....", "..###.#....",
-          "....#......", "###.#......", "..#........", "..#........"},
-         3, "Всего вариантов 1"},
+        {{"......###", "........#", "....###.#", "......#..", "..###.#..", "....#....", "###.#....",
+          "..#......", "..#......"},
+         2,
+         "Однозначное решение"},
+        {{"........###", "..........#", "......###.#", "........#..", "....###.#..", "......#....",
+          "..###.#....", "....#......", "###.#......", "..#........", "..#........"},
+         3,
+         "Всего вариантов 1"},
     };
     for (const auto& c : cases) {
         auto doc = PuzzleFromPicture(c.picture);
@@ -247,8 +256,8 @@ TEST(SearchOracle, RandomPicturesUpTo12x12) {
         CheckAgainstOracle(*doc, tally, Describe(picture, round));
         if (HasFatalFailure()) return;
     }
-    std::printf("logic %d, unique cells %d, unique by search %d, several %d, capped %d\n", tally.logic, tally.unique,
-                tally.uniqueBySearch, tally.several, tally.capped);
+    std::printf("logic %d, unique cells %d, unique by search %d, several %d, capped %d\n", tally.logic,
+                tally.unique, tally.uniqueBySearch, tally.several, tally.capped);
     EXPECT_GT(tally.several, 0);
 }
 
@@ -265,7 +274,8 @@ TEST(SearchOracle, MismatchedCluesEndWithAnErrorOrTheirOwnSolutions) {
         // Move one filled cell within its row: row clues may change, column clues keep the sum.
         auto other = picture;
         std::shuffle(other.begin(), other.end(), rng);
-        for (auto& row : other) std::shuffle(row.begin(), row.end(), rng);
+        for (auto& row : other)
+            std::shuffle(row.begin(), row.end(), rng);
         auto second = PuzzleFromPicture(other);
         doc->ColumnClues = second->ColumnClues;
         CheckAgainstOracle(*doc, tally, Describe(picture, round));
@@ -289,7 +299,8 @@ TEST(SearchOracle, ColumnBranchesAreNotChosenAgain) {
 // One cell in every row and column: any of the 7! permutations fits, far more than the store holds.
 TEST(SearchOracle, TheStoreStopsTheSearchAtItsLimit) {
     std::vector<std::string> picture(7, std::string(7, '.'));
-    for (int i = 0; i < 7; ++i) picture[i][i] = '#';
+    for (int i = 0; i < 7; ++i)
+        picture[i][i] = '#';
     auto doc = PuzzleFromPicture(picture);
     Tally tally;
     CheckAgainstOracle(*doc, tally, Describe(picture, 0));

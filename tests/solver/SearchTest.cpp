@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <cstdio>
+#include <thread>
 
 namespace tg::test {
 namespace {
@@ -89,7 +89,8 @@ TEST(GridSnapshots, TheWidestRowsStayInsideTheGrids) {
     snapshot->Restore(*doc);
     EXPECT_EQ(doc->RowSolveGrid, rowGrid);
     EXPECT_EQ(doc->ColumnSolveGrid, columnGrid);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(doc->PictureGrid[i], 9) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(doc->PictureGrid[i], 9) << i;
 }
 
 TEST(VariantStore, StoresACompleteGridOnceAndRaisesTheStopWhenFull) {
@@ -117,7 +118,8 @@ TEST(VariantStore, StoresACompleteGridOnceAndRaisesTheStopWhenFull) {
     std::vector<int> order{0, 1, 2, 3, 4, 5, 6};
     for (int n = 0; n < kMaxVariants; ++n) {
         for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 7; ++c) many->RowSolveGrid[CellIndex(r, c)] = order[r] == c ? CellFilled : CellEmpty;
+            for (int c = 0; c < 7; ++c)
+                many->RowSolveGrid[CellIndex(r, c)] = order[r] == c ? CellFilled : CellEmpty;
         ASSERT_TRUE(full.StoreVariant());
         std::next_permutation(order.begin(), order.end());
     }
@@ -144,7 +146,8 @@ TEST(VariantBrowsing, NextPreviousAndCopy) {
     auto shows = [&](int n) {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
-                if (doc->WorkGrid[CellIndex(r, c)] != (store.VariantText(n)[r][c] == '#' ? WorkFilled : WorkEmpty))
+                if (doc->WorkGrid[CellIndex(r, c)] !=
+                    (store.VariantText(n)[r][c] == '#' ? WorkFilled : WorkEmpty))
                     return false;
         return true;
     };
@@ -166,7 +169,8 @@ TEST(VariantBrowsing, NextPreviousAndCopy) {
     ASSERT_TRUE(CopyVariant(*copy, *doc, store, browser));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(copy->record.SolutionPicture[CellIndex(r, c)], store.VariantText(5)[r][c] == '#' ? 2 : 0);
+            EXPECT_EQ(copy->record.SolutionPicture[CellIndex(r, c)],
+                      store.VariantText(5)[r][c] == '#' ? 2 : 0);
     EXPECT_TRUE(copy->solutionKnown());
 }
 
@@ -181,7 +185,8 @@ TEST(VariantBrowsing, TheFirstVariantsPrepareTheirStatus) {
     const int expected[] = {241, 237, 242};
     for (int i = 0; i < 3; ++i) {
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c) doc->RowSolveGrid[CellIndex(r, c)] = pictures[i][r][c] == '#' ? CellFilled : CellEmpty;
+            for (int c = 0; c < 2; ++c)
+                doc->RowSolveGrid[CellIndex(r, c)] = pictures[i][r][c] == '#' ? CellFilled : CellEmpty;
         ASSERT_TRUE(store.StoreVariant());
         EXPECT_EQ(VariantStored(browser, store, state), expected[i]) << "variant " << i + 1;
     }
@@ -214,7 +219,7 @@ TEST(SearchPhases, SymbolicAndStepRunsNeverSearch) {
 // number of variants) and measures how long the run takes to end after that. With `waitMs` 0 the
 // stop is asked for inside the message, so the run cannot slip past the point.
 class StopWhen : public WorkerEvents {
-public:
+  public:
     StopWhen(SolveState& state, int phase, int variants, int waitMs)
         : state_(state), phase_(phase), variants_(variants), waitMs_(waitMs) {}
     Worker* worker = nullptr;
@@ -240,7 +245,7 @@ public:
     std::chrono::steady_clock::time_point stopAt;
     std::thread timer;
 
-private:
+  private:
     SolveState& state_;
     int phase_;
     int variants_;
@@ -303,7 +308,8 @@ TEST(SearchStop, AStoppedSearchReportsItsVariants) {
     const int count = state.variants->count();
     EXPECT_GE(count, 3);
     EXPECT_LT(count, kMaxVariants);
-    EXPECT_EQ(RunStatusText(MessageTable{}, DescribeRun(state)), "Прервано...Вариант-" + std::to_string(count));
+    EXPECT_EQ(RunStatusText(MessageTable{}, DescribeRun(state)),
+              "Прервано...Вариант-" + std::to_string(count));
     // The run ends with its last variant in the solve grids.
     EXPECT_EQ(SolvedRows(*doc), state.variants->VariantText(count));
 }

@@ -13,7 +13,8 @@ std::vector<std::string> WorkRows(const PuzzleDocument& doc) {
     std::vector<std::string> rows;
     for (int r = 0; r < doc.height; ++r) {
         std::string row;
-        for (int c = 0; c < doc.width; ++c) row += "?.#3456"[doc.WorkGrid[CellIndex(r, c)]];
+        for (int c = 0; c < doc.width; ++c)
+            row += "?.#3456"[doc.WorkGrid[CellIndex(r, c)]];
         rows.push_back(row);
     }
     return rows;
@@ -21,7 +22,8 @@ std::vector<std::string> WorkRows(const PuzzleDocument& doc) {
 
 // The cells a step decides, drawn as the step shows them.
 std::vector<std::string> StepCells(const HANDATOM& step, int width, int height) {
-    std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' '));
+    std::vector<std::string> rows(static_cast<std::size_t>(height),
+                                  std::string(static_cast<std::size_t>(width), ' '));
     if (step.kind == StepLine) {
         for (int i = 0; i < step.lineLength; ++i) {
             if (step.cells[i] == 0) continue;
@@ -30,7 +32,8 @@ std::vector<std::string> StepCells(const HANDATOM& step, int width, int height) 
         }
     } else {
         rows[step.uniqueRow][step.uniqueColumn] = static_cast<char>('0' + step.uniqueValue);
-        for (const StepConsequence& c : step.consequences) rows[c.row][c.column] = static_cast<char>('0' + c.code);
+        for (const StepConsequence& c : step.consequences)
+            rows[c.row][c.column] = static_cast<char>('0' + c.code);
     }
     return rows;
 }
@@ -56,7 +59,7 @@ struct StepRun {
 TEST(StepReplay, ForwardPressesRebuildThePicture) {
     const std::vector<std::vector<std::string>> pictures{
         {"#####", "#...#", "#.#.#", "#...#", "#####"}, // logic alone: line steps only
-        Staircase(4),                                   // unique cells after the logic
+        Staircase(4),                                  // unique cells after the logic
     };
     for (const auto& picture : pictures) {
         StepRun s(picture);
@@ -77,7 +80,8 @@ TEST(StepReplay, ForwardPressesRebuildThePicture) {
             StepMarker marker = CurrentStepMarker(s.browser, s.steps(), *s.run->state);
             EXPECT_TRUE(marker.shown && marker.announced);
             for (auto& row : before)
-                for (char& c : row) c = c == '3' || c == '6' ? '.' : c == '4' || c == '5' ? '#' : c;
+                for (char& c : row)
+                    c = c == '3' || c == '6' ? '.' : c == '4' || c == '5' ? '#' : c;
             EXPECT_EQ(WorkRows(*s.doc), before) << "step " << n;
             // Second press: the step's own cells, highlighted; nothing else changes.
             s.Forward();
@@ -88,7 +92,8 @@ TEST(StepReplay, ForwardPressesRebuildThePicture) {
             for (int r = 0; r < s.doc->height; ++r)
                 for (int c = 0; c < s.doc->width; ++c) {
                     if (cells[r][c] != ' ') {
-                        EXPECT_EQ(before[r][c], '?') << "step " << n << " decides a known cell " << r << "," << c;
+                        EXPECT_EQ(before[r][c], '?')
+                            << "step " << n << " decides a known cell " << r << "," << c;
                         EXPECT_EQ(after[r][c], cells[r][c]) << "step " << n;
                     } else {
                         EXPECT_EQ(after[r][c], before[r][c]) << "step " << n;
@@ -109,7 +114,8 @@ TEST(StepReplay, ForwardPressesRebuildThePicture) {
 TEST(StepReplay, BackClearsTheStepAndReturnsToThePreviousOne) {
     StepRun s({"#####", "#...#", "#.#.#", "#...#", "#####"});
     ASSERT_GE(s.steps().Count(), 3);
-    for (int press = 0; press < 6; ++press) s.Forward(); // steps 1..3 drawn
+    for (int press = 0; press < 6; ++press)
+        s.Forward(); // steps 1..3 drawn
     ASSERT_EQ(s.browser.current, 3);
     const auto third = StepCells(s.steps().Step(3), 5, 5);
     const auto second = StepCells(s.steps().Step(2), 5, 5);
@@ -133,7 +139,8 @@ TEST(StepReplay, BackClearsTheStepAndReturnsToThePreviousOne) {
     s.Back();
     EXPECT_EQ(s.browser.current, 1);
     EXPECT_EQ(s.browser.label, "1");
-    for (const auto& row : WorkRows(*s.doc)) EXPECT_EQ(row, "?????");
+    for (const auto& row : WorkRows(*s.doc))
+        EXPECT_EQ(row, "?????");
     s.Forward();
     EXPECT_EQ(s.browser.current, 1);
     const auto first = StepCells(s.steps().Step(1), 5, 5);
@@ -185,7 +192,8 @@ TEST(StepRecording, TheTableHoldsAtMost1440Steps) {
     ASSERT_TRUE(PrepareRows(state));
     HandSteps steps(state);
     state.rows[0]->SetCell(0, CellFilled); // known in the line, not yet in its grid
-    for (int i = 0; i < kMaxSteps + 10; ++i) steps.LineChanging(0);
+    for (int i = 0; i < kMaxSteps + 10; ++i)
+        steps.LineChanging(0);
     EXPECT_EQ(steps.Count(), kMaxSteps);
     SolveGrid base{}, trial{};
     trial[CellIndex(0, 0)] = CellFilled;

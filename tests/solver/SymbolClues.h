@@ -18,7 +18,8 @@ inline std::vector<RunPlace> Places(unsigned filling, int n) {
     for (int i = 0; i < n; ++i) {
         if (!(filling >> i & 1) || (i > 0 && (filling >> (i - 1) & 1))) continue;
         int length = 0;
-        while (i + length < n && (filling >> (i + length) & 1)) ++length;
+        while (i + length < n && (filling >> (i + length) & 1))
+            ++length;
         places.push_back({i, length});
     }
     return places;
@@ -34,9 +35,10 @@ inline std::vector<ClueToken> ClueFor(unsigned filling, int n, std::mt19937& rng
         const int a = places[r].length;
         const int before = r > 0 ? places[r - 1].length : 0;
         const int after = r + 1 < places.size() ? places[r + 1].length : 0;
-        const int gapBefore = r > 0 ? places[r].start - (places[r - 1].start + places[r - 1].length) : places[r].start;
+        const int gapBefore =
+            r > 0 ? places[r].start - (places[r - 1].start + places[r - 1].length) : places[r].start;
         const int gapAfter = (r + 1 < places.size() ? places[r + 1].start : n) - (places[r].start + a);
-        const ClueToken position = gapBefore == gapAfter ? PositionPercentFlag
+        const ClueToken position = gapBefore == gapAfter  ? PositionPercentFlag
                                    : gapBefore < gapAfter ? PositionLessFlag
                                                           : PositionGreaterFlag;
         auto relation = [&](int other, ClueToken eq, ClueToken plus, ClueToken minus) {
@@ -44,29 +46,54 @@ inline std::vector<ClueToken> ClueFor(unsigned filling, int n, std::mt19937& rng
         };
         ClueToken token;
         switch (pick(12)) {
-        case 0: token = a; break;
-        case 1: token = TokenX; break;
-        case 2: token = TokenStar; break;
-        case 3: token = AtMostFlag | (a + pick(3)); break;
-        case 4: token = AtLeastFlag | std::max(1, a - pick(3)); break;
-        case 5: token = RangeFlag | (std::max(1, a - pick(3)) << 8) | (a + pick(3)); break;
+        case 0:
+            token = a;
+            break;
+        case 1:
+            token = TokenX;
+            break;
+        case 2:
+            token = TokenStar;
+            break;
+        case 3:
+            token = AtMostFlag | (a + pick(3));
+            break;
+        case 4:
+            token = AtLeastFlag | std::max(1, a - pick(3));
+            break;
+        case 5:
+            token = RangeFlag | (std::max(1, a - pick(3)) << 8) | (a + pick(3));
+            break;
         case 6: { // a group over the next runs
             const int count = 1 + pick(std::min<int>(3, static_cast<int>(places.size() - r)));
             int sum = 0;
-            for (int k = 0; k < count; ++k) sum += places[r + k].length;
+            for (int k = 0; k < count; ++k)
+                sum += places[r + k].length;
             const bool indefinite = pick(2);
-            token = GroupFlag | ((count + (indefinite ? pick(2) : 0)) << 8) | sum | (indefinite ? GroupIndefiniteFlag : 0);
+            token = GroupFlag | ((count + (indefinite ? pick(2) : 0)) << 8) | sum |
+                    (indefinite ? GroupIndefiniteFlag : 0);
             clue.push_back(token);
             r += count;
             continue;
         }
-        case 7: token = pick(2) ? relation(before, FirstEqualFlag, FirstPlusFlag, FirstMinusFlag) : 0;
-            token |= pick(2) || !token ? relation(after, SecondEqualFlag, SecondPlusFlag, SecondMinusFlag) : 0;
+        case 7:
+            token = pick(2) ? relation(before, FirstEqualFlag, FirstPlusFlag, FirstMinusFlag) : 0;
+            token |=
+                pick(2) || !token ? relation(after, SecondEqualFlag, SecondPlusFlag, SecondMinusFlag) : 0;
             break;
-        case 8: token = position | (pick(2) ? PositionNumberFlag | a : 0); break;
-        case 9: token = position | relation(after, SecondEqualFlag, SecondPlusFlag, SecondMinusFlag); break;
-        case 10: token = position | RangeFlag | (std::max(1, a - pick(2)) << 8) | (a + pick(2)); break;
-        default: token = position | (pick(2) ? AtLeastFlag | std::max(1, a - pick(2)) : AtMostFlag | (a + pick(2))); break;
+        case 8:
+            token = position | (pick(2) ? PositionNumberFlag | a : 0);
+            break;
+        case 9:
+            token = position | relation(after, SecondEqualFlag, SecondPlusFlag, SecondMinusFlag);
+            break;
+        case 10:
+            token = position | RangeFlag | (std::max(1, a - pick(2)) << 8) | (a + pick(2));
+            break;
+        default:
+            token =
+                position | (pick(2) ? AtLeastFlag | std::max(1, a - pick(2)) : AtMostFlag | (a + pick(2)));
+            break;
         }
         clue.push_back(token);
         ++r;

@@ -13,30 +13,33 @@ namespace {
 // Does the filling satisfy the clue? Each token takes the runs its meaning allows; relations are
 // checked once every run has a token.
 class Meaning {
-public:
+  public:
     Meaning(const std::vector<ClueToken>& clue, unsigned filling, int n)
         : clue_(clue), places_(Places(filling, n)), n_(n) {
         owner_.assign(places_.size(), -1);
     }
     bool Holds() { return Match(0, 0); }
 
-private:
+  private:
     bool Match(size_t t, size_t r) {
         if (t == clue_.size()) return r == places_.size() && Relations();
         TokenInfo info;
         DecodeToken(info, clue_[t]);
         auto take = [&](size_t count) {
-            for (size_t k = r; k < r + count; ++k) owner_[k] = static_cast<int>(t);
+            for (size_t k = r; k < r + count; ++k)
+                owner_[k] = static_cast<int>(t);
             const bool ok = Match(t + 1, r + count);
-            for (size_t k = r; k < r + count; ++k) owner_[k] = -1;
+            for (size_t k = r; k < r + count; ++k)
+                owner_[k] = -1;
             return ok;
         };
         const size_t left = places_.size() - r;
         if (info.isGroup) {
-            for (size_t count = info.groupIndefinite ? 1 : info.groupCount; count <= info.groupCount && count <= left;
-                 ++count) {
+            for (size_t count = info.groupIndefinite ? 1 : info.groupCount;
+                 count <= info.groupCount && count <= left; ++count) {
                 int sum = 0;
-                for (size_t k = r; k < r + count; ++k) sum += places_[k].length;
+                for (size_t k = r; k < r + count; ++k)
+                    sum += places_[k].length;
                 if (sum == info.groupTotal && take(count)) return true;
             }
             return false;
@@ -46,11 +49,16 @@ private:
         if (left == 0) return false;
         const int a = places_[r].length;
         bool fits = true;
-        if (info.isNumber) fits = a == info.code;
-        else if (info.isAtMost) fits = a <= info.number;
-        else if (info.isAtLeast) fits = a >= info.number;
-        else if (info.isRange) fits = a >= info.second && a <= info.number;
-        else if (info.hasPosition && info.positionNumber && !info.hasSize) fits = a == info.number;
+        if (info.isNumber)
+            fits = a == info.code;
+        else if (info.isAtMost)
+            fits = a <= info.number;
+        else if (info.isAtLeast)
+            fits = a >= info.number;
+        else if (info.isRange)
+            fits = a >= info.second && a <= info.number;
+        else if (info.hasPosition && info.positionNumber && !info.hasSize)
+            fits = a == info.number;
         return fits && take(1);
     }
 
@@ -69,9 +77,11 @@ private:
                                  !holds(info.secondEqual, info.secondPlus, info.secondMinus, after)))
                 return false;
             if (info.hasPosition) {
-                const int gapBefore = r > 0 ? places_[r].start - (places_[r - 1].start + places_[r - 1].length)
-                                            : places_[r].start;
-                const int gapAfter = (r + 1 < places_.size() ? places_[r + 1].start : n_) - (places_[r].start + a);
+                const int gapBefore = r > 0
+                                          ? places_[r].start - (places_[r - 1].start + places_[r - 1].length)
+                                          : places_[r].start;
+                const int gapAfter =
+                    (r + 1 < places_.size() ? places_[r + 1].start : n_) - (places_[r].start + a);
                 if (info.positionPercent && gapBefore != gapAfter) return false;
                 if (info.positionLess && gapBefore >= gapAfter) return false;
                 if (info.positionGreater && gapBefore <= gapAfter) return false;
@@ -97,7 +107,8 @@ std::string CellsText(const LineFixture& f) {
 
 std::string ClueText(const std::vector<ClueToken>& clue) {
     std::string s;
-    for (ClueToken t : clue) s += FormatToken(t) + " ";
+    for (ClueToken t : clue)
+        s += FormatToken(t) + " ";
     return s;
 }
 
@@ -124,7 +135,8 @@ TEST(SymbolOracle, RandomSymbolicLinesAgreeWithEveryFilling) {
             for (int i = 0; i < n && agrees; ++i)
                 if (known[i] != '?') agrees = (known[i] == '#') == bool(filling >> i & 1);
             if (!agrees || !Meaning(clue, filling, n).Holds()) continue;
-            for (int i = 0; i < n; ++i) (filling >> i & 1 ? canFill : canEmpty)[i] = true;
+            for (int i = 0; i < n; ++i)
+                (filling >> i & 1 ? canFill : canEmpty)[i] = true;
         }
 
         std::vector<int> tokens(clue.begin(), clue.end());
@@ -136,7 +148,8 @@ TEST(SymbolOracle, RandomSymbolicLinesAgreeWithEveryFilling) {
         for (int i = 0; i < n; ++i) {
             if (after[i] == '?' || known[i] != '?') continue;
             ++decided;
-            ASSERT_TRUE(after[i] == '#' ? !canEmpty[i] : !canFill[i]) << context << " -> " << after << " cell " << i;
+            ASSERT_TRUE(after[i] == '#' ? !canEmpty[i] : !canFill[i])
+                << context << " -> " << after << " cell " << i;
         }
     }
     EXPECT_GT(decided, 1000) << "the symbolic lines should decide something";

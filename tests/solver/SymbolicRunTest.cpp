@@ -26,7 +26,8 @@ TEST(SymbolicRun, LogicNeverContradictsThePicture) {
         const int w = 4 + static_cast<int>(rng() % 9), h = 4 + static_cast<int>(rng() % 9);
         std::vector<std::string> picture(h, std::string(w, '.'));
         for (auto& row : picture)
-            for (char& c : row) c = rng() % 100 < 55 ? '#' : '.';
+            for (char& c : row)
+                c = rng() % 100 < 55 ? '#' : '.';
         auto doc = PuzzleFromPicture(picture);
         // About one line in three gets symbols instead of its numbers.
         for (int line = 0; line < w + h; ++line) {
@@ -36,13 +37,15 @@ TEST(SymbolicRun, LogicNeverContradictsThePicture) {
             const auto clue = ClueFor(LineBits(picture, index, row), row ? w : h, rng);
             ClueLine& target = row ? doc->RowClues[index] : doc->ColumnClues[index];
             target.fill(0);
-            for (size_t t = 0; t < clue.size() && t < kMaxTypedTokens; ++t) target[t] = clue[t];
+            for (size_t t = 0; t < clue.size() && t < kMaxTypedTokens; ++t)
+                target[t] = clue[t];
         }
         Recount(*doc);
         SolveState state(*doc);
         ASSERT_TRUE(PrepareRows(state));
         const int result = LogicPhase(state, nullptr);
-        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain) << "round " << round << " result " << result;
+        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain)
+            << "round " << round << " result " << result;
         const auto solved = SolvedRows(*doc);
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c) {
@@ -53,7 +56,9 @@ TEST(SymbolicRun, LogicNeverContradictsThePicture) {
 }
 
 // Ten "%" blocks on 60 cells: the placement enumeration alone runs for many seconds.
-std::vector<int> HardClue() { return std::vector<int>(10, PositionPercentFlag); }
+std::vector<int> HardClue() {
+    return std::vector<int>(10, PositionPercentFlag);
+}
 
 TEST(SymbolicRun, StopEndsALongEnumeration) {
     LineFixture f(HardClue(), std::string(60, '?'));
@@ -79,7 +84,8 @@ TEST(SymbolicRun, StopEndsALongEnumeration) {
 
 TEST(SymbolicRun, AComplexityLimitEndsTheLogicPhaseAsTooComplex) {
     auto doc = PuzzleFromPicture({std::string(60, '.')});
-    for (int t = 0; t < 10; ++t) doc->RowClues[0][t] = PositionPercentFlag;
+    for (int t = 0; t < 10; ++t)
+        doc->RowClues[0][t] = PositionPercentFlag;
     doc->RowClues[0][10] = EndOfLastLine;
     SolveState state(*doc);
     state.complexityLimit = 2000;

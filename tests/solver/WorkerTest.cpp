@@ -13,12 +13,12 @@ namespace {
 
 // Counts in steps, passing a safe point after each, and reports every 100 steps.
 class Counter : public Worker {
-public:
+  public:
     using Worker::Worker;
     std::atomic<long> steps{0};
     long limit = -1; // -1: until stopped
 
-protected:
+  protected:
     void Run() override {
         while (SafePoint() && (limit < 0 || steps < limit)) {
             if (++steps % 100 == 0) Post({MsgSolver, static_cast<int>(steps), 0});
@@ -29,7 +29,7 @@ protected:
 
 // A window stand-in: Send blocks the worker until the test thread handles the event.
 class Receiver : public WorkerEvents {
-public:
+  public:
     void Post(const WorkerEvent&) override { ++posted; }
     void Send(const WorkerEvent& e) override {
         std::unique_lock lock(mutex_);
@@ -54,7 +54,7 @@ public:
     }
     std::atomic<int> posted{0};
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<WorkerEvent> queue_;
@@ -65,7 +65,8 @@ TEST(Worker, StopEndsTheBodyAtItsNextSafePoint) {
     Receiver window;
     Counter worker(&window);
     WorkerThread thread(worker);
-    while (worker.steps < 1000) std::this_thread::yield();
+    while (worker.steps < 1000)
+        std::this_thread::yield();
     worker.RequestStop();
     EXPECT_EQ(window.HandleNext().lParam, 1) << "the end message is still sent";
     thread.Join();
@@ -84,7 +85,8 @@ TEST(Worker, PauseHoldsTheBodyUntilResumed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(worker.steps, held);
     worker.Resume();
-    while (worker.steps < held + 1000) std::this_thread::yield();
+    while (worker.steps < held + 1000)
+        std::this_thread::yield();
     worker.RequestStop();
     window.HandleNext();
 }
@@ -94,7 +96,8 @@ TEST(Worker, SendWaitsForTheReceiver) {
     Counter worker(&window);
     worker.limit = 10;
     WorkerThread thread(worker);
-    while (!window.Waiting()) std::this_thread::yield();
+    while (!window.Waiting())
+        std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(worker.IsRunning()) << "the body may not end before its end message is handled";
     EXPECT_EQ(window.HandleNext().lParam, 1);

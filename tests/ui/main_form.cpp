@@ -121,7 +121,8 @@ class MainFormTest : public QObject {
 
         // Qt's own buttons and dialogs follow the language when Qt has a translation for it.
         const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
-        if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+        if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                              QStringLiteral("/qtbase_ru.qm")))
             QCOMPARE(yes(), QStringLiteral("&Да"));
 
         form->languageMenu()->actions().first()->trigger(); // English

@@ -374,7 +374,8 @@ class ShellFilesTest : public QObject {
         const QImage saved(path);
         const ViewLayout& l = window->form()->layout();
         QCOMPARE(saved.size(), QSize(l.panelWidth, l.panelHeight));
-        QCOMPARE(home.script().fileRequests.at(0).fileName, home.Config(QStringLiteral("Examples/01-house.bmp")));
+        QCOMPARE(home.script().fileRequests.at(0).fileName,
+                 home.Config(QStringLiteral("Examples/01-house.bmp")));
     }
 
     void windowListTabsAndTiling() {

@@ -29,8 +29,8 @@ QStringList Shown(const PuzzleDocument& doc) {
         QString row;
         for (int c = 0; c < doc.width; ++c) {
             const int code = doc.WorkGrid[static_cast<std::size_t>(CellIndex(r, c))];
-            row += code == WorkUnknown ? QLatin1Char('?')
-                   : code == WorkEmpty ? QLatin1Char('.')
+            row += code == WorkUnknown  ? QLatin1Char('?')
+                   : code == WorkEmpty  ? QLatin1Char('.')
                    : code == WorkFilled ? QLatin1Char('#')
                                         : QChar(QLatin1Char('0' + code));
         }
@@ -235,7 +235,8 @@ class SolvingTest : public QObject {
         Trigger(*form, "logic");
         QVERIFY(WaitForEnd(window));
         QCOMPARE(window->form()->statusPicture(), StatusPicture::Solved);
-        QCOMPARE(Shown(doc).join(QString()).remove(QLatin1Char('.')), picture.join(QString()).remove(QLatin1Char('?')));
+        QCOMPARE(Shown(doc).join(QString()).remove(QLatin1Char('.')),
+                 picture.join(QString()).remove(QLatin1Char('?')));
         // Clearing in picture mode gives the drawing back.
         Trigger(*form, "stopClear");
         QCOMPARE(Shown(doc), picture);
@@ -279,7 +280,8 @@ class SolvingTest : public QObject {
 
         // Saving now is refused: the worker owns the grids.
         QVERIFY(!form->Save(window));
-        QCOMPARE(home.script().Shown().last(), QStringLiteral("Действие отменено|Идет решение задачи. Повторите позже..."));
+        QCOMPARE(home.script().Shown().last(),
+                 QStringLiteral("Действие отменено|Идет решение задачи. Повторите позже..."));
 
         QTest::keyClick(window->form(), Qt::Key_Escape); // stops, does not close
         QVERIFY(WaitForEnd(window));

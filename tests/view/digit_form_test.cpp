@@ -73,7 +73,8 @@ class DigitFormTest : public QObject {
         form->setFitToPicture(true);
         form->ZoomPlusButtonClick();
         const ViewLayout& l = form->layout();
-        QCOMPARE(form->pole()->size(), QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
+        QCOMPARE(form->pole()->size(),
+                 QSize(FittedClientExtent(l.panelWidth), FittedClientExtent(l.panelHeight)));
         QCOMPARE(form->pole()->horizontalScrollBar()->maximum(), 0);
         // The panel sits centred inside its frame.
         QCOMPARE(form->panel()->pos(),

@@ -326,9 +326,11 @@ class RenderTest : public QObject {
             const QImage& image = set.images[2];
             int opaque = 0;
             for (int y = 0; y < 18; ++y)
-                for (int x = 0; x < 18; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+                for (int x = 0; x < 18; ++x)
+                    opaque += qAlpha(image.pixel(x, y)) == 255;
             QVERIFY2(opaque > 18, qPrintable(QString::number(code)));
-            for (const QImage& other : figures) QVERIFY2(other != image, qPrintable(QString::number(code)));
+            for (const QImage& other : figures)
+                QVERIFY2(other != image, qPrintable(QString::number(code)));
             figures.push_back(image);
         }
     }
