@@ -1,6 +1,6 @@
 #include "CliSupport.h"
 
-#include "model/FileMessages.h"
+#include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 
 #include <CLI/CLI.hpp>
@@ -26,12 +26,12 @@ void Fail(int exitCode, const std::string& text) {
 std::string ClueTextError(const ClueTextResult& result, const std::string& where) {
     switch (result.status) {
     case ClueTextStatus::BadToken:
-        return Messages().Message(kMessageWrongEntryTitle) + "\n" + Messages().Message(kMessageWrongEntry) +
+        return Messages().Message(msg::kWrongEntryTitle) + "\n" + Messages().Message(msg::kWrongEntry) +
                " " + result.piece + "\n(" + where + ")";
     case ClueTextStatus::TooManyTokens:
         return where + ": more than " + std::to_string(kMaxTypedTokens) + " tokens";
     case ClueTextStatus::TooLong:
-        return Messages().Message(kMessageLineTooLongTitle) + "\n" + Messages().Message(kMessageLineTooLong) +
+        return Messages().Message(msg::kLineTooLongTitle) + "\n" + Messages().Message(msg::kLineTooLong) +
                " (" + where + ")";
     case ClueTextStatus::Ok:
         break;
@@ -45,7 +45,7 @@ std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path) {
     FileResult result = ReadFileSummary(path, summary);
     if (result) result = ReadPuzzleFile(summary, *record);
     if (!result)
-        Fail(2, Messages().Message(kMessageUnreadableFile) + "\n" + path +
+        Fail(2, Messages().Message(msg::kUnreadableFile) + "\n" + path +
                     (result.line > 0 ? ":" + std::to_string(result.line) : "") + ": " + result.what);
     return record;
 }

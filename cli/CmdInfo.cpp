@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
-#include "model/FileMessages.h"
+#include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 
 #include <CLI/CLI.hpp>
@@ -27,7 +27,7 @@ void RegisterInfoCommand(CLI::App& app) {
     command->callback([options] {
         FileSummary summary;
         if (const FileResult result = ReadFileSummary(options->file, summary); !result)
-            Fail(2, Messages().Message(kMessageUnreadableFile) + "\n" + options->file + ": " + result.what);
+            Fail(2, Messages().Message(msg::kUnreadableFile) + "\n" + options->file + ": " + result.what);
         const nlohmann::ordered_json fields = {
             {"path", summary.path},         {"commentPreview", summary.commentPreview},
             {"sizeText", summary.sizeText}, {"width", summary.width},

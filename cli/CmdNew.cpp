@@ -4,7 +4,7 @@
 #include "model/ClueText.h"
 #include "model/ClueToken.h"
 #include "model/DocumentOps.h"
-#include "model/FileMessages.h"
+#include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 
 #include <CLI/CLI.hpp>

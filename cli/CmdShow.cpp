@@ -3,7 +3,7 @@
 
 #include "model/ClueToken.h"
 #include "model/DocumentOps.h"
-#include "model/FileMessages.h"
+#include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 
 #include <CLI/CLI.hpp>

@@ -4,6 +4,7 @@
 #include "app/TPuzzleWindow.h"
 #include "app/WindowRun.h"
 #include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 #include "view/TDigitForm.h"
 
@@ -48,19 +49,6 @@ namespace fs = std::filesystem;
 // frame ignore them and start from the default places.
 constexpr int kToolbarStateVersion = 1;
 
-constexpr int kMsgTableEditor = 202;
-constexpr int kMsgPictureEditor = 203;
-constexpr int kMsgGame = 204;
-constexpr int kMsgActionCancelled = 265;
-constexpr int kMsgSolvingTryLater = 266;
-constexpr int kMsgError = 285;
-constexpr int kMsgCannotOpenFile = 286;
-constexpr int kMsgUnreadableFile = 288;
-constexpr int kMsgTooManyWindows = 295;
-constexpr int kMsgNoPicture = 296;
-constexpr int kMsgClosing = 200;
-constexpr int kMsgSavePuzzle = 201;
-constexpr int kMsgAbout = 143;
 
 const QString kPuzzleFilter = QStringLiteral(" .tsz (*.tsz)");
 const QString kBitmapFilter = QStringLiteral("Windows Bitmap (.bmp) (*.bmp)");
@@ -789,7 +777,7 @@ void TMainForm::WriteAllSettings() {
     note(WriteToolbarLayout({kToolbarStateVersion, state.toStdString()})
              .Save(env_.folders.File("toolbar.ini").string()));
 
-    if (!failures.isEmpty()) Ask(QMessageBox::Warning, Message(kMsgError), failures.join(QLatin1Char('\n')));
+    if (!failures.isEmpty()) Ask(QMessageBox::Warning, Message(msg::kError), failures.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -834,14 +822,14 @@ QMessageBox::StandardButton TMainForm::Ask(QMessageBox::Icon icon, const QString
 bool TMainForm::RefuseWhileComputing(TPuzzleWindow* window) {
     // A running worker owns the grids: nothing may read or copy them until it has ended.
     const bool computing = window && window->run()->Running();
-    if (computing) Ask(QMessageBox::Warning, Message(kMsgActionCancelled), Message(kMsgSolvingTryLater));
+    if (computing) Ask(QMessageBox::Warning, Message(msg::kActionCancelled), Message(msg::kSolvingTryLater));
     return computing;
 }
 
 TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc) {
     const int slot = FreeSlot();
     if (slot < 0) {
-        Ask(QMessageBox::Warning, QString(), Message(kMsgTooManyWindows));
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
         return nullptr;
     }
     auto* form = new TDigitForm(std::move(doc));
@@ -886,7 +874,7 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
 TPuzzleWindow* TMainForm::NewDocument(std::int16_t mode, int captionNumber) {
     const int slot = FreeSlot();
     if (slot < 0) {
-        Ask(QMessageBox::Warning, QString(), Message(kMsgTooManyWindows));
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
         return nullptr;
     }
     auto doc = std::make_unique<PuzzleDocument>();
@@ -901,17 +889,17 @@ TPuzzleWindow* TMainForm::NewDocument(std::int16_t mode, int captionNumber) {
 }
 
 TPuzzleWindow* TMainForm::NewTable() {
-    return NewDocument(ModeTable, 82);
+    return NewDocument(ModeTable, msg::kTableName);
 }
 
 TPuzzleWindow* TMainForm::NewPicture() {
-    return NewDocument(ModePicture, 83);
+    return NewDocument(ModePicture, msg::kPictureName);
 }
 
 TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
     // Checked first, so that nobody picks a file only to be told that it cannot be shown.
     if (FreeSlot() < 0) {
-        Ask(QMessageBox::Warning, QString(), Message(kMsgTooManyWindows));
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
         return nullptr;
     }
     QString path = givenPath;
@@ -931,7 +919,7 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
     FileResult read = ReadFileSummary(path.toStdString(), summary);
     if (read) read = ReadPuzzleFile(summary, *record);
     if (!read) {
-        Ask(QMessageBox::Warning, QStringLiteral("File"), Message(kMsgUnreadableFile));
+        Ask(QMessageBox::Warning, QStringLiteral("File"), Message(msg::kUnreadableFile));
         return nullptr;
     }
     if (fromDialog) puzzleDir_ = WithSlash(QFileInfo(path).absolutePath());
@@ -949,7 +937,7 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
 TPuzzleWindow* TMainForm::OpenRecent(const QString& path) {
     if (FreeSlot() < 0) {
         // Refused before anything happened, so the entry stays for a later try.
-        Ask(QMessageBox::Warning, QString(), Message(kMsgTooManyWindows));
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
         return nullptr;
     }
     recent_.Remove(path.toStdString());
@@ -966,8 +954,8 @@ void TMainForm::OpenFromCommandLine(const QStringList& arguments) {
 bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
     const FileResult written = WriteDocument(window->document(), path.toStdString());
     if (!written) {
-        Ask(QMessageBox::Warning, Message(kMsgError),
-            Message(kMsgCannotOpenFile) + QStringLiteral("\n") + path + QStringLiteral("\n") +
+        Ask(QMessageBox::Warning, Message(msg::kError),
+            Message(msg::kCannotOpenFile) + QStringLiteral("\n") + path + QStringLiteral("\n") +
                 QString::fromStdString(written.what));
         return false;
     }
@@ -1022,7 +1010,7 @@ TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given, bool variant) {
     TPuzzleWindow* source = Target(given);
     if (!source || RefuseWhileComputing(source)) return nullptr;
     if (FreeSlot() < 0) {
-        Ask(QMessageBox::Warning, QString(), Message(kMsgTooManyWindows));
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
         return nullptr;
     }
     auto doc = std::make_unique<PuzzleDocument>();
@@ -1052,8 +1040,8 @@ QString TMainForm::SaveBitmap(const QImage& image, const QString& caption) {
     if (path.isEmpty()) return {};
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".bmp");
     if (!image.save(path, "BMP")) {
-        Ask(QMessageBox::Warning, Message(kMsgError),
-            Message(kMsgCannotOpenFile) + QStringLiteral("\n") + path);
+        Ask(QMessageBox::Warning, Message(msg::kError),
+            Message(msg::kCannotOpenFile) + QStringLiteral("\n") + path);
         return {};
     }
     return path;
@@ -1065,7 +1053,7 @@ bool TMainForm::SaveSolutionBitmap(TPuzzleWindow* given) {
     PuzzleDocument& doc = window->document();
     PrepareRecord(doc, puzzleDir_.toStdString());
     if (!doc.record.hasPicture) {
-        Ask(QMessageBox::Warning, QStringLiteral(" "), Message(kMsgNoPicture));
+        Ask(QMessageBox::Warning, QStringLiteral(" "), Message(msg::kNoPicture));
         return false;
     }
     QImage image(doc.width, doc.height, QImage::Format_Mono);
@@ -1096,8 +1084,8 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
     if (!doc.closing && doc.mode != ModeBusy) {
         const QMessageBox::StandardButton answer =
             Ask(QMessageBox::Question,
-                Message(kMsgClosing) + QStringLiteral(" '") + caption + QStringLiteral("'"),
-                Message(kMsgSavePuzzle) + QStringLiteral(" '") + caption + QStringLiteral(" ' ?"),
+                Message(msg::kClosing) + QStringLiteral(" '") + caption + QStringLiteral("'"),
+                Message(msg::kSavePuzzle) + QStringLiteral(" '") + caption + QStringLiteral(" ' ?"),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
             accept = false;
@@ -1220,7 +1208,7 @@ void TMainForm::UpdateRunCommands() {
     // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
     const bool running = window && window->run()->Running();
     QAction* stop = action(QStringLiteral("stopClear"));
-    stop->setText(Message(running ? 51 : 52));
+    stop->setText(Message(running ? msg::kStopRun : msg::kClearResult));
     stop->setIcon(style()->standardIcon(running ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
     QAction* closeItem = action(QStringLiteral("closeFromMode"));
     if (!window) {
@@ -1345,13 +1333,13 @@ void TMainForm::CloseActive() {
 void TMainForm::ShowModeText(const PuzzleDocument& doc) {
     switch (doc.mode) {
     case ModeTable:
-        ShowInfo(Message(kMsgTableEditor));
+        ShowInfo(Message(msg::kTableEditor));
         break;
     case ModePicture:
-        ShowInfo(Message(kMsgPictureEditor));
+        ShowInfo(Message(msg::kPictureEditor));
         break;
     case ModeGame:
-        ShowInfo(Message(kMsgGame));
+        ShowInfo(Message(msg::kGame));
         break;
     default:
         break;
@@ -1393,7 +1381,7 @@ void TMainForm::TileVertically() {
 void TMainForm::ShowAbout() {
     QDialog box(this);
     box.setObjectName(QStringLiteral("aboutBox"));
-    box.setWindowTitle(Message(kMsgAbout));
+    box.setWindowTitle(Message(msg::kAbout));
     auto* layout = new QVBoxLayout(&box);
     auto* title = new QLabel(QString::fromStdString(messages_.ProductName() + messages_.VersionText()), &box);
     title->setObjectName(QStringLiteral("aboutTitle"));

@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 #include "solver/Row.h"
 #include "view/TDigitForm.h"
@@ -36,13 +37,6 @@ class WindowRun::Events : public WorkerEvents {
 
 namespace {
 
-constexpr int kMsgStepSolving = 230;
-constexpr int kMsgLogicSolving = 231;
-constexpr int kMsgUniqueSearch = 236;
-constexpr int kMsgSearching = 237;
-constexpr int kMsgProgress = 240;
-constexpr int kMsgVariants = 242;
-constexpr int kMsgSizeRule = 283;
 
 } // namespace
 
@@ -125,7 +119,7 @@ void WindowRun::Start(int kind) {
     const bool steps = kind == RunSteps;
     if (const RunRefusal refusal = CheckRunStart(doc)) {
         // Step mode begins by clearing the old result, refused or not; so does the size rule.
-        if (steps || refusal.text == kMsgSizeRule) ClearResult();
+        if (steps || refusal.text == msg::kSizeRule) ClearResult();
         SyncCommandState();
         emit Refused(refusal.title, refusal.text);
         return;
@@ -205,7 +199,7 @@ void WindowRun::HandleEvent(int message, int wParam, int lParam, bool sent) {
             // A posted report comes from the first pass, where the line number is the count so
             // far; a sent one may read the counter, the worker waiting meanwhile.
             const int count = sent ? state_.linesSolved : wParam;
-            emit InfoText(Text(kMsgProgress) + QString::number(count));
+            emit InfoText(Text(msg::kProgress) + QString::number(count));
         }
         break;
     case MsgPhase:
@@ -223,17 +217,17 @@ void WindowRun::ShowPhase() {
     switch (state_.runPhase) {
     case 1:
         if (state_.stepMode) {
-            ShowStatus([this] { return Text(kMsgStepSolving); }, StatusPicture::Running);
+            ShowStatus([this] { return Text(msg::kStepSolving); }, StatusPicture::Running);
             form_->setStepLabel(QStringLiteral("0"), true);
         } else {
-            ShowStatus([this] { return Text(kMsgLogicSolving); }, StatusPicture::Running);
+            ShowStatus([this] { return Text(msg::kLogicSolving); }, StatusPicture::Running);
         }
         break;
     case 2:
-        if (!state_.stepMode) ShowStatus([this] { return Text(kMsgUniqueSearch); }, StatusPicture::Search);
+        if (!state_.stepMode) ShowStatus([this] { return Text(msg::kUniqueSearch); }, StatusPicture::Search);
         break;
     case 3:
-        if (!state_.stepMode) ShowStatus([this] { return Text(kMsgSearching); }, StatusPicture::Search);
+        if (!state_.stepMode) ShowStatus([this] { return Text(msg::kSearching); }, StatusPicture::Search);
         break;
     default:
         break;
@@ -250,8 +244,8 @@ void WindowRun::ShowVariantStored() {
         if (state_.runPhase == 3) ShowStatus([this, text] { return Text(text); }, StatusPicture::Search);
         return;
     }
-    if (text == kMsgSearching) {
-        ShowStatus([this] { return Text(kMsgSearching); }, StatusPicture::Search);
+    if (text == msg::kSearching) {
+        ShowStatus([this] { return Text(msg::kSearching); }, StatusPicture::Search);
         form_->setVariantBrowser(true, QString::number(browser_.current));
         emit CommandsChanged();
         return;
@@ -261,7 +255,7 @@ void WindowRun::ShowVariantStored() {
         emit CommandsChanged();
     }
     if (state_.runPhase == 3)
-        ShowStatus([this, count = browser_.count] { return Text(kMsgVariants) + QString::number(count); },
+        ShowStatus([this, count = browser_.count] { return Text(msg::kVariants) + QString::number(count); },
                    StatusPicture::Search);
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "model/DocumentOps.h"
-#include "model/FileMessages.h"
+#include "model/MessageNumbers.h"
 #include "model/TextCodec.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ constexpr int kPictureValuesPerLine = 10;
 constexpr int kFreeSymbolicSize = 20;
 
 FileResult Unreadable(int line, std::string what) {
-    return FileResult::Failure(kMessageUnreadableFile, line, std::move(what));
+    return FileResult::Failure(msg::kUnreadableFile, line, std::move(what));
 }
 
 FileResult WriteFailure(std::string what) {

@@ -1,6 +1,6 @@
 #include "PuzzleFileFixture.h"
 
-#include "model/FileMessages.h"
+#include "model/MessageNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +190,7 @@ TEST(PuzzleFileGameLine, DecodesOrRefusesWithoutTouchingTheGrid) {
         const FileResult result = DecodeGameLine(c.line, c.width, c.height, grid);
         ASSERT_EQ(!c.board.empty(), result.ok) << c.line;
         if (!result) {
-            EXPECT_EQ(kMessageUnreadableFile, result.message);
+            EXPECT_EQ(msg::kUnreadableFile, result.message);
             EXPECT_EQ(7, grid[0]) << c.line << ": a refused line must not touch the grid";
             continue;
         }
@@ -417,7 +417,7 @@ TEST(PuzzleFileReader, RefusesWhatTheFormatDoesNotAllow) {
         record->recordWidth = 77;
         const FileResult result = ParsePuzzleText(FileText(c.lines), *record);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_EQ(kMessageUnreadableFile, result.message) << c.name;
+        EXPECT_EQ(msg::kUnreadableFile, result.message) << c.name;
         EXPECT_EQ(c.line, result.line) << c.name << ": " << result.what;
         EXPECT_EQ(77, record->recordWidth) << c.name << ": a refused file must not touch the record";
     }
@@ -498,7 +498,7 @@ TEST(PuzzleFileSummary, ReadsFromDiskAndRefusesForeignFiles) {
     summary.path = "kept";
     FileResult result = ReadFileSummary((folder / "foreign.tsz").string(), summary);
     EXPECT_FALSE(result);
-    EXPECT_EQ(kMessageUnreadableFile, result.message);
+    EXPECT_EQ(msg::kUnreadableFile, result.message);
     EXPECT_EQ("kept", summary.path);
     EXPECT_FALSE(ReadFileSummary((folder / "missing.tsz").string(), summary));
     EXPECT_FALSE(ReadFileSummary(folder.path().string(), summary)) << "a folder";

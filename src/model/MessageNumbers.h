@@ -1,0 +1,43 @@
+#pragma once
+
+// The numbers of the message table that the code refers to by name. The numbers are the keys of
+// the language files, so they never change; the texts live in the catalogue and the language
+// files. Captions of menu items and toolbar buttons are numbered in the command table itself.
+
+namespace tg::msg {
+
+// Window captions and modes.
+inline constexpr int kTableName = 82;    // caption of a new table window
+inline constexpr int kPictureName = 83;  // caption of a new picture window
+inline constexpr int kAbout = 143;       // "О программе"
+inline constexpr int kClosing = 200;     // title of the close question
+inline constexpr int kSavePuzzle = 201;  // "save the changes?"
+inline constexpr int kTableEditor = 202; // mode texts of the information bar
+inline constexpr int kPictureEditor = 203;
+inline constexpr int kGame = 204;
+
+// Runs and their status texts.
+inline constexpr int kStepSolving = 230;
+inline constexpr int kLogicSolving = 231;
+inline constexpr int kUniqueSearch = 236;
+inline constexpr int kSearching = 237;
+inline constexpr int kProgress = 240;
+inline constexpr int kVariants = 242;
+inline constexpr int kStopRun = 51;    // the stop command while a run goes on
+inline constexpr int kClearResult = 52; // the same command while a result is on show
+
+// Refusals and errors.
+inline constexpr int kActionCancelled = 265;
+inline constexpr int kSolvingTryLater = 266;
+inline constexpr int kLineTooLong = 270; // sum of numbers and symbols exceeds the line
+inline constexpr int kLineTooLongTitle = 271;
+inline constexpr int kWrongEntry = 272; // followed by the refused piece of text
+inline constexpr int kWrongEntryTitle = 273;
+inline constexpr int kSizeRule = 283;
+inline constexpr int kError = 285;
+inline constexpr int kCannotOpenFile = 286;
+inline constexpr int kUnreadableFile = 288;
+inline constexpr int kTooManyWindows = 295;
+inline constexpr int kNoPicture = 296;
+
+} // namespace tg::msg
