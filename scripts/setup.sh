@@ -12,7 +12,7 @@ TG_PACKAGES=(
     xvfb xauth fonts-dejavu-core
     libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format
 )
 
 tg_say() { printf '%s\n' "$*" >&2; }
@@ -57,4 +57,20 @@ tg_build() {
     cmake -S "$TG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_WERROR="$werror" "$@" || return 1
     # TG_TARGET builds just that target (the workbench for ./run); otherwise everything.
     cmake --build "$dir" -j"$TG_JOBS" ${TG_TARGET:+--target "$TG_TARGET"} || return 1
+}
+
+# tg_check_format: every tracked C++ file is as clang-format (with the tree's .clang-format)
+# would write it. Outside a git checkout, every C++ file below the source folders.
+tg_check_format() {
+    local files=()
+    if git -C "$TG_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git -C "$TG_ROOT" ls-files '*.cpp' '*.h')
+    else
+        mapfile -t files < <(cd "$TG_ROOT" && find src cli tests bench fuzz -name '*.cpp' -o -name '*.h')
+    fi
+    ((${#files[@]} == 0)) && return 0
+    (cd "$TG_ROOT" && clang-format --dry-run --Werror "${files[@]}") || {
+        tg_say "Some files are not formatted: run clang-format -i on the files named above."
+        return 1
+    }
 }
