@@ -1095,7 +1095,7 @@ void TMainForm::ShowHelp() {
     const fs::path path = HelpFilePath(env_.folders, !messages_.IsBuiltin());
     if (path.empty()) {
         const fs::path folder = env_.folders.dataDir.empty() ? env_.folders.programDir : env_.folders.dataDir;
-        Ask(QMessageBox::Warning, Message(msg::kHelp),
+        Ask(QMessageBox::Warning, action(QStringLiteral("help"))->text(),
             Message(msg::kCannotOpenFile) + QStringLiteral("\n") + FromPath(folder / "help"));
         return;
     }
