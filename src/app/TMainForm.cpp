@@ -1,9 +1,12 @@
 #include "app/TMainForm.h"
 
 #include "app/CommandLine.h"
+#include "app/ProgramIcon.h"
 #include "app/TPuzzleWindow.h"
 #include "app/WindowRun.h"
+#include "dialogs/AboutBox.h"
 #include "model/DocumentOps.h"
+#include "model/HelpFile.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 #include "view/TDigitForm.h"
@@ -15,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -28,17 +30,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
-#include <tuple>
 
 namespace tg {
 namespace {
@@ -48,7 +47,6 @@ namespace fs = std::filesystem;
 // Layouts saved by a frame with other toolbars would restore nonsense; a new number makes the
 // frame ignore them and start from the default places.
 constexpr int kToolbarStateVersion = 1;
-
 
 const QString kPuzzleFilter = QStringLiteral(" .tsz (*.tsz)");
 const QString kBitmapFilter = QStringLiteral("Windows Bitmap (.bmp) (*.bmp)");
@@ -91,6 +89,7 @@ ShellEnvironment ShellEnvironment::FromProcess() {
 TMainForm::TMainForm(ShellEnvironment environment, QWidget* parent)
     : QMainWindow(parent), env_(std::move(environment)) {
     setObjectName(QStringLiteral("TMainForm"));
+    setWindowIcon(ProgramIcon());
     resize(1024, 720);
 
     mdiArea_ = new QMdiArea(this);
@@ -100,20 +99,13 @@ TMainForm::TMainForm(ShellEnvironment environment, QWidget* parent)
     mdiArea_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mdiArea_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu popup(this);
-        popup.addAction(fileMenu_->menuAction());
-        popup.addAction(optionsMenu_->menuAction());
-        popup.addAction(windowMenu_->menuAction());
-        if (activeWindow()) {
-            popup.addSeparator();
-            popup.addAction(editMenu_->menuAction());
-            popup.addAction(modeMenu_->menuAction());
-        }
+        FillPopupMenu(popup);
         popup.exec(mdiArea_->mapToGlobal(at));
     });
 
-    CreateActions();
-    CreateMenus();
-    CreateToolbars();
+    BuildCommands();
+    BuildMenus();
+    BuildToolbars();
     Start();
 }
 
@@ -127,361 +119,101 @@ TMainForm::~TMainForm() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Building the frame
+// Building the frame from the command table
 
-QAction* TMainForm::MakeAction(const char* name, const QString& text, int number,
-                               const QKeySequence& shortcut) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    if (number != 0) Number(action, number);
-    return action;
-}
-
-QMenu* TMainForm::MakeMenu(QMenu* parent, const QString& title, int number) {
-    QMenu* menu = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
-    if (number != 0) Number(menu->menuAction(), number);
-    return menu;
-}
-
-void TMainForm::Number(QObject* target, int number, CaptionPart part) {
-    auto* action = qobject_cast<QAction*>(target);
-    if (!action) return;
+void TMainForm::Number(QAction* target, int number, CaptionPart part) {
     captions_.push_back(
-        {action, number, part == CaptionPart::Text ? action->text() : action->toolTip(), part});
+        {target, number, part == CaptionPart::Text ? target->text() : target->toolTip(), part});
 }
 
-void TMainForm::Hint(QAction* action, int number) {
-    // Buttons without a picture show their text, so the hint's number names the text as well.
-    Number(action, number, CaptionPart::Text);
-    Number(action, number, CaptionPart::ToolTip);
-}
-
-void TMainForm::CreateActions() {
-    // Everything is built here once; the menus and toolbars below only arrange the actions.
-    auto later = [this](const char* name, const QString& text, int number = 0, const QKeySequence& key = {}) {
-        // Commands whose work belongs to later parts of the program: shown, never enabled yet.
-        QAction* action = MakeAction(name, text, number, key);
-        action->setEnabled(false);
-        return action;
-    };
-    auto puzzle = [this](QAction* action) {
-        puzzleCommands_.push_back(action);
-        return action;
-    };
-
-    const QStyle* style = QApplication::style();
-    QAction* newTable = MakeAction("newTable", QStringLiteral("Таблица"), 12, QKeySequence(Qt::Key_N));
-    newTable->setIcon(style->standardIcon(QStyle::SP_FileIcon));
-    connect(newTable, &QAction::triggered, this, [this] { NewTable(); });
-    QAction* newPicture = MakeAction("newPicture", QStringLiteral("Рисунок"), 13, QKeySequence(Qt::Key_P));
-    connect(newPicture, &QAction::triggered, this, [this] { NewPicture(); });
-    later("newGame", QStringLiteral("Новая игра (Play)"), 14);
-
-    QAction* open = MakeAction("open", QStringLiteral("Открыть"), 28, QKeySequence(Qt::CTRL | Qt::Key_O));
-    open->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
-    Number(open, 28, CaptionPart::ToolTip);
-    connect(open, &QAction::triggered, this, [this] { Open(); });
-    later("openImage", QStringLiteral("Рисунок (bmp, jpg, gif...)"), 30);
-
-    QAction* save =
-        puzzle(MakeAction("save", QStringLiteral("Сохранить"), 31, QKeySequence(Qt::CTRL | Qt::Key_S)));
-    save->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
-    connect(save, &QAction::triggered, this, [this] { Save(); });
-    QAction* saveAs = puzzle(MakeAction("saveAs", QStringLiteral("Сохранить как..."), 32,
-                                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)));
-    connect(saveAs, &QAction::triggered, this, [this] { SaveAs(); });
-    QAction* screenshot = puzzle(MakeAction("bmpScreenshot", QStringLiteral("Screenshot"), 34));
-    connect(screenshot, &QAction::triggered, this, [this] { SaveScreenshot(); });
-    QAction* solution = puzzle(MakeAction("bmpSolution", QStringLiteral("условие рисунка"), 35));
-    connect(solution, &QAction::triggered, this, [this] { SaveSolutionBitmap(); });
-    later("print", QStringLiteral("Печать"), 36, QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* closeWindow =
-        puzzle(MakeAction("close", QStringLiteral("Закрыть..."), 37, QKeySequence(Qt::ALT | Qt::Key_X)));
-    connect(closeWindow, &QAction::triggered, this, &TMainForm::CloseActive);
-    exitAction_ = MakeAction("exit", QStringLiteral("Выход"), 38, QKeySequence(Qt::ALT | Qt::Key_F4));
-    // Closing rather than quitting outright: the frame's close asks about each open puzzle and
-    // writes the settings back.
-    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
-
-    // Options.
-    later("clueMonitor", QStringLiteral("Мониторинг цифр"), 101);
-    for (const char* name : {"flags", "fragments", "cluePosition", "clueMarking"})
-        later(name, QString());
-    action(QStringLiteral("flags"))->setText(QStringLiteral("Флажки"));
-    action(QStringLiteral("fragments"))->setText(QStringLiteral("Фрагменты"));
-    action(QStringLiteral("cluePosition"))->setText(QStringLiteral("Позиция на цифрах"));
-    action(QStringLiteral("clueMarking"))->setText(QStringLiteral("Маркировка цифр"));
-    Number(action(QStringLiteral("flags")), 104);
-    Number(action(QStringLiteral("fragments")), 105);
-    Number(action(QStringLiteral("cluePosition")), 106);
-    Number(action(QStringLiteral("clueMarking")), 107);
-    later("chooseTheme", QStringLiteral("Выбрать тему..."), 111);
-    later("background", QStringLiteral("Фоновый рисунок"), 112)->setCheckable(true);
-    QAction* scrollBars = MakeAction("scrollBars", QStringLiteral("Полосы прокрутки"), 113);
-    scrollBars->setCheckable(true);
-    connect(scrollBars, &QAction::toggled, this, [this](bool on) {
-        settings_.scrollBar = on ? 1 : 0;
-        const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-        mdiArea_->setHorizontalScrollBarPolicy(policy);
-        mdiArea_->setVerticalScrollBarPolicy(policy);
-    });
-    later("settings", QStringLiteral("Настройки..."), 27);
-
-    // Window.
-    QAction* help = MakeAction("help", QStringLiteral("Вызов справки"), 142, QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, [this] { ShowHelp(); });
-    QAction* about = MakeAction("about", QStringLiteral("О программе"), 143);
-    about->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
-    connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
-    QAction* original = puzzle(MakeAction("copyOriginal", QStringLiteral("Оригинал"), 145));
-    connect(original, &QAction::triggered, this, [this] { CopyWindow(); });
-    QAction* copyVariant = MakeAction("copyVariant", QStringLiteral("Вариант перебора"), 146);
-    copyVariant->setEnabled(false);
-    windowCommands_.push_back(copyVariant);
-    connect(copyVariant, &QAction::triggered, this, &TMainForm::CopyVariantClick);
-    QAction* cascade = puzzle(MakeAction("cascade", QStringLiteral("Каскадом"), 148));
-    connect(cascade, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
-    QAction* tileH = puzzle(MakeAction("tileHorizontal", QStringLiteral("Горизонтально"), 149));
-    connect(tileH, &QAction::triggered, this, &TMainForm::TileHorizontally);
-    QAction* tileV = puzzle(MakeAction("tileVertical", QStringLiteral("Вертикально"), 150));
-    connect(tileV, &QAction::triggered, this, &TMainForm::TileVertically);
-    QAction* tasksToggle = puzzle(MakeAction("tasksToggle", QStringLiteral("Список на панели"), 125));
-    tasksToggle->setCheckable(true);
-
-    // Mode, size, view, run, conversion, undo and drawing commands act inside a puzzle window.
-    later("modePicture", QStringLiteral("Рисунок"), 83, QKeySequence(Qt::CTRL | Qt::Key_D));
-    later("modeGame", QStringLiteral("Игра"), 84, QKeySequence(Qt::CTRL | Qt::Key_G));
-    later("size", QStringLiteral("20 x 20"));
-    // The view and run commands act on the active puzzle window; their enabled state follows
-    // that window (UpdateRunCommands).
-    auto windowCommand = [this](const char* name, const QString& text, int number, const QKeySequence& key,
-                                void (TMainForm::*slot)()) {
-        QAction* action = MakeAction(name, text, number, key);
-        action->setEnabled(false);
-        windowCommands_.push_back(action);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    windowCommand("modeTable", QStringLiteral("Таблица"), 82, QKeySequence(Qt::CTRL | Qt::Key_T),
-                  &TMainForm::ToTableClick);
-    action(QStringLiteral("modeTable"))->setCheckable(true);
-    windowCommand("zoomIn", QStringLiteral("Увеличить масштаб"), 0, QKeySequence(Qt::Key_A),
-                  &TMainForm::ZoomIn);
-    windowCommand("zoomOut", QStringLiteral("Уменьшить масштаб"), 0, QKeySequence(Qt::Key_S),
-                  &TMainForm::ZoomOut);
-    windowCommand("fontUp", QStringLiteral("Шрифт крупнее"), 0, QKeySequence(Qt::Key_D), &TMainForm::FontUp);
-    windowCommand("fontDown", QStringLiteral("Шрифт мельче"), 0, QKeySequence(Qt::Key_F),
-                  &TMainForm::FontDown);
-    QAction* fit =
-        MakeAction("fitWindow", QStringLiteral("Окно по размеру рисунка"), 70, QKeySequence(Qt::Key_G));
-    fit->setCheckable(true);
-    fit->setChecked(true);
-    connect(fit, &QAction::triggered, this, &TMainForm::FitToPicture);
-    windowCommand("logic", QStringLiteral("Логическое решение"), 86, QKeySequence(Qt::Key_F5),
-                  &TMainForm::LogicClick);
-    windowCommand("full", QStringLiteral("Полное"), 87, QKeySequence(Qt::Key_F6), &TMainForm::FullClick);
-    windowCommand("stepByStep", QStringLiteral("Пошаговое"), 88, QKeySequence(Qt::Key_F7),
-                  &TMainForm::HandClick);
-    Hint(windowCommand("stepBack", QStringLiteral("Ход назад"), 0, QKeySequence(Qt::Key_F3),
-                       &TMainForm::HandBackClick),
-         89);
-    Hint(windowCommand("stepForward", QStringLiteral("Ход вперед"), 0, QKeySequence(Qt::Key_F4),
-                       &TMainForm::HandForwardClick),
-         90);
-    Hint(later("hint", QStringLiteral("Подсказка"), 0, QKeySequence(Qt::Key_F8)), 95);
-    // The run bar is the busiest one: its buttons show pictures, their names come as hints.
-    for (const auto& [name, icon] : {std::pair{"logic", QStyle::SP_MediaPlay},
-                                     {"full", QStyle::SP_MediaSeekForward},
-                                     {"stepByStep", QStyle::SP_MediaSkipForward},
-                                     {"stepBack", QStyle::SP_ArrowBack},
-                                     {"stepForward", QStyle::SP_ArrowForward},
-                                     {"hint", QStyle::SP_DialogHelpButton}})
-        action(QLatin1String(name))->setIcon(style->standardIcon(icon));
-    Hint(later("build", QStringLiteral("Построить логический"), 0, QKeySequence(Qt::CTRL | Qt::Key_B)), 96);
-    Hint(later("monitor", QStringLiteral("Мониторинг")), 102);
-    // Its caption tells what it does now (stop a run or clear a result): UpdateRunCommands sets it.
-    windowCommand("stopClear", QStringLiteral("Очистить"), 0, {}, &TMainForm::StopRunClick);
-    windowCommand("nextVariant", QStringLiteral("Следующий"), 60, QKeySequence(Qt::Key_PageUp),
-                  &TMainForm::NextClick);
-    windowCommand("previousVariant", QStringLiteral("Предыдущий"), 61, QKeySequence(Qt::Key_PageDown),
-                  &TMainForm::PreviousClick);
-    windowCommand("copyVariantEdit", QStringLiteral("Копия варианта"), 62, QKeySequence(Qt::Key_C),
-                  &TMainForm::CopyVariantClick);
-    windowCommand("closeFromMode", QStringLiteral("Закрыть"), 0, {}, &TMainForm::CloseActive);
-    Hint(later("toNumbers", QStringLiteral("в цифры")), 93);
-    Hint(later("convert", QStringLiteral("конвертация")), 91);
-    later("userPreset", QStringLiteral("Пользователь"), 15, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Hint(later("undo", QStringLiteral("Отменить")), 53);
-    Hint(later("redo", QStringLiteral("Повторить")), 54);
-    Hint(later("blackPen", QStringLiteral("Черное перо")), 613);
-    Hint(later("whitePen", QStringLiteral("Белое перо")), 614);
-}
-
-void TMainForm::CreateMenus() {
-    fileMenu_ = MakeMenu(nullptr, QStringLiteral("&Файл"), 10);
-    newMenu_ = MakeMenu(fileMenu_, QStringLiteral("Новый"), 11);
-    newMenu_->addAction(action(QStringLiteral("newTable")));
-    newMenu_->addAction(action(QStringLiteral("newPicture")));
-    QMenu* gameMenu = MakeMenu(newMenu_, QStringLiteral("Новая игра (Play)"), 14);
-    gameMenu->setEnabled(false);
-    fileMenu_->addAction(action(QStringLiteral("open")));
-    recentMenu_ = MakeMenu(fileMenu_, QStringLiteral("Открыть заново..."), 29);
-    fileMenu_->addAction(action(QStringLiteral("openImage")));
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(action(QStringLiteral("save")));
-    fileMenu_->addAction(action(QStringLiteral("saveAs")));
-    bmpMenu_ = MakeMenu(fileMenu_, QStringLiteral("Сохранить как .BMP"), 33);
-    bmpMenu_->addAction(action(QStringLiteral("bmpScreenshot")));
-    bmpMenu_->addAction(action(QStringLiteral("bmpSolution")));
-    fileMenu_->addAction(action(QStringLiteral("print")));
-    fileMenu_->addSeparator();
-    // The language names are the languages' own, so the menu's title stays the same in all.
-    languageMenu_ = MakeMenu(fileMenu_, QStringLiteral("Language"));
-    languageMenu_->menuAction()->setObjectName(QStringLiteral("languageMenu"));
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(action(QStringLiteral("close")));
-    fileMenu_->addAction(exitAction_);
-
-    // The Edit and Mode menus carry the active puzzle window's commands; without a window they
-    // stay in the bar, disabled.
-    editMenu_ = MakeMenu(nullptr, QStringLiteral("&Правка"), 50);
-    editMenu_->addAction(action(QStringLiteral("stopClear")));
-    editMenu_->addSeparator();
-    editMenu_->addAction(action(QStringLiteral("undo")));
-    editMenu_->addAction(action(QStringLiteral("redo")));
-    for (const auto& [name, text, number] : {std::tuple{"cut", "Вырезать", 55},
-                                             {"copy", "Копировать", 56},
-                                             {"paste", "Вставить", 57},
-                                             {"delete", "Удалить", 58}}) {
-        QAction* item = editMenu_->addAction(QString::fromUtf8(text));
-        item->setObjectName(QLatin1String(name));
-        item->setEnabled(false);
-        Number(item, number);
+void TMainForm::BuildCommands() {
+    for (const CommandRow& row : CommandRows()) {
+        auto* command = new QAction(QString::fromUtf8(row.builtin), this);
+        command->setObjectName(QLatin1String(row.name));
+        if (*row.key) command->setShortcut(QKeySequence(QLatin1String(row.key)));
+        if (row.icon != kNoIcon) command->setIcon(style()->standardIcon(row.icon));
+        command->setCheckable(row.check != Check::No);
+        command->setChecked(row.check == Check::On);
+        // Buttons without a picture show their text, so the hint's number names the text as well.
+        if (const int text = row.number != 0 ? row.number : row.hint; text != 0) Number(command, text);
+        if (row.hint != 0) Number(command, row.hint, CaptionPart::ToolTip);
+        if (row.handler) {
+            const CommandHandler handler = row.handler;
+            const auto run = [this, handler](bool checked) { handler(*this, checked); };
+            if (row.followsCheck)
+                connect(command, &QAction::toggled, this, run);
+            else
+                connect(command, &QAction::triggered, this, run);
+        }
+        commands_.push_back({command, &row});
     }
-    editMenu_->addSeparator();
-    QMenu* variants = MakeMenu(editMenu_, QStringLiteral("Варианты перебора"), 59);
-    variants->addAction(action(QStringLiteral("nextVariant")));
-    variants->addAction(action(QStringLiteral("previousVariant")));
-    variants->addAction(action(QStringLiteral("copyVariantEdit")));
-    QAction* clueEditor = editMenu_->addAction(QStringLiteral("Редактор цифр"));
-    clueEditor->setObjectName(QStringLiteral("clueEditor"));
-    clueEditor->setEnabled(false);
-    Number(clueEditor, 63);
-    editMenu_->addAction(action(QStringLiteral("size")));
-    QMenu* zoom = MakeMenu(editMenu_, QStringLiteral("Масштаб"), 65);
-    for (const char* name : {"zoomIn", "zoomOut", "fontUp", "fontDown", "fitWindow"})
-        zoom->addAction(action(QLatin1String(name)));
-    editMenu_->menuAction()->setEnabled(false);
+}
 
-    modeMenu_ = MakeMenu(nullptr, QStringLiteral("&Режим"), 80);
-    QMenu* modes = MakeMenu(modeMenu_, QStringLiteral("Режим"), 81);
-    for (const char* name : {"modeTable", "modePicture", "modeGame"})
-        modes->addAction(action(QLatin1String(name)));
-    QMenu* solution = MakeMenu(modeMenu_, QStringLiteral("Решение"), 85);
-    for (const char* name : {"logic", "full", "stepByStep", "stepBack", "stepForward"})
-        solution->addAction(action(QLatin1String(name)));
-    QMenu* conversion = MakeMenu(modeMenu_, QStringLiteral("Конвертация"), 91);
-    QAction* toSymbols = conversion->addAction(QStringLiteral("В символы"));
-    toSymbols->setEnabled(false);
-    Number(toSymbols, 92);
-    conversion->addAction(action(QStringLiteral("toNumbers")));
-    conversion->setEnabled(false);
-    modeMenu_->addAction(action(QStringLiteral("build")));
-    modeMenu_->addAction(action(QStringLiteral("hint")));
-    modeMenu_->addSeparator();
-    modeMenu_->addAction(action(QStringLiteral("closeFromMode")));
-    modeMenu_->menuAction()->setEnabled(false);
+QAction* TMainForm::Item(const QString& name) const {
+    if (QMenu* submenu = menu(name)) return submenu->menuAction();
+    return action(name);
+}
 
-    optionsMenu_ = MakeMenu(nullptr, QStringLiteral("&Опции"), 100);
-    optionsMenu_->addAction(action(QStringLiteral("clueMonitor")));
-    QMenu* pictureMonitor = MakeMenu(optionsMenu_, QStringLiteral("Мониторинг рисунка"), 102);
-    for (const char* size : {"3 x 3", "7 x 7", "11 x 11", "21 x 21", "Full"})
-        pictureMonitor->addAction(QLatin1String(size));
-    pictureMonitor->setEnabled(false);
-    QMenu* aids = MakeMenu(optionsMenu_, QStringLiteral("Игра. Помощники"), 103);
-    for (const char* name : {"flags", "fragments", "cluePosition", "clueMarking"})
-        aids->addAction(action(QLatin1String(name)));
-    optionsMenu_->addSeparator();
-    optionsMenu_->addAction(action(QStringLiteral("chooseTheme")));
-    optionsMenu_->addAction(action(QStringLiteral("background")));
-    optionsMenu_->addAction(action(QStringLiteral("scrollBars")));
-    toolbarsMenu_ = MakeMenu(optionsMenu_, QStringLiteral("Панели"), 114);
-    optionsMenu_->addAction(action(QStringLiteral("settings")));
+void TMainForm::AddItems(QWidget* target, const char* items) const {
+    for (const QString& name : QString::fromLatin1(items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("-")) {
+            auto* separator = new QAction(target);
+            separator->setSeparator(true);
+            target->addAction(separator);
+        } else if (QAction* item = Item(name)) {
+            target->addAction(item);
+        }
+    }
+}
 
-    windowMenu_ = MakeMenu(nullptr, QStringLiteral("О&кно"), 140);
-    QMenu* helpMenu = MakeMenu(windowMenu_, QStringLiteral("Справка"), 141);
-    helpMenu->addAction(action(QStringLiteral("help")));
-    helpMenu->addAction(action(QStringLiteral("about")));
-    copyMenu_ = MakeMenu(windowMenu_, QStringLiteral("Копия"), 144);
-    copyMenu_->addAction(action(QStringLiteral("copyOriginal")));
-    copyMenu_->addAction(action(QStringLiteral("copyVariant")));
-    arrangeMenu_ = MakeMenu(windowMenu_, QStringLiteral("Выстроить..."), 147);
-    arrangeMenu_->addAction(action(QStringLiteral("cascade")));
-    arrangeMenu_->addAction(action(QStringLiteral("tileHorizontal")));
-    arrangeMenu_->addAction(action(QStringLiteral("tileVertical")));
-    windowMenu_->addAction(action(QStringLiteral("tasksToggle")));
-    windowListSeparator_ = windowMenu_->addSeparator();
+void TMainForm::BuildMenus() {
+    // All menus first, so that a menu can name a submenu that comes later in the table.
+    for (const MenuRow& row : MenuRows()) {
+        auto* built = new QMenu(QString::fromUtf8(row.builtin), this);
+        built->setObjectName(QLatin1String(row.name));
+        built->menuAction()->setObjectName(QLatin1String(row.name));
+        if (row.number != 0) Number(built->menuAction(), row.number);
+        menus_.push_back({built, &row});
+    }
+    for (const auto& [built, row] : menus_)
+        AddItems(built, row->items);
+    AddItems(menuBar(), kMenuBar);
+    languageMenu_ = menu(QStringLiteral("languageMenu"));
+    recentMenu_ = menu(QStringLiteral("recentMenu"));
+    windowMenu_ = menu(QStringLiteral("windowMenu"));
+    toolbarsMenu_ = menu(QStringLiteral("toolbarsMenu"));
     windowGroup_ = new QActionGroup(this);
     windowGroup_->setExclusive(true);
 }
 
-QToolBar* TMainForm::MakeToolbar(const char* name, const QString& title, int toggleNumber,
-                                 Qt::ToolBarArea area) {
-    auto* toolbar = new QToolBar(title, this);
-    toolbar->setObjectName(QLatin1String(name));
-    addToolBar(area, toolbar);
-    toolbars_.push_back(toolbar);
-
-    auto* toggle = new QAction(title, this);
-    toolbarsMenu_->addAction(toggle);
-    toggle->setObjectName(QLatin1String(name) + QStringLiteral("Toggle"));
-    toggle->setCheckable(true);
-    toggle->setChecked(true);
-    Number(toggle, toggleNumber);
-    connect(toggle, &QAction::triggered, this, [this, toolbar](bool show) { ToggleToolbar(toolbar, show); });
-    return toolbar;
-}
-
-void TMainForm::CreateToolbars() {
-    // The menu bar is the first "toolbar" of the list and cannot be hidden.
-    auto* menuToggle = new QAction(QStringLiteral("main menu"), this);
-    toolbarsMenu_->addAction(menuToggle);
-    menuToggle->setCheckable(true);
-    menuToggle->setChecked(true);
-    menuToggle->setEnabled(false);
-    Number(menuToggle, 115);
-
-    QToolBar* fileBar = MakeToolbar("fileBar", QStringLiteral("File and Play"), 116, Qt::TopToolBarArea);
-    for (const char* name : {"newTable", "open", "save", "saveAs", "newGame"})
-        fileBar->addAction(action(QLatin1String(name)));
-    QToolBar* settingsBar =
-        MakeToolbar("settingsBar", QStringLiteral("Setting and help"), 117, Qt::TopToolBarArea);
-    for (const char* name : {"settings", "help", "about"})
-        settingsBar->addAction(action(QLatin1String(name)));
-    QToolBar* modesBar = MakeToolbar("modesBar", QStringLiteral("Modes and size"), 118, Qt::TopToolBarArea);
-    for (const char* name : {"modeTable", "modePicture", "modeGame", "size"})
-        modesBar->addAction(action(QLatin1String(name)));
-    addToolBarBreak(Qt::TopToolBarArea);
-    QToolBar* runBar = MakeToolbar("runBar", QStringLiteral("Decision"), 119, Qt::TopToolBarArea);
-    for (const char* name :
-         {"logic", "full", "stepByStep", "stepBack", "stepForward", "hint", "build", "monitor", "stopClear"})
-        runBar->addAction(action(QLatin1String(name)));
-    QToolBar* convertBar = MakeToolbar("convertBar", QStringLiteral("Converting"), 120, Qt::TopToolBarArea);
-    for (const char* name : {"toNumbers", "convert"})
-        convertBar->addAction(action(QLatin1String(name)));
-    infoBar_ = MakeToolbar("infoBar", QStringLiteral("Info"), 121, Qt::TopToolBarArea);
+void TMainForm::BuildToolbars() {
+    for (const ToolbarRow& row : ToolbarRows()) {
+        if (row.breakBefore) addToolBarBreak(row.area);
+        auto* toolbar = new QToolBar(QString::fromUtf8(row.title), this);
+        toolbar->setObjectName(QLatin1String(row.name));
+        addToolBar(row.area, toolbar);
+        AddItems(toolbar, row.items);
+        if (row.toggleNumber == 0) {
+            toolbar->hide();
+            continue;
+        }
+        toolbars_.push_back(toolbar);
+        auto* toggle = new QAction(toolbar->windowTitle(), this);
+        toggle->setObjectName(QLatin1String(row.name) + QStringLiteral("Toggle"));
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        Number(toggle, row.toggleNumber);
+        toolbarsMenu_->addAction(toggle);
+        connect(toggle, &QAction::triggered, this,
+                [this, toolbar](bool show) { ToggleToolbar(toolbar, show); });
+    }
+    infoBar_ = findChild<QToolBar*>(QStringLiteral("infoBar"));
+    toolsBar_ = findChild<QToolBar*>(QStringLiteral("toolsBar"));
+    tasksBar_ = findChild<QToolBar*>(QStringLiteral("tasksBar"));
     infoLabel_ = new QLabel(infoBar_);
     infoLabel_->setObjectName(QStringLiteral("infoLabel"));
     infoLabel_->setMinimumWidth(240);
     infoBar_->addWidget(infoLabel_);
-    QToolBar* undoBar = MakeToolbar("undoBar", QStringLiteral("undo"), 122, Qt::TopToolBarArea);
-    for (const char* name : {"undo", "redo"})
-        undoBar->addAction(action(QLatin1String(name)));
-    toolsBar_ = MakeToolbar("toolsBar", QStringLiteral("Tools"), 123, Qt::LeftToolBarArea);
-    for (const char* name : {"blackPen", "whitePen"})
-        toolsBar_->addAction(action(QLatin1String(name)));
-    tasksBar_ = MakeToolbar("tasksBar", QStringLiteral("List of tasks"), 124, Qt::BottomToolBarArea);
     windowTabs_ = new QTabBar(tasksBar_);
     windowTabs_->setObjectName(QStringLiteral("windowTabs"));
     windowTabs_->setExpanding(false);
@@ -492,26 +224,26 @@ void TMainForm::CreateToolbars() {
         if (index >= 0 && index < static_cast<int>(open.size()))
             mdiArea_->setActiveSubWindow(open[static_cast<std::size_t>(index)]);
     });
-    QToolBar* zoomBar = new QToolBar(QStringLiteral("масштаб и шрифт"), this);
-    zoomBar->setObjectName(QStringLiteral("zoomBar"));
-    for (const char* name : {"zoomIn", "zoomOut", "fontUp", "fontDown", "fitWindow"})
-        zoomBar->addAction(action(QLatin1String(name)));
-    addToolBar(Qt::TopToolBarArea, zoomBar);
-    zoomBar->hide();
 
-    QAction* tasksToggle = action(QStringLiteral("tasksToggle"));
-    connect(tasksToggle, &QAction::triggered, this, [this](bool show) { ToggleToolbar(tasksBar_, show); });
     // Check marks follow the toolbars whatever hid or showed them (a restored layout, the close
     // button of a floating toolbar).
-    const auto syncMarks = [this, tasksToggle] {
+    const auto syncMarks = [this] {
         for (QToolBar* toolbar : toolbars_) {
             if (QAction* toggle = action(toolbar->objectName() + QStringLiteral("Toggle")))
                 toggle->setChecked(!toolbar->isHidden());
         }
-        tasksToggle->setChecked(!tasksBar_->isHidden());
+        action(QStringLiteral("tasksToggle"))->setChecked(!tasksBar_->isHidden());
     };
     connect(toolbarsMenu_, &QMenu::aboutToShow, this, syncMarks);
     connect(windowMenu_, &QMenu::aboutToShow, this, syncMarks);
+}
+
+void TMainForm::FillPopupMenu(QMenu& popup) const {
+    AddItems(&popup, kPopupMenu);
+    if (activeWindow()) {
+        popup.addSeparator();
+        AddItems(&popup, kPopupWindowItems);
+    }
 }
 
 QMenu* TMainForm::createPopupMenu() {
@@ -533,10 +265,24 @@ void TMainForm::ToggleToolbar(QToolBar* toolbar, bool show) {
     if (toolbar == tasksBar_) action(QStringLiteral("tasksToggle"))->setChecked(show);
 }
 
+void TMainForm::ShowWindowTabs(bool show) {
+    ToggleToolbar(tasksBar_, show);
+}
+
+void TMainForm::ShowScrollBars(bool show) {
+    settings_.scrollBar = show ? 1 : 0;
+    const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    mdiArea_->setHorizontalScrollBarPolicy(policy);
+    mdiArea_->setVerticalScrollBarPolicy(policy);
+}
+
 QAction* TMainForm::action(const QString& name) const {
     return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
 }
 
+QMenu* TMainForm::menu(const QString& name) const {
+    return findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
+}
 // ---------------------------------------------------------------------------------------------
 // Start-up, language and exit
 
@@ -592,10 +338,7 @@ void TMainForm::ReadSettings() {
     ApplyFrameGeometry();
     action(QStringLiteral("scrollBars"))->setChecked(settings_.scrollBar != 0);
     // toggled() does not fire for an unchanged state, so apply the policy once by hand.
-    const Qt::ScrollBarPolicy policy =
-        settings_.scrollBar != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    mdiArea_->setHorizontalScrollBarPolicy(policy);
-    mdiArea_->setVerticalScrollBarPolicy(policy);
+    ShowScrollBars(settings_.scrollBar != 0);
     childMaximized_ = settings_.winStyle != 0;
 
     const std::string wanted = StartLanguageName(settings_.language, env_.localeName.left(2).toStdString());
@@ -704,7 +447,7 @@ void TMainForm::ApplyCaptions() {
     TranslateQtDialogs();
     const bool builtin = messages_.IsBuiltin();
     for (const NumberedCaption& caption : captions_) {
-        auto* target = qobject_cast<QAction*>(caption.target.data());
+        QAction* target = caption.target.data();
         if (!target) continue;
         // A language file without a number leaves the built-in caption, not "???-".
         const QString text =
@@ -720,7 +463,7 @@ void TMainForm::ApplyCaptions() {
     }
     for (TPuzzleWindow* window : windows())
         window->run()->RefreshTexts();
-    UpdateRunCommands();
+    UpdateCommands();
 }
 
 QString TMainForm::Message(int number) const {
@@ -777,7 +520,8 @@ void TMainForm::WriteAllSettings() {
     note(WriteToolbarLayout({kToolbarStateVersion, state.toStdString()})
              .Save(env_.folders.File("toolbar.ini").string()));
 
-    if (!failures.isEmpty()) Ask(QMessageBox::Warning, Message(msg::kError), failures.join(QLatin1Char('\n')));
+    if (!failures.isEmpty())
+        Ask(QMessageBox::Warning, Message(msg::kError), failures.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -843,7 +587,7 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
         if (window == activeWindow()) ShowInfo(text);
     });
     connect(run, &WindowRun::CommandsChanged, this, [this, window] {
-        if (window == activeWindow()) UpdateRunCommands();
+        if (window == activeWindow()) UpdateCommands();
     });
     // The progress of a run gives the information bar back to the mode when it ends.
     connect(run, &WindowRun::RunEnded, this, [this, window] {
@@ -1145,12 +889,12 @@ void TMainForm::OnSubWindowActivated(QMdiSubWindow* subWindow) {
     childMaximized_ = window->isMaximized();
     ShowModeText(window->document());
     RebuildWindowList();
-    UpdateRunCommands();
+    UpdateCommands();
 }
 
 void TMainForm::OnCaptionChanged(TPuzzleWindow* /*window*/) {
     RebuildWindowList();
-    UpdateRunCommands();
+    UpdateCommands();
 }
 
 void TMainForm::RebuildWindowList() {
@@ -1191,57 +935,17 @@ void TMainForm::RebuildRecentMenu() {
 }
 
 void TMainForm::UpdateCommands() {
-    const bool any = !windows().empty();
-    for (QAction* command : puzzleCommands_)
-        command->setEnabled(any);
-    bmpMenu_->setEnabled(any);
-    copyMenu_->setEnabled(any);
-    arrangeMenu_->setEnabled(any);
-    editMenu_->menuAction()->setEnabled(any);
-    modeMenu_->menuAction()->setEnabled(any);
-    if (!any && started_) ShowInfo(QString());
-    UpdateRunCommands();
-}
-
-void TMainForm::UpdateRunCommands() {
-    TPuzzleWindow* window = activeWindow();
-    // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
-    const bool running = window && window->run()->Running();
-    QAction* stop = action(QStringLiteral("stopClear"));
-    stop->setText(Message(running ? msg::kStopRun : msg::kClearResult));
-    stop->setIcon(style()->standardIcon(running ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
-    QAction* closeItem = action(QStringLiteral("closeFromMode"));
-    if (!window) {
-        for (QAction* command : windowCommands_)
-            command->setEnabled(false);
-        closeItem->setText(Message(37));
-        return;
+    const CommandContext context = ContextOf(activeWindow());
+    for (const auto& [command, row] : commands_) {
+        command->setEnabled(!row->enabled || row->enabled(context));
+        command->setVisible(!row->visible || row->visible(context));
+        if (row->checked) command->setChecked(row->checked(context));
+        if (row->refresh) row->refresh(*command, context, *this);
     }
-    const WindowRun* run = window->run();
-    const PuzzleDocument& doc = window->document();
-    const ViewCommandState& state = window->form()->commandState();
-    const CommandEnabling on = EnableCommands(doc.mode, state, CommandSetForMode(doc.mode, true));
-    const bool browsing = run->variantBrowser().shown && !run->Running();
-    const bool walkable = run->StepsWalkable();
-    const auto enable = [this](const char* name, bool enabled) {
-        action(QLatin1String(name))->setEnabled(enabled);
-    };
-    for (const char* name : {"zoomIn", "zoomOut", "fontUp", "fontDown"})
-        enable(name, true);
-    enable("logic", on.logicMenu);
-    enable("full", on.fullMenu);
-    enable("stepByStep", on.stepMenu);
-    enable("stepBack", walkable);
-    enable("stepForward", walkable);
-    enable("stopClear", state.stopEnabled || run->StepMode());
-    enable("nextVariant", browsing);
-    enable("previousVariant", browsing);
-    enable("copyVariantEdit", browsing);
-    enable("copyVariant", browsing);
-    enable("closeFromMode", true);
-    enable("modeTable", on.modes);
-    action(QStringLiteral("modeTable"))->setChecked(doc.mode == ModeTable);
-    closeItem->setText(Message(37) + QStringLiteral(" '") + window->caption() + QStringLiteral("'"));
+    for (const auto& [built, row] : menus_) {
+        if (row->enabled) built->menuAction()->setEnabled(row->enabled(context));
+    }
+    if (!context.state && started_) ShowInfo(QString());
 }
 
 namespace {
@@ -1318,12 +1022,12 @@ void TMainForm::ToTableClick() {
     if (!window || window->run()->Running()) return;
     window->run()->StopRunClick(); // a result on show belongs to the mode being left
     if (!ToTable(window->document())) {
-        UpdateRunCommands();
+        UpdateCommands();
         return;
     }
     window->form()->RedrawAll();
     ShowModeText(window->document());
-    UpdateRunCommands();
+    UpdateCommands();
 }
 
 void TMainForm::CloseActive() {
@@ -1379,41 +1083,23 @@ void TMainForm::TileVertically() {
 }
 
 void TMainForm::ShowAbout() {
-    QDialog box(this);
-    box.setObjectName(QStringLiteral("aboutBox"));
-    box.setWindowTitle(Message(msg::kAbout));
-    auto* layout = new QVBoxLayout(&box);
-    auto* title = new QLabel(QString::fromStdString(messages_.ProductName() + messages_.VersionText()), &box);
-    title->setObjectName(QStringLiteral("aboutTitle"));
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() + 3);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    auto* lines =
-        new QLabel(QStringLiteral("Nonogram workbench\nQt %1").arg(QLatin1String(qVersion())), &box);
-    lines->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lines);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    layout->addWidget(buttons);
-    box.adjustSize();
-    if (const QScreen* screen = this->screen())
-        box.move(screen->availableGeometry().center() - box.rect().center());
-    env_.dialogs.exec(box);
+    const std::unique_ptr<QDialog> box =
+        MakeAboutBox(this, Message(msg::kAbout),
+                     QString::fromStdString(messages_.ProductName() + messages_.VersionText()));
+    env_.dialogs.exec(*box);
 }
 
 void TMainForm::ShowHelp() {
-    const std::string name = messages_.HelpFile();
-    if (name.empty()) return;
-    for (const fs::path& folder : {env_.folders.dataDir, env_.folders.programDir}) {
-        const QString path = FromPath(folder / name);
-        if (!folder.empty() && QFileInfo(path).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
-        }
+    // The guide in the interface's language: the built-in Russian has its own, every other
+    // language is shown the English one.
+    const fs::path path = HelpFilePath(env_.folders, !messages_.IsBuiltin());
+    if (path.empty()) {
+        const fs::path folder = env_.folders.dataDir.empty() ? env_.folders.programDir : env_.folders.dataDir;
+        Ask(QMessageBox::Warning, action(QStringLiteral("help"))->text(),
+            Message(msg::kCannotOpenFile) + QStringLiteral("\n") + FromPath(folder / "help"));
+        return;
     }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FromPath(path)));
 }
 
 } // namespace tg

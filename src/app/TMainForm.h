@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/ShellDialogs.h"
+#include "app/Commands.h"
+#include "dialogs/ShellDialogs.h"
 #include "model/MessageTable.h"
 #include "model/PuzzleDocument.h"
 #include "model/Settings.h"
@@ -63,6 +64,7 @@ class TMainForm : public QMainWindow {
     bool SaveSolutionBitmap(TPuzzleWindow* window = nullptr);
     bool SaveScreenshot(TPuzzleWindow* window = nullptr);
     void ShowAbout();
+    // Opens the user guide in the interface's language; names the folder when it is missing.
     void ShowHelp();
     // The active window's view and run commands (F5, F6, F7, F3, F4, stop / clear, Page Up and
     // Page Down, A, S, D, F, G).
@@ -85,6 +87,8 @@ class TMainForm : public QMainWindow {
     void ToTableClick();
     void TileHorizontally();
     void TileVertically();
+    void ShowScrollBars(bool show);
+    void ShowWindowTabs(bool show);
     // Opens the file named on the command line, if any.
     void OpenFromCommandLine(const QStringList& arguments);
 
@@ -112,11 +116,14 @@ class TMainForm : public QMainWindow {
     bool closingAll() const { return closingAll_; }
 
     QAction* action(const QString& name) const; // by object name, for the tests and the pop-up
+    QMenu* menu(const QString& name) const;
+    // The frame's pop-up menu: File, Options and Window, and the active window's commands.
+    void FillPopupMenu(QMenu& popup) const;
     QMenu* languageMenu() const { return languageMenu_; }
     QMenu* recentMenu() const { return recentMenu_; }
     QMenu* windowMenu() const { return windowMenu_; }
     QTabBar* windowTabs() const { return windowTabs_; }
-    QAction* exitAction() const { return exitAction_; }
+    QAction* exitAction() const { return action(QStringLiteral("exit")); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,22 +132,19 @@ class TMainForm : public QMainWindow {
   private:
     enum class CaptionPart { Text, ToolTip };
     struct NumberedCaption {
-        QPointer<QObject> target;
+        QPointer<QAction> target;
         int number;
         QString builtin;
         CaptionPart part;
     };
 
-    // Building the frame.
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolbars();
-    QAction* MakeAction(const char* name, const QString& text, int number = 0,
-                        const QKeySequence& shortcut = {});
-    QMenu* MakeMenu(QMenu* parent, const QString& title, int number = 0);
-    void Number(QObject* target, int number, CaptionPart part = CaptionPart::Text);
-    void Hint(QAction* action, int number);
-    QToolBar* MakeToolbar(const char* name, const QString& title, int toggleNumber, Qt::ToolBarArea area);
+    // Building the frame from the command table (Commands.h).
+    void BuildCommands();
+    void BuildMenus();
+    void BuildToolbars();
+    QAction* Item(const QString& name) const; // a command, or a menu's own item
+    void AddItems(QWidget* target, const char* items) const;
+    void Number(QAction* target, int number, CaptionPart part = CaptionPart::Text);
 
     // Start-up and exit.
     void Start();
@@ -159,9 +163,8 @@ class TMainForm : public QMainWindow {
     void OnWindowGone(TPuzzleWindow* window);
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnCaptionChanged(TPuzzleWindow* window);
+    // Every command and menu follows the active window's state.
     void UpdateCommands();
-    // Enables the window commands by the active window's state and names the stop command.
-    void UpdateRunCommands();
     void RebuildWindowList();
     void RebuildRecentMenu();
     void ShowModeText(const PuzzleDocument& doc);
@@ -190,27 +193,17 @@ class TMainForm : public QMainWindow {
     std::vector<NumberedCaption> captions_;
     QTranslator* qtTranslator_ = nullptr;      // Qt's own texts in the chosen language
     QString qtLanguage_ = QStringLiteral("-"); // its language code; "-" before the first choice
-    std::vector<QAction*> puzzleCommands_;     // enabled while a puzzle window is open
-    std::vector<QAction*> windowCommands_;     // follow the active window's state
-    std::vector<QToolBar*> toolbars_;
+    std::vector<std::pair<QAction*, const CommandRow*>> commands_;
+    std::vector<std::pair<QMenu*, const MenuRow*>> menus_;
+    std::vector<QToolBar*> toolbars_; // those the "Панели" menu toggles
 
     QMdiArea* mdiArea_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
-    QMenu* newMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
-    QMenu* bmpMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* modeMenu_ = nullptr;
-    QMenu* optionsMenu_ = nullptr;
     QMenu* toolbarsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    QMenu* copyMenu_ = nullptr;
-    QMenu* arrangeMenu_ = nullptr;
     QActionGroup* windowGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
-    QAction* windowListSeparator_ = nullptr;
-    QAction* exitAction_ = nullptr;
     QToolBar* infoBar_ = nullptr;
     QToolBar* tasksBar_ = nullptr;
     QToolBar* toolsBar_ = nullptr;

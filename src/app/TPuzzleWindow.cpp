@@ -1,5 +1,6 @@
 #include "app/TPuzzleWindow.h"
 
+#include "app/ProgramIcon.h"
 #include "app/WindowRun.h"
 #include "model/DocumentOps.h"
 #include "view/TDigitForm.h"
@@ -15,6 +16,7 @@ TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& mes
     : QMdiSubWindow(parent), form_(form), slot_(slot) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(form_);
+    setWindowIcon(ProgramIcon());
     run_ = new WindowRun(form_, messages, this);
     UpdateCaption();
 }

@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/TMainForm.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     // desktop (its entry, its icon and its settings folder).
     QApplication::setApplicationName(QStringLiteral("teselgrid"));
     QApplication::setDesktopFileName(QStringLiteral("teselgrid"));
+    QApplication::setWindowIcon(tg::ProgramIcon());
 
     tg::TMainForm mainForm(tg::ShellEnvironment::FromProcess());
     mainForm.show();

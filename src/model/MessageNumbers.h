@@ -7,6 +7,8 @@
 namespace tg::msg {
 
 // Window captions and modes.
+inline constexpr int kCloseWindow = 37;  // "Закрыть", followed by the window's caption
+inline constexpr int kHelp = 141;        // "Справка"
 inline constexpr int kTableName = 82;    // caption of a new table window
 inline constexpr int kPictureName = 83;  // caption of a new picture window
 inline constexpr int kAbout = 143;       // "О программе"
@@ -23,7 +25,7 @@ inline constexpr int kUniqueSearch = 236;
 inline constexpr int kSearching = 237;
 inline constexpr int kProgress = 240;
 inline constexpr int kVariants = 242;
-inline constexpr int kStopRun = 51;    // the stop command while a run goes on
+inline constexpr int kStopRun = 51;     // the stop command while a run goes on
 inline constexpr int kClearResult = 52; // the same command while a result is on show
 
 // Refusals and errors.

@@ -36,7 +36,7 @@ constexpr std::array kRussian{
     CatalogueEntry{143, "О программе"},
     CatalogueEntry{200, "Завершение "},
     CatalogueEntry{201, "Сохранить задачу "},
-    CatalogueEntry{202, "Таблица.Редактор чисел и символов"},
+    CatalogueEntry{202, "Таблица. Редактор чисел и символов"},
     CatalogueEntry{203, "Рисунок. Редактор картинки"},
     CatalogueEntry{204, "...Игра..."},
     CatalogueEntry{205, "Таблица пустая"},

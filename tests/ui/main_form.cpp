@@ -115,7 +115,7 @@ class MainFormTest : public QObject {
         auto form = home.Start();
         TPuzzleWindow* window = form->NewTable();
         QVERIFY(window);
-        QCOMPARE(form->infoText(), QStringLiteral("Таблица.Редактор чисел и символов"));
+        QCOMPARE(form->infoText(), QStringLiteral("Таблица. Редактор чисел и символов"));
         QAction* open = form->action(QStringLiteral("open"));
         QCOMPARE(open->text(), QStringLiteral("Открыть"));
 

@@ -54,7 +54,7 @@ class ShellFilesTest : public QObject {
         QCOMPARE(QString::fromStdString(doc.filePath), path);
         QVERIFY(doc.fileBacked);
         QCOMPARE(doc.mode, std::int16_t{ModeTable});
-        QCOMPARE(form->infoText(), QStringLiteral("Таблица.Редактор чисел и символов"));
+        QCOMPARE(form->infoText(), QStringLiteral("Таблица. Редактор чисел и символов"));
         QVERIFY(form->action(QStringLiteral("save"))->isEnabled());
         QVERIFY(form->action(QStringLiteral("cascade"))->isEnabled());
         QCOMPARE(form->windowTabs()->count(), 1);

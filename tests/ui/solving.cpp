@@ -245,7 +245,7 @@ class SolvingTest : public QObject {
         QCOMPARE(doc.mode, std::int16_t{ModeTable});
         QCOMPARE(doc.record.type, std::int16_t{ModeTable});
         QVERIFY(!Shown(doc).join(QString()).contains(QLatin1Char('#')));
-        QCOMPARE(form->infoText(), QStringLiteral("Таблица.Редактор чисел и символов"));
+        QCOMPARE(form->infoText(), QStringLiteral("Таблица. Редактор чисел и символов"));
         QVERIFY(form->action(QStringLiteral("modeTable"))->isChecked());
     }
 

@@ -1,4 +1,4 @@
-#include "app/ShellDialogs.h"
+#include "dialogs/ShellDialogs.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,0 +1,295 @@
+#include "app/Commands.h"
+
+#include "app/TMainForm.h"
+#include "app/TPuzzleWindow.h"
+#include "app/WindowRun.h"
+#include "model/MessageNumbers.h"
+#include "model/PuzzleDocument.h"
+#include "view/TDigitForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+
+#include <array>
+
+namespace tg {
+
+CommandContext ContextOf(TPuzzleWindow* window) {
+    CommandContext c;
+    if (!window) return c;
+    const WindowRun* run = window->run();
+    c.state = &window->form()->commandState();
+    c.mode = window->document().mode;
+    c.running = run->Running();
+    c.stepMode = run->StepMode();
+    c.stepsWalkable = run->StepsWalkable();
+    c.variantsShown = run->variantBrowser().shown && !c.running;
+    c.caption = window->caption();
+    c.modeSet = CommandSetForMode(c.mode, true);
+    c.enabling = EnableCommands(c.mode, *c.state, c.modeSet);
+    return c;
+}
+
+namespace {
+
+// Enabled-when, visible-when and checked-when.
+
+// The commands whose work belongs to features still to come: shown, never enabled yet.
+bool NotYet(const CommandContext&) {
+    return false;
+}
+bool Never(const CommandContext&) {
+    return false;
+}
+bool Always(const CommandContext&) {
+    return true;
+}
+bool WithWindow(const CommandContext& c) {
+    return c.state != nullptr;
+}
+bool LogicAllowed(const CommandContext& c) {
+    return c.state && c.enabling.logicMenu;
+}
+bool FullAllowed(const CommandContext& c) {
+    return c.state && c.enabling.fullMenu;
+}
+bool StepsAllowed(const CommandContext& c) {
+    return c.state && c.enabling.stepMenu;
+}
+bool StepsWalkable(const CommandContext& c) {
+    return c.state && c.stepsWalkable;
+}
+bool StopOrClear(const CommandContext& c) {
+    return c.state && (c.state->stopEnabled || c.stepMode);
+}
+bool VariantsShown(const CommandContext& c) {
+    return c.state && c.variantsShown;
+}
+bool ModesAllowed(const CommandContext& c) {
+    return c.state && c.enabling.modes;
+}
+bool InTableMode(const CommandContext& c) {
+    return c.state && c.mode == ModeTable;
+}
+// A mode shows the solving commands it has a use for; without a window all of them show.
+bool LogicShown(const CommandContext& c) {
+    return !c.state || c.modeSet.logic.visible;
+}
+bool FullShown(const CommandContext& c) {
+    return !c.state || c.modeSet.full.visible;
+}
+bool StepsShown(const CommandContext& c) {
+    return !c.state || c.modeSet.steps.visible;
+}
+
+// Captions that follow the state.
+
+void StopClearLook(QAction& command, const CommandContext& c, const TMainForm& frame) {
+    // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
+    command.setText(frame.Message(c.running ? msg::kStopRun : msg::kClearResult));
+    command.setIcon(QApplication::style()->standardIcon(c.running ? QStyle::SP_BrowserStop
+                                                                  : QStyle::SP_DialogResetButton));
+}
+
+void CloseItemLook(QAction& command, const CommandContext& c, const TMainForm& frame) {
+    QString text = frame.Message(msg::kCloseWindow);
+    if (c.state) text += QStringLiteral(" '") + c.caption + QStringLiteral("'");
+    command.setText(text);
+}
+
+// clang-format off
+const std::array kCommands{
+    // File.
+    CommandRow{.name = "newTable", .builtin = "Таблица", .number = 12, .key = "N", .icon = QStyle::SP_FileIcon,
+               .handler = [](TMainForm& f, bool) { f.NewTable(); }},
+    CommandRow{.name = "newPicture", .builtin = "Рисунок", .number = 13, .key = "P",
+               .handler = [](TMainForm& f, bool) { f.NewPicture(); }},
+    CommandRow{.name = "newGame", .builtin = "Новая игра (Play)", .number = 14, .enabled = NotYet},
+    CommandRow{.name = "open", .builtin = "Открыть", .number = 28, .hint = 28, .key = "Ctrl+O",
+               .icon = QStyle::SP_DialogOpenButton, .handler = [](TMainForm& f, bool) { f.Open(); }},
+    CommandRow{.name = "openImage", .builtin = "Рисунок (bmp, jpg, gif...)", .number = 30, .enabled = NotYet},
+    CommandRow{.name = "save", .builtin = "Сохранить", .number = 31, .key = "Ctrl+S",
+               .icon = QStyle::SP_DialogSaveButton, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.Save(); }},
+    CommandRow{.name = "saveAs", .builtin = "Сохранить как...", .number = 32, .key = "Ctrl+Alt+S",
+               .enabled = WithWindow, .handler = [](TMainForm& f, bool) { f.SaveAs(); }},
+    CommandRow{.name = "bmpScreenshot", .builtin = "Screenshot", .number = 34, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.SaveScreenshot(); }},
+    CommandRow{.name = "bmpSolution", .builtin = "условие рисунка", .number = 35, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.SaveSolutionBitmap(); }},
+    CommandRow{.name = "print", .builtin = "Печать", .number = 36, .key = "Ctrl+P", .enabled = NotYet},
+    CommandRow{.name = "close", .builtin = "Закрыть...", .number = 37, .key = "Alt+X", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.CloseActive(); }},
+    // Closing rather than quitting outright: the frame's close asks about each open puzzle and
+    // writes the settings back.
+    CommandRow{.name = "exit", .builtin = "Выход", .number = 38, .key = "Alt+F4",
+               .handler = [](TMainForm& f, bool) { f.close(); }},
+
+    // Edit.
+    CommandRow{.name = "stopClear", .builtin = "Очистить", .enabled = StopOrClear,
+               .handler = [](TMainForm& f, bool) { f.StopRunClick(); }, .refresh = StopClearLook},
+    CommandRow{.name = "undo", .builtin = "Отменить", .hint = 53, .enabled = NotYet},
+    CommandRow{.name = "redo", .builtin = "Повторить", .hint = 54, .enabled = NotYet},
+    CommandRow{.name = "cut", .builtin = "Вырезать", .number = 55, .enabled = NotYet},
+    CommandRow{.name = "copy", .builtin = "Копировать", .number = 56, .enabled = NotYet},
+    CommandRow{.name = "paste", .builtin = "Вставить", .number = 57, .enabled = NotYet},
+    CommandRow{.name = "delete", .builtin = "Удалить", .number = 58, .enabled = NotYet},
+    CommandRow{.name = "nextVariant", .builtin = "Следующий", .number = 60, .key = "PgUp", .enabled = VariantsShown,
+               .handler = [](TMainForm& f, bool) { f.NextClick(); }},
+    CommandRow{.name = "previousVariant", .builtin = "Предыдущий", .number = 61, .key = "PgDown",
+               .enabled = VariantsShown, .handler = [](TMainForm& f, bool) { f.PreviousClick(); }},
+    CommandRow{.name = "copyVariantEdit", .builtin = "Копия варианта", .number = 62, .key = "C",
+               .enabled = VariantsShown, .handler = [](TMainForm& f, bool) { f.CopyVariantClick(); }},
+    CommandRow{.name = "clueEditor", .builtin = "Редактор цифр", .number = 63, .enabled = NotYet},
+    CommandRow{.name = "size", .builtin = "20 x 20", .enabled = NotYet},
+    CommandRow{.name = "zoomIn", .builtin = "Увеличить масштаб", .number = 66, .key = "A", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.ZoomIn(); }},
+    CommandRow{.name = "zoomOut", .builtin = "Уменьшить масштаб", .number = 67, .key = "S", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.ZoomOut(); }},
+    CommandRow{.name = "fontUp", .builtin = "Шрифт крупнее", .number = 68, .key = "D", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.FontUp(); }},
+    CommandRow{.name = "fontDown", .builtin = "Шрифт мельче", .number = 69, .key = "F", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.FontDown(); }},
+    CommandRow{.name = "fitWindow", .builtin = "Окно по размеру рисунка", .number = 70, .key = "G",
+               .handler = [](TMainForm& f, bool) { f.FitToPicture(); }, .check = Check::On},
+
+    // Mode.
+    CommandRow{.name = "modeTable", .builtin = "Таблица", .number = 82, .key = "Ctrl+T", .enabled = ModesAllowed,
+               .handler = [](TMainForm& f, bool) { f.ToTableClick(); }, .check = Check::Off,
+               .checked = InTableMode},
+    CommandRow{.name = "modePicture", .builtin = "Рисунок", .number = 83, .key = "Ctrl+D", .enabled = NotYet},
+    CommandRow{.name = "modeGame", .builtin = "Игра", .number = 84, .key = "Ctrl+G", .enabled = NotYet},
+    CommandRow{.name = "logic", .builtin = "Логическое решение", .number = 86, .key = "F5",
+               .icon = QStyle::SP_MediaPlay, .enabled = LogicAllowed,
+               .handler = [](TMainForm& f, bool) { f.LogicClick(); }, .visible = LogicShown},
+    CommandRow{.name = "full", .builtin = "Полное", .number = 87, .key = "F6", .icon = QStyle::SP_MediaSeekForward,
+               .enabled = FullAllowed, .handler = [](TMainForm& f, bool) { f.FullClick(); }, .visible = FullShown},
+    CommandRow{.name = "stepByStep", .builtin = "Пошаговое", .number = 88, .key = "F7",
+               .icon = QStyle::SP_MediaSkipForward, .enabled = StepsAllowed,
+               .handler = [](TMainForm& f, bool) { f.HandClick(); }, .visible = StepsShown},
+    CommandRow{.name = "stepBack", .builtin = "Ход назад", .hint = 89, .key = "F3", .icon = QStyle::SP_ArrowBack,
+               .enabled = StepsWalkable, .handler = [](TMainForm& f, bool) { f.HandBackClick(); }},
+    CommandRow{.name = "stepForward", .builtin = "Ход вперед", .hint = 90, .key = "F4",
+               .icon = QStyle::SP_ArrowForward, .enabled = StepsWalkable,
+               .handler = [](TMainForm& f, bool) { f.HandForwardClick(); }},
+    CommandRow{.name = "toSymbols", .builtin = "В символы", .number = 92, .enabled = NotYet},
+    CommandRow{.name = "toNumbers", .builtin = "в цифры", .hint = 93, .enabled = NotYet},
+    CommandRow{.name = "convert", .builtin = "конвертация", .hint = 91, .enabled = NotYet},
+    CommandRow{.name = "userPreset", .builtin = "Пользователь", .number = 15, .key = "Ctrl+Q", .enabled = NotYet},
+    CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = NotYet},
+    CommandRow{.name = "hint", .builtin = "Подсказка", .hint = 95, .key = "F8", .icon = QStyle::SP_DialogHelpButton,
+               .enabled = NotYet},
+    CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = NotYet},
+    CommandRow{.name = "closeFromMode", .builtin = "Закрыть", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.CloseActive(); }, .refresh = CloseItemLook},
+    CommandRow{.name = "blackPen", .builtin = "Черное перо", .hint = 613, .enabled = NotYet},
+    CommandRow{.name = "whitePen", .builtin = "Белое перо", .hint = 614, .enabled = NotYet},
+
+    // Options.
+    CommandRow{.name = "clueMonitor", .builtin = "Мониторинг цифр", .number = 101, .enabled = NotYet},
+    CommandRow{.name = "monitor3", .builtin = "3 x 3", .enabled = NotYet},
+    CommandRow{.name = "monitor7", .builtin = "7 x 7", .enabled = NotYet},
+    CommandRow{.name = "monitor11", .builtin = "11 x 11", .enabled = NotYet},
+    CommandRow{.name = "monitor21", .builtin = "21 x 21", .enabled = NotYet},
+    CommandRow{.name = "monitorFull", .builtin = "Full", .enabled = NotYet},
+    CommandRow{.name = "flags", .builtin = "Флажки", .number = 104, .enabled = NotYet},
+    CommandRow{.name = "fragments", .builtin = "Фрагменты", .number = 105, .enabled = NotYet},
+    CommandRow{.name = "cluePosition", .builtin = "Позиция на цифрах", .number = 106, .enabled = NotYet},
+    CommandRow{.name = "clueMarking", .builtin = "Маркировка цифр", .number = 107, .enabled = NotYet},
+    CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111, .enabled = NotYet},
+    CommandRow{.name = "background", .builtin = "Фоновый рисунок", .number = 112, .enabled = NotYet,
+               .check = Check::Off},
+    CommandRow{.name = "scrollBars", .builtin = "Полосы прокрутки", .number = 113,
+               .handler = [](TMainForm& f, bool on) { f.ShowScrollBars(on); }, .check = Check::Off,
+               .followsCheck = true},
+    // The menu bar is the first "toolbar" of the list and cannot be hidden.
+    CommandRow{.name = "menuBarToggle", .builtin = "main menu", .number = 115, .enabled = Never,
+               .check = Check::On, .checked = Always},
+    CommandRow{.name = "settings", .builtin = "Настройки...", .number = 27, .enabled = NotYet},
+
+    // Window.
+    CommandRow{.name = "help", .builtin = "Вызов справки", .number = 142, .key = "F1",
+               .handler = [](TMainForm& f, bool) { f.ShowHelp(); }},
+    CommandRow{.name = "about", .builtin = "О программе", .number = 143, .icon = QStyle::SP_MessageBoxInformation,
+               .handler = [](TMainForm& f, bool) { f.ShowAbout(); }},
+    CommandRow{.name = "copyOriginal", .builtin = "Оригинал", .number = 145, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.CopyWindow(); }},
+    CommandRow{.name = "copyVariant", .builtin = "Вариант перебора", .number = 146, .enabled = VariantsShown,
+               .handler = [](TMainForm& f, bool) { f.CopyVariantClick(); }},
+    CommandRow{.name = "cascade", .builtin = "Каскадом", .number = 148, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.mdiArea()->cascadeSubWindows(); }},
+    CommandRow{.name = "tileHorizontal", .builtin = "Горизонтально", .number = 149, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.TileHorizontally(); }},
+    CommandRow{.name = "tileVertical", .builtin = "Вертикально", .number = 150, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.TileVertically(); }},
+    CommandRow{.name = "tasksToggle", .builtin = "Список на панели", .number = 125, .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool on) { f.ShowWindowTabs(on); }, .check = Check::Off},
+};
+
+// The Edit and Mode menus carry the active puzzle window's commands; without a window they stay
+// in the bar, disabled. The recent-files, language and window lists are filled as they change.
+const std::array kMenus{
+    MenuRow{"fileMenu", "&Файл", 10,
+            "newMenu open recentMenu openImage - save saveAs bmpMenu print - languageMenu - close exit"},
+    MenuRow{"newMenu", "Новый", 11, "newTable newPicture gameMenu"},
+    MenuRow{"gameMenu", "Новая игра (Play)", 14, "", NotYet},
+    MenuRow{"recentMenu", "Открыть заново...", 29, ""},
+    MenuRow{"bmpMenu", "Сохранить как .BMP", 33, "bmpScreenshot bmpSolution", WithWindow},
+    // The language names are the languages' own, so the menu's title stays the same in all.
+    MenuRow{"languageMenu", "Language", 0, ""},
+    MenuRow{"editMenu", "&Правка", 50,
+            "stopClear - undo redo cut copy paste delete - variantsMenu clueEditor size zoomMenu", WithWindow},
+    MenuRow{"variantsMenu", "Варианты перебора", 59, "nextVariant previousVariant copyVariantEdit"},
+    MenuRow{"zoomMenu", "Масштаб", 65, "zoomIn zoomOut fontUp fontDown fitWindow"},
+    MenuRow{"modeMenu", "&Режим", 80, "modesMenu solutionMenu conversionMenu build hint - closeFromMode",
+            WithWindow},
+    MenuRow{"modesMenu", "Режим", 81, "modeTable modePicture modeGame"},
+    MenuRow{"solutionMenu", "Решение", 85, "logic full stepByStep stepBack stepForward"},
+    MenuRow{"conversionMenu", "Конвертация", 91, "toSymbols toNumbers", NotYet},
+    MenuRow{"optionsMenu", "&Опции", 100,
+            "clueMonitor pictureMonitorMenu aidsMenu - chooseTheme background scrollBars toolbarsMenu settings"},
+    MenuRow{"pictureMonitorMenu", "Мониторинг рисунка", 102, "monitor3 monitor7 monitor11 monitor21 monitorFull",
+            NotYet},
+    MenuRow{"aidsMenu", "Игра. Помощники", 103, "flags fragments cluePosition clueMarking"},
+    // The toolbars add their toggles after the menu bar's.
+    MenuRow{"toolbarsMenu", "Панели", 114, "menuBarToggle"},
+    // The open windows follow the last separator.
+    MenuRow{"windowMenu", "О&кно", 140, "helpMenu copyMenu arrangeMenu tasksToggle -"},
+    MenuRow{"helpMenu", "Справка", 141, "help about"},
+    MenuRow{"copyMenu", "Копия", 144, "copyOriginal copyVariant", WithWindow},
+    MenuRow{"arrangeMenu", "Выстроить...", 147, "cascade tileHorizontal tileVertical", WithWindow},
+};
+
+// The information bar gets its label and the task list its window tabs from the frame.
+const std::array kToolbars{
+    ToolbarRow{"fileBar", "File and Play", 116, Qt::TopToolBarArea, false, "newTable open save saveAs newGame"},
+    ToolbarRow{"settingsBar", "Setting and help", 117, Qt::TopToolBarArea, false, "settings help about"},
+    ToolbarRow{"modesBar", "Modes and size", 118, Qt::TopToolBarArea, false, "modeTable modePicture modeGame size"},
+    // The run bar is the busiest one: its buttons show pictures, their names come as hints.
+    ToolbarRow{"runBar", "Decision", 119, Qt::TopToolBarArea, true,
+               "logic full stepByStep stepBack stepForward hint build monitor stopClear"},
+    ToolbarRow{"convertBar", "Converting", 120, Qt::TopToolBarArea, false, "toNumbers convert"},
+    ToolbarRow{"infoBar", "Info", 121, Qt::TopToolBarArea, false, ""},
+    ToolbarRow{"undoBar", "undo", 122, Qt::TopToolBarArea, false, "undo redo"},
+    ToolbarRow{"toolsBar", "Tools", 123, Qt::LeftToolBarArea, false, "blackPen whitePen"},
+    ToolbarRow{"tasksBar", "List of tasks", 124, Qt::BottomToolBarArea, false, ""},
+    ToolbarRow{"zoomBar", "масштаб и шрифт", 0, Qt::TopToolBarArea, false, "zoomIn zoomOut fontUp fontDown fitWindow"},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const CommandRow> CommandRows() {
+    return kCommands;
+}
+
+std::span<const MenuRow> MenuRows() {
+    return kMenus;
+}
+
+std::span<const ToolbarRow> ToolbarRows() {
+    return kToolbars;
+}
+
+} // namespace tg
