@@ -26,8 +26,8 @@ void Fail(int exitCode, const std::string& text) {
 std::string ClueTextError(const ClueTextResult& result, const std::string& where) {
     switch (result.status) {
     case ClueTextStatus::BadToken:
-        return Messages().Message(msg::kWrongEntryTitle) + "\n" + Messages().Message(msg::kWrongEntry) +
-               " " + result.piece + "\n(" + where + ")";
+        return Messages().Message(msg::kWrongEntryTitle) + "\n" + Messages().Message(msg::kWrongEntry) + " " +
+               result.piece + "\n(" + where + ")";
     case ClueTextStatus::TooManyTokens:
         return where + ": more than " + std::to_string(kMaxTypedTokens) + " tokens";
     case ClueTextStatus::TooLong:

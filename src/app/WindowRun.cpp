@@ -35,10 +35,7 @@ class WindowRun::Events : public WorkerEvents {
     std::atomic<bool> detached_{false};
 };
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* parent)
     : QObject(parent), form_(form), messages_(messages), state_(form->document()),

@@ -7,8 +7,8 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QMenu>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
