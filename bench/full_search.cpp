@@ -68,7 +68,7 @@ void FullRun(benchmark::State& st, fs::path file) {
     SolveState state(*doc);
     for (auto _ : st) {
         doc->stopRequested = false;
-        state.runKind = RunFull;
+        state.runKind = RunKind::Full;
         TSTREAM run(state, nullptr);
         const auto start = std::chrono::steady_clock::now();
         {
@@ -77,7 +77,7 @@ void FullRun(benchmark::State& st, fs::path file) {
         }
         timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    timing.result = state.runResult;
+    timing.result = static_cast<int>(state.runResult);
     timing.variants = state.variants ? state.variants->count() : 0;
     st.counters["result"] = timing.result;
     st.counters["phase"] = state.runPhase;
@@ -101,7 +101,7 @@ void Summary(benchmark::State& st) {
     for (const Timing& t : timings) {
         seconds.push_back(t.seconds);
         total += t.seconds;
-        stopped += t.result == RunStopped;
+        stopped += t.result == static_cast<int>(RunResult::Stopped);
     }
     std::sort(seconds.begin(), seconds.end());
     st.counters["puzzles"] = static_cast<double>(timings.size());

@@ -62,7 +62,7 @@ void LogicRuns(benchmark::State& st, fs::path folder) {
         solved = lines = 0;
         for (auto& state : states) {
             PrepareRows(*state);
-            solved += LogicPhase(*state, nullptr) == RunSolved;
+            solved += LogicPhase(*state, nullptr) == RunResult::Solved;
             lines += state->linesSolved;
         }
         runs += static_cast<std::int64_t>(states.size());

@@ -33,7 +33,7 @@ void SymbolicExample(benchmark::State& st, fs::path file) {
     int result = 0;
     for (auto _ : st) {
         PrepareRows(state);
-        result = LogicPhase(state, nullptr);
+        result = static_cast<int>(LogicPhase(state, nullptr));
     }
     st.counters["result"] = result;
     st.counters["unknown"] = CountUnknown(*doc);

@@ -51,7 +51,7 @@ void ShowSolution(PuzzleDocument& doc) {
     doc.mode = ModeTable;
     if (CheckRunStart(doc)) return; // the run is refused: the grid stays as it was
     auto state = std::make_unique<SolveState>(doc);
-    state->runKind = RunLogic;
+    state->runKind = RunKind::Logic;
     TSTREAM run(*state, nullptr);
     run.Execute();
     for (int r = 0; r < doc.height; ++r)

@@ -127,7 +127,7 @@ void RegisterSolveCommand(CLI::App& app) {
             Fail(3, Messages().Message(refusal.title) + ": " + Messages().Message(refusal.text));
 
         auto state = std::make_unique<SolveState>(*doc);
-        state->runKind = options->full ? RunFull : options->steps ? RunSteps : RunLogic;
+        state->runKind = options->full ? RunKind::Full : options->steps ? RunKind::Steps : RunKind::Logic;
         state->stepMode = options->steps;
         NoWindow window;
         TSTREAM run(*state, &window);
@@ -141,7 +141,7 @@ void RegisterSolveCommand(CLI::App& app) {
         gStopFlag = nullptr;
 
         RunOutcome outcome = DescribeRun(*state);
-        if (outcome.result == RunCellsRemain || outcome.result == RunSolved)
+        if (outcome.result == RunResult::CellsRemain || outcome.result == RunResult::Solved)
             outcome.level = AcceptRunResult(*state, *doc);
         const std::string status = RunStatusText(Messages(), outcome);
         const int unknown = CountUnknown(*doc);
@@ -175,7 +175,7 @@ void RegisterSolveCommand(CLI::App& app) {
         }
         if (options->full) {
             std::cout << status << "\n"
-                      << "result: " << outcome.result << "\n"
+                      << "result: " << static_cast<int>(outcome.result) << "\n"
                       << "variants: " << outcome.variantCount << "\n";
             if (options->grid) {
                 // A run that never stored a variant (logic finished it, or nothing fits) shows its grid.
@@ -192,7 +192,7 @@ void RegisterSolveCommand(CLI::App& app) {
         }
         if (options->steps) {
             if (!status.empty()) std::cout << status << "\n";
-            std::cout << "result: " << outcome.result << "\n"
+            std::cout << "result: " << static_cast<int>(outcome.result) << "\n"
                       << "steps: " << stepCount << "\n";
             for (int n = 1; n <= stepCount; ++n)
                 std::cout << StepText(state->steps->Step(n)) << "\n";
@@ -202,7 +202,7 @@ void RegisterSolveCommand(CLI::App& app) {
             return;
         }
         std::cout << status << "\n"
-                  << "result: " << outcome.result << "\n"
+                  << "result: " << static_cast<int>(outcome.result) << "\n"
                   << "level: " << outcome.level << "\n"
                   << "lines-solved: " << outcome.linesSolved << "\n"
                   << "unknown: " << unknown << "\n";

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "solver/LogicRun.h"
-#include "solver/SolveState.h"
-#include "solver/Step.h"
-#include "solver/Variant.h"
+#include "session/PuzzleSession.h"
 #include "view/TDigitForm.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 
 class QThread;
@@ -20,10 +15,10 @@ namespace tg {
 
 class MessageTable;
 
-// The solving side of one puzzle window: the three solve commands and stop / clear, the
-// worker thread they start, the display of its phases and its result, the variant browser and
-// step-by-step walking. The worker reports through queued (post) and blocking queued (send)
-// calls into this object, so every display happens on the interface thread.
+// The thread plumbing of one puzzle window's solving: starts the worker its session asks for on a
+// QThread, carries the worker's reports to the session on the interface thread, runs the step
+// repeat timer, and shows on the form what the session's outcomes say. The worker reports through
+// queued (post) and blocking queued (send) calls into this object.
 class WindowRun : public QObject {
     Q_OBJECT
 
@@ -46,13 +41,13 @@ class WindowRun : public QObject {
 
     // A worker of this window exists (from the start until its thread has ended).
     bool Running() const { return thread_ != nullptr; }
-    bool ResultShown() const { return resultShown_; }
-    bool StepMode() const { return state_.stepMode; }
-    bool StepsWalkable() const;
-    const VariantBrowser& variantBrowser() const { return browser_; }
-    const DEPOZIT* variantStore() const { return state_.variants.get(); }
-    const StepBrowser& stepBrowser() const { return steps_; }
-    SolveState& state() { return state_; }
+    bool ResultShown() const { return session().ResultShown(); }
+    bool StepMode() const { return session().StepMode(); }
+    bool StepsWalkable() const { return session().StepsWalkable(); }
+    const VariantBrowser& variantBrowser() const { return session().variantBrowser(); }
+    const DEPOZIT* variantStore() const { return session().variantStore(); }
+    const StepBrowser& stepBrowser() const { return session().stepBrowser(); }
+    SolveState& state() { return form_->session().solveState(); }
     QTimer* handTimer() const { return handTimer_; }
     // The language changed: the status on show is composed again.
     void RefreshTexts();
@@ -70,29 +65,20 @@ class WindowRun : public QObject {
   private:
     class Events;
 
-    void Start(int kind);
-    void ClearResult();
-    void HandleEvent(int message, int wParam, int lParam, bool sent);
-    void ShowPhase();
-    void ShowVariantStored();
-    void ShowResult();
+    const PuzzleSession& session() const { return form_->session(); }
+    void Execute(CommandKind command);
+    void Carry(const SessionOutcome& outcome);
+    void StartWorker();
+    void HandleEvent(const WorkerEvent& event, bool sent);
     void ThreadEnded();
-    void ShowStep(const HandOutcome& outcome);
-    void HandTimerTimer();
-    void SyncCommandState();
     QString Text(int number) const;
-    void ShowStatus(std::function<QString()> compose, StatusPicture picture);
+    QString Compose(const StatusRequest& status) const;
 
     TDigitForm* form_;
     const MessageTable& messages_;
-    SolveState state_;
     std::unique_ptr<Events> events_;
     std::unique_ptr<TSTREAM> worker_;
     QThread* thread_ = nullptr;
-    bool resultShown_ = false;
-    VariantBrowser browser_;
-    StepBrowser steps_;
-    std::function<QString()> statusText_; // composes the status text in the current language
     QTimer* handTimer_ = nullptr;
 };
 

@@ -66,7 +66,7 @@ std::vector<std::string> SolveGridText(const PuzzleDocument& doc) {
     return rows;
 }
 
-int LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
+RunResult LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
     PuzzleDocument& doc = *state.doc;
     const int lines = doc.height + doc.width;
     state.ResetLevelCounters();
@@ -74,31 +74,31 @@ int LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
     // Symbolic lines can be slow enough for the window to show which line is being solved.
     const bool report = events && doc.record.symbolCount > 0 && !state.conversionRunning && !state.stepMode;
     state.inLogicRun = true;
-    int result;
+    RunResult result;
     try {
         for (int line = 0; line < lines; ++line) {
-            if (report) events->Post({MsgSolver, line, 0});
+            if (report) events->Post(WorkerEvent::Progress(line));
             if (startLine < 0)
                 state.rows[line]->SolveLine(SolveFirstPass);
             else if (line != startLine)
                 state.rows[line]->LoadFromGrid();
-            if (state.StopRequested()) throw SolveAbort{AbortStopped};
+            if (state.StopRequested()) throw SolveAbort{AbortCode::Stopped};
         }
         for (bool solvedAny = true; solvedAny;) {
             solvedAny = false;
             for (int line = 0; line < lines; ++line) {
                 if (!state.lineChanged[line]) continue;
-                if (report && !state.otherWorkerRunning) events->Send({MsgSolver, line, 0});
+                if (report && !state.otherWorkerRunning) events->Send(WorkerEvent::Progress(line));
                 state.rows[line]->SolveLine(SolveLaterPass);
                 solvedAny = true;
-                if (state.StopRequested()) throw SolveAbort{AbortStopped};
+                if (state.StopRequested()) throw SolveAbort{AbortCode::Stopped};
             }
         }
-        result = CountUnknown(doc) > 0 ? RunCellsRemain : RunSolved;
+        result = CountUnknown(doc) > 0 ? RunResult::CellsRemain : RunResult::Solved;
     } catch (const SolveAbort& abort) {
-        result = abort.code == AbortStopped     ? RunStopped
-                 : abort.code == AbortLineError ? RunError
-                                                : RunTooComplex;
+        result = abort.code == AbortCode::Stopped     ? RunResult::Stopped
+                 : abort.code == AbortCode::LineError ? RunResult::Error
+                                                      : RunResult::TooComplex;
     }
     state.inLogicRun = false;
     return result;
@@ -136,14 +136,16 @@ RunOutcome DescribeRun(const SolveState& state) {
 
 ResultGrid ResultGridShown(const RunOutcome& o) {
     const bool variantTable = o.lastPhase >= 3 || o.variantBrowser;
-    if (o.stepMode && (o.result == RunCellsRemain || o.result == RunSolved)) return ResultGrid::Keep;
+    if (o.stepMode && (o.result == RunResult::CellsRemain || o.result == RunResult::Solved))
+        return ResultGrid::Keep;
     if (variantTable) {
-        if (o.result == RunError) return ResultGrid::Keep;
-        if (o.result == RunSolved || (o.result == RunStopped && o.variantCount > 0))
+        if (o.result == RunResult::Error) return ResultGrid::Keep;
+        if (o.result == RunResult::Solved || (o.result == RunResult::Stopped && o.variantCount > 0))
             return o.variantCount > 0 ? ResultGrid::Variant : ResultGrid::Keep;
         return ResultGrid::SolveGrid;
     }
-    if (o.kind != RunLogic && o.result == RunStopped) return ResultGrid::Keep; // stopped among unique cells
+    if (o.kind != RunKind::Logic && o.result == RunResult::Stopped)
+        return ResultGrid::Keep; // stopped among unique cells
     return ResultGrid::SolveGrid;
 }
 
@@ -159,13 +161,13 @@ void ShowSolveGrid(PuzzleDocument& doc) {
 
 std::string RunStatusText(const MessageTable& m, const RunOutcome& o) {
     const bool variantTable = o.lastPhase >= 3 || o.variantBrowser;
-    if (o.stepMode && (o.result == RunCellsRemain || o.result == RunSolved)) return {};
-    if (o.result == RunError) return m.Message(245);
-    if (o.kind == RunLogic && !variantTable) {
+    if (o.stepMode && (o.result == RunResult::CellsRemain || o.result == RunResult::Solved)) return {};
+    if (o.result == RunResult::Error) return m.Message(245);
+    if (o.kind == RunKind::Logic && !variantTable) {
         switch (o.result) {
-        case RunStopped:
+        case RunResult::Stopped:
             return m.Message(246);
-        case RunSolved: {
+        case RunResult::Solved: {
             std::string text = m.Message(247);
             if (o.symbolic) text += m.Message(248);
             text += "st-" + std::to_string(o.linesSolved);
@@ -178,21 +180,21 @@ std::string RunStatusText(const MessageTable& m, const RunOutcome& o) {
     }
     if (!variantTable) {
         switch (o.result) {
-        case RunStopped:
+        case RunResult::Stopped:
             return m.Message(213);
-        case RunSolved:
+        case RunResult::Solved:
             return m.Message(210);
         default:
             return o.symbolic ? m.Message(238) : "нет однозн...";
         }
     }
     switch (o.result) {
-    case RunStopped: {
+    case RunResult::Stopped: {
         std::string text = m.Message(246);
         if (o.variantCount > 0) text += m.Message(250) + std::to_string(o.variantCount);
         return text;
     }
-    case RunSolved:
+    case RunResult::Solved:
         return m.Message(214) + " " + std::to_string(o.variantCount);
     default:
         return m.Message(251);
@@ -204,11 +206,11 @@ int AcceptRunResult(SolveState& state, PuzzleDocument& doc) {
     doc.record.level = static_cast<std::int16_t>(level);
     if (doc.mode == ModeTable) {
         doc.record.runKind = state.runPhase;
-        doc.record.runResult = state.runResult;
+        doc.record.runResult = static_cast<std::int16_t>(state.runResult);
         bool pictureEmpty = std::all_of(doc.record.SolutionPicture.begin(), doc.record.SolutionPicture.end(),
                                         [](std::uint8_t c) { return c == 0; });
-        doc.solutionKnown() = SolutionMatches(doc) && !pictureEmpty && state.runResult == RunSolved;
-        if (state.runResult == RunSolved && !doc.solutionKnown()) {
+        doc.solutionKnown() = SolutionMatches(doc) && !pictureEmpty && state.runResult == RunResult::Solved;
+        if (state.runResult == RunResult::Solved && !doc.solutionKnown()) {
             for (int i = 0; i < kGridCells; ++i)
                 doc.PictureGrid[i] = doc.RowSolveGrid[i] == CellFilled || doc.RowSolveGrid[i] > 0 ? 2 : 0;
             RecordSolution(doc);
@@ -232,27 +234,27 @@ void TSTREAM::Run() {
         state_.steps->Clear();
         state_.stepRecorder = state_.steps.get();
     }
-    int result;
+    RunResult result;
     if (!PrepareRows(state_)) {
-        result = RunError;
+        result = RunResult::Error;
     } else {
         state_.runPhase = 1;
-        Send({MsgPhase, 0, 0});
+        Send(WorkerEvent::Of(WorkerEvent::Kind::PhaseChanged));
         result = LogicPhase(state_, events_);
-        if (state_.runKind != RunLogic) {
-            if (result == RunCellsRemain || result == RunTooComplex) {
+        if (state_.runKind != RunKind::Logic) {
+            if (result == RunResult::CellsRemain || result == RunResult::TooComplex) {
                 state_.runPhase = 2;
-                Send({MsgPhase, 0, 0});
+                Send(WorkerEvent::Of(WorkerEvent::Kind::PhaseChanged));
                 result = SearchPhases(state_, events_);
             } else {
-                state_.runKind = RunLogic;
+                state_.runKind = RunKind::Logic;
             }
         }
     }
-    state_.runResult = static_cast<std::int16_t>(result);
+    state_.runResult = result;
     state_.stepRecorder = nullptr;
     state_.workerStop = nullptr;
-    Send({MsgSolver, 0, 1});
+    Send(WorkerEvent::Of(WorkerEvent::Kind::RunEnded));
 }
 
 } // namespace tg

@@ -10,15 +10,6 @@ namespace tg {
 
 class MessageTable;
 
-enum RunKind : std::int16_t { RunLogic = 1, RunSteps = 2, RunFull = 3 };
-enum RunResult : std::int16_t {
-    RunStopped = 0,
-    RunCellsRemain = 1,
-    RunSolved = 2,
-    RunError = 3,
-    RunTooComplex = 4
-};
-
 // Why a run may not start: a message text and its title (both message numbers); 0 when it may.
 struct RunRefusal {
     int text = 0;
@@ -33,10 +24,10 @@ RunRefusal CheckRunStart(PuzzleDocument& doc, bool conversionOrBuildRunning = fa
 // Clears both solve grids and builds one Row per line, rows first. False if allocation failed.
 bool PrepareRows(SolveState& state);
 
-// Solves all lines to a fixed point: 0 stopped, 1 unknown cells remain, 2 solved, 3 contradiction,
-// 4 too complex. With a start line, only that line's flag drives the first solves and every other
+// Solves all lines to a fixed point: stopped, unknown cells remain, solved, contradiction (Error) or
+// too complex. With a start line, only that line's flag drives the first solves and every other
 // line is just reloaded from its grid.
-int LogicPhase(SolveState& state, WorkerEvents* events, int startLine = -1);
+RunResult LogicPhase(SolveState& state, WorkerEvents* events, int startLine = -1);
 
 // Cells that neither solve grid knows.
 int CountUnknown(const PuzzleDocument& doc);
@@ -50,9 +41,9 @@ int ComputeLevel(SolveState& state, const PuzzleDocument& doc);
 
 // What the window (or the CLI) knows about a finished run to describe it.
 struct RunOutcome {
-    int kind = RunLogic; // the kind as displayed: lowered to logic only when the logic phase ended the run
+    RunKind kind = RunKind::Logic; // as displayed: lowered to logic only when the logic phase ended the run
     int lastPhase = 1;
-    int result = RunStopped;
+    RunResult result = RunResult::Stopped;
     bool symbolic = false;
     int linesSolved = 0;
     int level = 0;
@@ -87,7 +78,7 @@ class TSTREAM : public Worker {
   public:
     TSTREAM(SolveState& state, WorkerEvents* events) : Worker(events), state_(state) {}
     void RequestStop() override;
-    int result() const { return state_.runResult; }
+    RunResult result() const { return state_.runResult; }
 
   protected:
     void Run() override;

@@ -72,7 +72,7 @@ void Row::Abort(AbortCode code) {
 }
 
 int Row::Contradiction() {
-    if (mode_ == SolveFirstPass || mode_ == SolveLaterPass) Abort(AbortLineError);
+    if (mode_ == SolveFirstPass || mode_ == SolveLaterPass) Abort(AbortCode::LineError);
     return -1;
 }
 

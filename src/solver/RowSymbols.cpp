@@ -117,7 +117,7 @@ void Row::CountWork() {
                                owner_.checkSteps / 200 + (enumerationCount_ ? 0 : iterations_);
     if (score > complexityLimit_) {
         owner_.tooComplexLine = line_;
-        Abort(AbortTooComplex);
+        Abort(AbortCode::TooComplex);
     }
 }
 
@@ -213,7 +213,7 @@ bool Row::LengthsAdmissible() {
 // the agreement can learn nothing more.
 bool Row::TryAlternative() {
     ++iterations_;
-    if (owner_.StopRequested()) Abort(AbortStopped);
+    if (owner_.StopRequested()) Abort(AbortCode::Stopped);
     CountWork();
 
     blockCount_ = 0;
@@ -279,7 +279,7 @@ bool Row::EnumeratePlacements() {
 
 bool Row::EnumerateFrom(int k, int from) {
     if ((++owner_.enumSteps & 1023) == 0) {
-        if (owner_.StopRequested()) Abort(AbortStopped);
+        if (owner_.StopRequested()) Abort(AbortCode::Stopped);
         if (complexityLimit_ > 0 &&
             owner_.enumConstraintWork / 50 + owner_.enumSteps / 80 + owner_.checkSteps / 200 >= 2001) {
             enumerationAbandoned_ = true;

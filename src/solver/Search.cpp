@@ -128,7 +128,7 @@ bool METODX::GridComplete() const {
     return true;
 }
 
-int METODX::Trial(int row, int column, std::int8_t value) {
+METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
     PuzzleDocument& doc = *state_.doc;
     base_->Restore(doc);
     doc.RowSolveGrid[CellIndex(row, column)] = doc.ColumnSolveGrid[CellIndex(row, column)] = value;
@@ -145,25 +145,25 @@ int METODX::Trial(int row, int column, std::int8_t value) {
                 state_.rows[line]->SolveLine(SolveFirstPass);
                 solvedAny = true;
             }
-            if (state_.StopRequested()) return -1;
+            if (state_.StopRequested()) return TrialResult::Stopped;
         }
     } catch (const SolveAbort& abort) {
         // Only a contradiction rules the value out; a stop (or an over-complex line, possible only
         // under a complexity limit) ends the search.
-        return abort.code == AbortLineError ? 0 : -1;
+        return abort.code == AbortCode::LineError ? TrialResult::Contradiction : TrialResult::Stopped;
     }
     trial_->Take(doc);
-    return 1;
+    return TrialResult::Consistent;
 }
 
-int METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
+UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
     PuzzleDocument& doc = *state_.doc;
     tried_.fill(0);
     base_->Take(doc);
     for (;;) {
         base_->Restore(doc);
         const int line = ChooseLine();
-        if (line < 0) return UniqueNone;
+        if (line < 0) return UniqueResult::None;
         const Row& row = *state_.rows[line];
         const int index = LineIndex(doc, line);
         const int stride = std::max(LongestBlock(row) - 1, 1);
@@ -177,24 +177,24 @@ int METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     bool ok[2] = {false, false}, solved[2] = {false, false};
                     const std::int8_t values[2] = {CellEmpty, CellFilled};
                     for (int v = 0; v < 2; ++v) {
-                        const int trial = Trial(r, c, values[v]);
-                        if (trial < 0) {
+                        const TrialResult trial = Trial(r, c, values[v]);
+                        if (trial == TrialResult::Stopped) {
                             base_->Restore(doc);
-                            return UniqueStopped;
+                            return UniqueResult::Stopped;
                         }
-                        ok[v] = trial == 1;
+                        ok[v] = trial == TrialResult::Consistent;
                         if (!ok[v] || !GridComplete()) continue;
                         if (singleCell) {
                             if (foundRow) *foundRow = r;
                             if (foundColumn) *foundColumn = c;
-                            return UniqueSolved;
+                            return UniqueResult::Solved;
                         }
                         solved[v] = true;
                         if (store_) store_->StoreVariant();
                     }
                     if (!ok[0] && !ok[1]) {
                         base_->Restore(doc);
-                        return UniqueContradiction;
+                        return UniqueResult::Contradiction;
                     }
                     if (ok[0] && ok[1]) {
                         base_->Restore(doc);
@@ -207,7 +207,7 @@ int METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                             values[good];
                         if (foundRow) *foundRow = r;
                         if (foundColumn) *foundColumn = c;
-                        return UniqueSolved;
+                        return UniqueResult::Solved;
                     }
                     if (steps_) steps_->RecordUniqueCell(line, r, c, base_->rowGrid, trial_->rowGrid);
                     // The good value's consequences become the new base.
@@ -217,8 +217,8 @@ int METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     sweepFound = foundInLine = true;
                     // Solved only if the forced value itself completed the grid: a complete grid
                     // reached by some earlier trial says nothing about the base.
-                    if (solved[good]) return UniqueSolved;
-                    if (state_.StopRequested()) return UniqueStopped;
+                    if (solved[good]) return UniqueResult::Solved;
+                    if (state_.StopRequested()) return UniqueResult::Stopped;
                 }
         }
         if (foundInLine) tried_.fill(0);
@@ -237,7 +237,7 @@ BranchChoice ChooseBranch(SolveState& state) {
         Row& row = *state.rows[line];
         state.positionTable.fill(0);
         const int solved = row.SolveLine(SolveBranchChoice);
-        if (state.StopRequested()) throw SolveAbort{AbortStopped};
+        if (state.StopRequested()) throw SolveAbort{AbortCode::Stopped};
         if (solved < 0) {
             best.contradiction = true;
             return best;
@@ -339,14 +339,14 @@ bool PEREBOR::Run() {
     for (int i = 0; i < branches; ++i) {
         RestoreNode(doc, node.get(), width_, height_);
         if (!PlaceBlock(doc, choice, choice.positions[i])) continue;
-        const int logic = LogicPhase(state_, events_);
-        if (logic == RunStopped) return false;
+        const RunResult logic = LogicPhase(state_, events_);
+        if (logic == RunResult::Stopped) return false;
         // A branch the logic already refutes has no solution; its half-solved grids must not go
         // on to the unique-cell search, which re-checks only the lines its trials touch.
-        if (logic == RunError) continue;
-        const int unique = unique_.Run();
-        if (unique == UniqueStopped) return false;
-        if (unique == UniqueContradiction) continue;
+        if (logic == RunResult::Error) continue;
+        const UniqueResult unique = unique_.Run();
+        if (unique == UniqueResult::Stopped) return false;
+        if (unique == UniqueResult::Contradiction) continue;
         grids[i] = SaveNode(doc, width_, height_);
         unknownAfter[i] = CountUnknown(doc);
         if (unknownAfter[i] == 0) store_.StoreVariant();
@@ -370,35 +370,37 @@ bool PEREBOR::Run() {
 
 // ---- The search phases ----
 
-int SearchPhases(SolveState& state, WorkerEvents* events) {
+RunResult SearchPhases(SolveState& state, WorkerEvents* events) {
     PuzzleDocument& doc = *state.doc;
     state.variants = std::make_unique<DEPOZIT>(state, events);
     DEPOZIT& store = *state.variants;
     METODX unique(state, &store, state.stepMode ? state.steps.get() : nullptr);
-    if (events) events->Send({MsgVariantStored, 0, 0});
+    if (events) events->Send(WorkerEvent::Of(WorkerEvent::Kind::VariantStored));
     state.runPhase = 2;
 
-    const int found = unique.Run();
-    int result;
-    if (found == UniqueStopped) {
-        result = RunStopped;
-    } else if (found == UniqueSolved) {
-        result = RunSolved;
+    const UniqueResult found = unique.Run();
+    RunResult result;
+    if (found == UniqueResult::Stopped) {
+        result = RunResult::Stopped;
+    } else if (found == UniqueResult::Solved) {
+        result = RunResult::Solved;
     } else if (doc.record.symbolCount > 0 || state.stepMode) {
-        result = store.count() > 0 ? RunSolved : RunCellsRemain;
+        result = store.count() > 0 ? RunResult::Solved : RunResult::CellsRemain;
     } else {
         state.runPhase = 3;
-        state.runKind = RunFull;
-        if (events) events->Send({MsgPhase, 0, 0});
-        if (found == UniqueContradiction) {
+        state.runKind = RunKind::Full;
+        if (events) events->Send(WorkerEvent::Of(WorkerEvent::Kind::PhaseChanged));
+        if (found == UniqueResult::Contradiction) {
             // A cell that can be neither empty nor filled: no branch could ever hold a solution.
-            result = RunError;
+            result = RunResult::Error;
         } else {
             GridSnapshot afterUnique;
             afterUnique.Take(doc);
             PEREBOR top(state, unique, store, events);
             const bool finished = top.Run();
-            result = !finished ? RunStopped : store.count() == 0 ? RunError : RunSolved;
+            result = !finished            ? RunResult::Stopped
+                     : store.count() == 0 ? RunResult::Error
+                                          : RunResult::Solved;
             // Without a variant the grids would show some branch's guesses; show what is certain.
             if (store.count() == 0) afterUnique.Restore(doc);
         }

@@ -23,7 +23,7 @@ struct GridSnapshot {
 };
 
 // Results of the unique-cell search.
-enum UniqueResult : int { UniqueStopped = 0, UniqueNone = 1, UniqueSolved = 2, UniqueContradiction = 3 };
+enum class UniqueResult : int { Stopped = 0, None = 1, Solved = 2, Contradiction = 3 };
 
 // The unique-cell search: tries cells as empty and as filled; a value that drives the line solver
 // into a contradiction is impossible, so the cell takes the other one and the logic goes on from
@@ -37,9 +37,9 @@ class METODX {
     METODX& operator=(const METODX&) = delete;
 
     // Runs on the current solve grids. With `singleCell`, ends at the first cell it can decide
-    // (UniqueSolved, the cell in `row` and `column`, its value written into the solve grids) or at
-    // a trial that completes the puzzle (UniqueSolved, the grids left solved).
-    int Run(bool singleCell = false, int* row = nullptr, int* column = nullptr);
+    // (UniqueResult::Solved, the cell in `row` and `column`, its value written into the solve grids) or at
+    // a trial that completes the puzzle (UniqueResult::Solved, the grids left solved).
+    UniqueResult Run(bool singleCell = false, int* row = nullptr, int* column = nullptr);
 
     // Unique cells found since construction.
     int uniqueCells() const { return uniqueCells_; }
@@ -49,9 +49,10 @@ class METODX {
     int ChooseLine() const;
 
   private:
-    // One trial of `value` at the cell: logic passes until nothing changes. 1 consistent (the
-    // trial snapshot holds the result), 0 contradiction, -1 stopped.
-    int Trial(int row, int column, std::int8_t value);
+    // One trial of `value` at the cell: logic passes until nothing changes. Consistent leaves the
+    // result in the trial snapshot.
+    enum class TrialResult { Stopped = -1, Contradiction = 0, Consistent = 1 };
+    TrialResult Trial(int row, int column, std::int8_t value);
     bool GridComplete() const;
 
     SolveState& state_;
@@ -76,7 +77,7 @@ struct BranchChoice {
 // Mode 5 over every line; the block with the greatest
 // weight x length x max(width, height) / (blocks of its line + its recorded starts) wins, the first
 // found on equal scores. Weight 5 for a border line or one beside a complete line, else 1.
-// Throws SolveAbort{AbortStopped} when stopped.
+// Throws SolveAbort{AbortCode::Stopped} when stopped.
 BranchChoice ChooseBranch(SolveState& state);
 
 // One level of the variant search: branches on one block's starts, solves every branch by logic
@@ -100,9 +101,9 @@ class PEREBOR {
 };
 
 // The search phases of a full or step run after a logic phase that left cells open: unique cells,
-// then (for plain puzzles outside step mode) the variant search. 0 stopped, 1 unsolved, 2 solved
-// or variants found, 3 no solution. Creates the state's variant store; with variants the run ends
-// with the last one in the solve grids.
-int SearchPhases(SolveState& state, WorkerEvents* events);
+// then (for plain puzzles outside step mode) the variant search: stopped, cells remain, solved (or
+// variants found), or Error when there is no solution. Creates the state's variant store; with variants the
+// run ends with the last one in the solve grids.
+RunResult SearchPhases(SolveState& state, WorkerEvents* events);
 
 } // namespace tg

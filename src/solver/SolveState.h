@@ -15,7 +15,11 @@ class DEPOZIT;
 class HandSteps;
 
 // Why a solving activity was abandoned; carried by SolveAbort to the run's recovery point.
-enum AbortCode : int { AbortStopped = 1, AbortLineError = 2, AbortTooComplex = 3 };
+enum class AbortCode : int { Stopped = 1, LineError = 2, TooComplex = 3 };
+
+// What a run does and how it ended. Both are stored in puzzle files as these numbers.
+enum class RunKind : std::int16_t { None = 0, Logic = 1, Steps = 2, Full = 3 };
+enum class RunResult : std::int16_t { Stopped = 0, CellsRemain = 1, Solved = 2, Error = 3, TooComplex = 4 };
 
 // The non-local exit of a solving activity. It never leaves the worker that runs the activity.
 struct SolveAbort {
@@ -44,9 +48,9 @@ struct SolveState {
     std::array<std::unique_ptr<Row>, kMaxLines> rowStore; // the Rows a run prepared
 
     // The run as a whole.
-    std::int16_t runKind = 0;   // RunLogic, RunSteps, RunFull
-    std::int16_t runPhase = 0;  // 0 starting, 1 logic, 2 unique cells, 3 variant search
-    std::int16_t runResult = 0; // RunStopped .. RunError
+    RunKind runKind = RunKind::None;
+    std::int16_t runPhase = 0; // 0 starting, 1 logic, 2 unique cells, 3 variant search
+    RunResult runResult = RunResult::Stopped;
     bool stepMode = false;
     bool conversionRunning = false;  // a conversion owns the grids: no progress reports
     bool otherWorkerRunning = false; // progress of later passes is then not sent

@@ -108,9 +108,9 @@ void StartStepBrowsing(StepBrowser& browser) {
     browser.label = "0";
 }
 
-bool FinishStepRun(StepBrowser& browser, const HandSteps& steps, int runResult) {
+bool FinishStepRun(StepBrowser& browser, const HandSteps& steps, RunResult runResult) {
     if (steps.Count() == 0) browser.current = -1;
-    return runResult != 0 && runResult != 3;
+    return runResult != RunResult::Stopped && runResult != RunResult::Error;
 }
 
 void LeaveStepMode(StepBrowser& browser, HandSteps& steps, SolveState& state) {

@@ -99,7 +99,7 @@ struct StepMarker {
 void StartStepBrowsing(StepBrowser& browser);
 // A step run ended: without a recorded step the count and current step read -1. False when the
 // step commands go off (the run was stopped or found the puzzle wrong).
-bool FinishStepRun(StepBrowser& browser, const HandSteps& steps, int runResult);
+bool FinishStepRun(StepBrowser& browser, const HandSteps& steps, RunResult runResult);
 // Leaving step mode: WorkGrid cleared, steps freed, label emptied.
 void LeaveStepMode(StepBrowser& browser, HandSteps& steps, SolveState& state);
 

@@ -43,7 +43,7 @@ bool DEPOZIT::StoreVariant() {
     stored.cells[cells] = 0;
     variants_.push_back(std::move(stored));
     count_.fetch_add(1, std::memory_order_release);
-    if (!state_.stepMode && events_) events_->Send({MsgVariantStored, 0, 0});
+    if (!state_.stepMode && events_) events_->Send(WorkerEvent::Of(WorkerEvent::Kind::VariantStored));
     return true;
 }
 

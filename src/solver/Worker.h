@@ -7,18 +7,28 @@
 
 namespace tg {
 
-// Window message numbers the workers report with (posted or sent to their window).
-enum WorkerMessage : int {
-    MsgSolver = 1024,       // (line, 0) progress; (0, 1) end of run; (0, 3) refresh commands
-    MsgPhase = 1025,        // the run phase changed
-    MsgVariantStored = 1026 // a solution variant was stored
+// What a worker reports to its window (posted or sent). Each kind's value is the window message
+// number it travels as; the solver's progress, end of run and command refresh share 1024 and are
+// told apart by a subcode (0, 1, 3) kept in the value's upper half.
+struct WorkerEvent {
+    enum class Kind : int {
+        Progress = 1024,                    // the line being solved is `line`
+        RunEnded = 1024 | (1 << 16),        // the run's result is in the solve state
+        RefreshCommands = 1024 | (3 << 16), // the enabled state of commands may have changed
+        PhaseChanged = 1025,                // the run phase changed
+        VariantStored = 1026,               // a solution variant was stored
+    };
+    Kind kind = Kind::Progress;
+    int line = 0; // Progress only
+
+    static constexpr WorkerEvent Progress(int line) { return {Kind::Progress, line}; }
+    static constexpr WorkerEvent Of(Kind kind) { return {kind, 0}; }
 };
 
-struct WorkerEvent {
-    int message = 0;
-    int wParam = 0;
-    int lParam = 0;
-};
+// The window message number an event travels as (1024, 1025, 1026).
+constexpr int MessageNumber(WorkerEvent::Kind kind) {
+    return static_cast<int>(kind) & 0xFFFF;
+}
 
 // How a worker reaches its window. Post returns at once; Send returns only after the receiver has
 // handled the event, so the worker may rely on what the receiver did with it. The UI implements

@@ -4,6 +4,7 @@
 #include "view/Backgrounds.h"
 #include "view/ThemeColour.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -73,6 +74,9 @@ class AreaBox : public QWidget {
     void mousePressEvent(QMouseEvent* e) override { form_->PanelMouseDown(ToPanel(e), e->button()); }
     void mouseMoveEvent(QMouseEvent* e) override { form_->PanelMouseMove(ToPanel(e)); }
     void mouseReleaseEvent(QMouseEvent* e) override { form_->PanelMouseUp(ToPanel(e), e->button()); }
+    // The areas take their own clicks: a right click is the session's (it solves, clears or steps
+    // back), so the frame's pop-up menu must not open over it and take the keys that follow.
+    void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
 
   private:
     QPoint ToPanel(QMouseEvent* e) const { return mapTo(form_->panel(), e->position().toPoint()); }
@@ -147,10 +151,10 @@ class ViewCanvas : public QWidget {
 };
 
 TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
-    : QWidget(parent), doc_(std::move(doc)), theme_(std::make_unique<ThemeRecord>(DefaultTheme())) {
-    if (!doc_) doc_ = std::make_unique<PuzzleDocument>();
+    : QWidget(parent), session_(std::move(doc)), doc_(&session_.document()),
+      theme_(std::make_unique<ThemeRecord>(DefaultTheme())) {
     ctx_.theme = theme_.get();
-    ctx_.doc = doc_.get();
+    ctx_.doc = doc_;
     setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QVBoxLayout(this);
@@ -492,128 +496,114 @@ QImage TDigitForm::PanelImage() const {
 
 void TDigitForm::PanelMouseMove(QPoint at) {
     if (!IsActivePuzzleWindow()) return;
-    pointer_ = HitTest(at);
-    pointerMoved_ = true;
-    switch (doc_->mode) {
-    case ModePicture:
-        if (button_ >= 0) emit PictureStroke(1, pointer_, button_);
-        if (!commands_.resultShown && pointer_.area == HitGrid) {
-            const QString where =
-                QStringLiteral("X %1 : Y %2").arg(pointer_.column + 1).arg(pointer_.row + 1);
-            setStatus(where);
-            emit StatusText(where);
-        }
-        emit PictureMonitorWake();
-        break;
-    case ModeGame:
-        if (button_ >= 0) emit GameMove(pointer_);
-        emit GameWorkerWake();
-        break;
-    case ModeTable:
-        if (commands_.digitMonitoring && !commands_.hintRunning && !commands_.stepMode)
-            emit TableMonitorWake();
-        break;
-    default:
-        break;
-    }
+    Forward(session_.Input(SessionInput::Move(HitTest(at))));
 }
 
 void TDigitForm::PanelMouseDown(QPoint at, Qt::MouseButton button) {
     if (!IsActivePuzzleWindow()) return;
-    pointer_ = HitTest(at);
-    const int mode = doc_->mode;
-    const ViewCommandState& c = commands_;
-    switch (ButtonIndex(button)) {
-    case 0:
+    const int index = ButtonIndex(button);
+    int edge = EdgeNone;
+    if (index == 0) {
         pressPosition_ = at;
-        if (mode == ModePicture && !c.solverRunning && !c.stepMode && !c.gameWorkerActive)
-            pressEdge_ = tg::EdgeZoneAt(ctx_.layout, at.x(), at.y());
-        button_ = 0;
-        if (c.stepMode) emit StepForwardRequested();
-        if (mode == ModePicture) emit PictureStroke(0, pointer_, 0);
-        break;
-    case 1:
-        button_ = 1;
-        if (c.stepMode) {
-            if (pointer_.area != HitNone) emit StepBackRequested();
-        } else if (mode == ModePicture && pointer_.area != HitNone) {
-            emit BuildResultKept();
-            if (!c.buildRunning) {
-                if (c.stopEnabled && !c.solverRunning)
-                    emit StopRunRequested();
-                else
-                    emit LogicRequested(false);
-            }
-        } else if (mode == ModeTable && pointer_.area == HitGrid && !c.solverRunning &&
-                   !c.conversionRunning && !c.contextMenuShown) {
-            if (c.resultShown)
-                emit StopRunRequested();
-            else
-                emit LogicRequested(false);
-        }
-        break;
-    case 2:
-        button_ = 2;
-        break;
-    default:
-        return;
+        edge = tg::EdgeZoneAt(ctx_.layout, at.x(), at.y());
     }
-    if (mode == ModeGame)
-        emit GamePress(pointer_, button_);
-    else if (mode == ModeTable && c.digitMonitoring && !c.hintRunning && !c.stepMode)
-        emit TableMonitorWake();
+    Forward(session_.Input(SessionInput::Press(HitTest(at), index, edge)));
 }
 
 void TDigitForm::PanelMouseUp(QPoint at, Qt::MouseButton) {
     if (!IsActivePuzzleWindow()) return;
-    pointer_ = HitTest(at);
-    const int released = button_;
-    button_ = -1;
-    emit StepRepeatStopped();
-    const ViewCommandState& c = commands_;
-    switch (doc_->mode) {
-    case ModePicture:
-        emit PictureStroke(2, pointer_, released);
-        break;
-    case ModeGame:
-        emit GameRelease();
-        break;
-    case ModeTable:
-        if (c.digitMonitoring && !c.hintRunning && !c.stepMode) emit TableMonitorWake();
-        break;
-    default:
-        break;
-    }
+    Forward(session_.Input(SessionInput::Release(HitTest(at), session_.pointer().button)));
 }
 
 void TDigitForm::keyPressEvent(QKeyEvent* event) {
     key_ = event->key();
     keyModifiers_ = event->modifiers();
-    const ViewCommandState& c = commands_;
-    const int mode = doc_->mode;
-    if (event->key() == Qt::Key_Escape && !c.clueEditorVisible) {
-        if (mode != ModeGame && c.stopEnabled) {
-            emit StopRunRequested();
-            event->accept();
-            return;
-        }
+    const SessionInput::Key key = event->key() == Qt::Key_Escape ? SessionInput::Key::Escape
+                                  : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                                      ? SessionInput::Key::Enter
+                                      : SessionInput::Key::Other;
+    const SessionOutcome out =
+        session_.Input(SessionInput::KeyPress(key, event->modifiers().testFlag(Qt::ShiftModifier)));
+    if (out.commandCount > 0 && out.commands[0].kind == CommandKind::CloseWindow) {
         CloseWindow();
         if (qobject_cast<QMdiSubWindow*>(parentWidget())) event->ignore(); // the holder closes the window
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !c.clueEditorVisible) {
-        if ((mode == ModeTable || mode == ModePicture) && c.logicEnabled && !c.resultShown) {
-            emit LogicRequested(event->modifiers().testFlag(Qt::ShiftModifier));
-            event->accept();
-            return;
-        }
-        if (c.stopEnabled) {
-            emit StopRunRequested();
-            event->accept();
-            return;
-        }
+    Forward(out);
+    if (out.consumed) {
+        event->accept();
+        return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TDigitForm::Forward(const SessionOutcome& out) {
+    for (int i = 0; i < out.commandCount; ++i) {
+        const Command& c = out.commands[static_cast<std::size_t>(i)];
+        switch (c.kind) {
+        case CommandKind::Logic:
+            emit LogicRequested(false);
+            break;
+        case CommandKind::Full:
+            emit LogicRequested(true);
+            break;
+        case CommandKind::StopOrClear:
+            emit StopRunRequested();
+            break;
+        case CommandKind::StepForward:
+            emit StepForwardRequested();
+            break;
+        case CommandKind::StepBack:
+            emit StepBackRequested();
+            break;
+        case CommandKind::StopStepRepeat:
+            emit StepRepeatStopped();
+            break;
+        case CommandKind::NextVariant:
+            emit NextVariantRequested();
+            break;
+        case CommandKind::PreviousVariant:
+            emit PreviousVariantRequested();
+            break;
+        case CommandKind::KeepBuildResult:
+            emit BuildResultKept();
+            break;
+        case CommandKind::PictureStroke:
+            emit PictureStroke(c.phase, c.hit, c.button);
+            break;
+        case CommandKind::GamePress:
+            emit GamePress(c.hit, c.button);
+            break;
+        case CommandKind::GameMove:
+            emit GameMove(c.hit);
+            break;
+        case CommandKind::GameRelease:
+            emit GameRelease();
+            break;
+        case CommandKind::WakeTableMonitor:
+            emit TableMonitorWake();
+            break;
+        case CommandKind::WakePictureMonitor:
+            emit PictureMonitorWake();
+            break;
+        case CommandKind::WakeGameWorker:
+            emit GameWorkerWake();
+            break;
+        case CommandKind::ShowPointerPosition: {
+            const QString where = QStringLiteral("X %1 : Y %2").arg(c.hit.column + 1).arg(c.hit.row + 1);
+            setStatus(where);
+            emit StatusText(where);
+            break;
+        }
+        case CommandKind::CloseWindow:
+            CloseWindow();
+            break;
+        case CommandKind::None:
+        case CommandKind::Steps:
+        case CommandKind::RepeatStep:
+            break;
+        }
+    }
 }
 
 void TDigitForm::keyReleaseEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include "layout/Geometry.h"
 #include "layout/ViewCommands.h"
 #include "model/PuzzleDocument.h"
+#include "session/PuzzleSession.h"
 #include "view/Renderer.h"
 
 #include <QImage>
@@ -23,13 +24,10 @@ struct ThemeRecord;
 class AreaBox;
 class ViewCanvas;
 
-// The small picture beside a window's status text: what the last run or step said.
-enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopped, Step };
-
-// One puzzle window: owns its document and its own copy of the theme, and shows the three areas
-// (row clues, column clues, grid) drawn off screen, centred and framed in a scroll box. Pointer
-// presses and keys are routed by the window's mode; what they start is announced by signals that
-// the commands' owners connect to.
+// One puzzle window: owns its session (the document and its run) and its own copy of the theme,
+// and shows the three areas (row clues, column clues, grid) drawn off screen, centred and framed in
+// a scroll box. Pointer presses and keys go to the session, which routes them by the window's
+// mode; the commands it routes are announced by signals that the commands' owners connect to.
 class TDigitForm : public QWidget {
     Q_OBJECT
 
@@ -39,6 +37,8 @@ class TDigitForm : public QWidget {
 
     PuzzleDocument& document();
     const PuzzleDocument& document() const;
+    PuzzleSession& session() { return session_; }
+    const PuzzleSession& session() const { return session_; }
 
     // Takes a copy of the theme: sets the window background, loads the area pictures, lays the
     // window out and repaints it. The font reduction comes with the theme (its dxfont).
@@ -67,12 +67,12 @@ class TDigitForm : public QWidget {
     bool fitToPicture() const { return fitToPicture_; }
     bool fitPending() const { return fitPending_; }
 
-    ViewCommandState& commandState() { return commands_; }
-    const HitResult& pointer() const { return pointer_; }
-    int buttonState() const { return button_; }
-    bool pointerMoved() const { return pointerMoved_; }
-    void clearPointerMoved() { pointerMoved_ = false; }
-    int pressEdge() const { return pressEdge_; }
+    const ViewCommandState& commandState() const { return session_.commandState(); }
+    const HitResult& pointer() const { return session_.pointer().hit; }
+    int buttonState() const { return session_.pointer().button; }
+    bool pointerMoved() const { return session_.pointer().moved; }
+    void clearPointerMoved() { session_.ClearPointerMoved(); }
+    int pressEdge() const { return session_.pointer().pressEdge; }
     QPoint pressPosition() const { return pressPosition_; }
     int lastKey() const { return key_; }
     Qt::KeyboardModifiers lastKeyModifiers() const { return keyModifiers_; }
@@ -163,8 +163,11 @@ class TDigitForm : public QWidget {
     void CentrePanel();
     void FitNow();
     void CloseWindow();
+    // Announces the routed commands by the window's signals.
+    void Forward(const SessionOutcome& outcome);
 
-    std::unique_ptr<PuzzleDocument> doc_;
+    PuzzleSession session_;
+    PuzzleDocument* doc_; // the session's
     std::unique_ptr<ThemeRecord> theme_;
     DrawContext ctx_;
     QScrollArea* pole_ = nullptr;
@@ -177,11 +180,6 @@ class TDigitForm : public QWidget {
     bool backgroundsValid_ = false;
     int builtWidth_ = -1, builtHeight_ = -1, builtRowDepth_ = -1, builtColumnDepth_ = -1, builtCell_ = -1;
 
-    ViewCommandState commands_;
-    HitResult pointer_;
-    int button_ = -1;
-    bool pointerMoved_ = false;
-    int pressEdge_ = EdgeNone;
     QPoint pressPosition_;
     int key_ = 0;
     Qt::KeyboardModifiers keyModifiers_;

@@ -50,10 +50,10 @@ TEST(Corpus, LogicSolutionsSatisfyTheirClues) {
             const int w = doc->width, h = doc->height;
             SolveState state(*doc);
             ASSERT_TRUE(PrepareRows(state));
-            const int result = LogicPhase(state, nullptr);
+            const RunResult result = LogicPhase(state, nullptr);
             ++puzzles;
-            ASSERT_NE(result, RunError) << entry.path();
-            if (result != RunSolved) continue;
+            ASSERT_NE(result, RunResult::Error) << entry.path();
+            if (result != RunResult::Solved) continue;
             ++solved;
             const auto grid = SolvedRows(*doc);
             for (int r = 0; r < h; ++r)

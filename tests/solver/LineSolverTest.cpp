@@ -23,7 +23,7 @@ TEST_P(LineSolverCases, DecidesWhatTheRulesDecide) {
             again.row->SolveLine(SolveFirstPass);
             ADD_FAILURE() << "no abort in the first pass";
         } catch (const SolveAbort& abort) {
-            EXPECT_EQ(abort.code, AbortLineError);
+            EXPECT_EQ(abort.code, AbortCode::LineError);
         }
         return;
     }

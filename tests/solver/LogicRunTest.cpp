@@ -9,7 +9,7 @@
 namespace tg::test {
 namespace {
 
-int SolveByLogic(SolveState& state) {
+RunResult SolveByLogic(SolveState& state) {
     EXPECT_TRUE(PrepareRows(state));
     return LogicPhase(state, nullptr);
 }
@@ -19,7 +19,7 @@ TEST(LogicRun, APuzzleTheRowsSolveNeedsOneSolvePerLine) {
     const std::vector<std::string> picture{"#####", "##.##", ".....", "#.#.#", "###.#"};
     auto doc = PuzzleFromPicture(picture);
     SolveState state(*doc);
-    EXPECT_EQ(SolveByLogic(state), RunSolved);
+    EXPECT_EQ(SolveByLogic(state), RunResult::Solved);
     EXPECT_EQ(SolvedRows(*doc), picture);
     EXPECT_EQ(state.linesSolved, doc->width + doc->height);
 }
@@ -28,7 +28,7 @@ TEST(LogicRun, AmbiguousPuzzleLeavesCellsOpen) {
     // Two diagonals fit these clues: logic can decide nothing.
     auto doc = PuzzleFromPicture({"#.", ".#"});
     SolveState state(*doc);
-    EXPECT_EQ(SolveByLogic(state), RunCellsRemain);
+    EXPECT_EQ(SolveByLogic(state), RunResult::CellsRemain);
     EXPECT_EQ(CountUnknown(*doc), 4);
 }
 
@@ -37,7 +37,7 @@ TEST(LogicRun, ContradictoryCluesEndWithAnError) {
     doc->ColumnClues[0][0] = 2; // the first column now claims two cells the rows cannot give
     doc->ColumnClues[1][0] = EndOfLastLine;
     SolveState state(*doc);
-    EXPECT_EQ(SolveByLogic(state), RunError);
+    EXPECT_EQ(SolveByLogic(state), RunResult::Error);
 }
 
 // Every cell the logic decides must be the picture's, whatever other solutions the clues have.
@@ -52,8 +52,8 @@ TEST(LogicRun, RandomPicturesDecideOnlyTheirOwnCells) {
                 c = fill(rng) ? '#' : '.';
         auto doc = PuzzleFromPicture(picture);
         SolveState state(*doc);
-        const int result = SolveByLogic(state);
-        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain)
+        const RunResult result = SolveByLogic(state);
+        ASSERT_TRUE(result == RunResult::Solved || result == RunResult::CellsRemain)
             << "round " << round << " result " << result;
         const auto solved = SolvedRows(*doc);
         for (int r = 0; r < h; ++r)
@@ -71,14 +71,14 @@ struct StopAtPhase : WorkerEvents {
     void Post(const WorkerEvent& e) override { seen.push_back(e); }
     void Send(const WorkerEvent& e) override {
         seen.push_back(e);
-        if (e.message == MsgPhase) worker->RequestStop();
+        if (e.kind == WorkerEvent::Kind::PhaseChanged) worker->RequestStop();
     }
 };
 
 TEST(LogicRun, StopEndsTheRunAndKeepsWhatWasFound) {
     auto doc = PuzzleFromPicture({"#####", "#...#", "#.#.#", "#...#", "#####"});
     SolveState state(*doc);
-    state.runKind = RunFull;
+    state.runKind = RunKind::Full;
     StopAtPhase events;
     TSTREAM run(state, &events);
     events.worker = &run;
@@ -86,12 +86,12 @@ TEST(LogicRun, StopEndsTheRunAndKeepsWhatWasFound) {
         WorkerThread thread(run);
         thread.Join();
     }
-    EXPECT_EQ(run.result(), RunStopped);
+    EXPECT_EQ(run.result(), RunResult::Stopped);
     EXPECT_EQ(state.linesSolved, 1) << "the stop is seen after the first line";
     EXPECT_EQ(SolvedRows(*doc)[0], "#####");
     ASSERT_FALSE(events.seen.empty());
-    EXPECT_EQ(events.seen.back().message, MsgSolver);
-    EXPECT_EQ(events.seen.back().lParam, 1) << "the run always ends with its end message";
+    EXPECT_EQ(events.seen.back().kind, WorkerEvent::Kind::RunEnded)
+        << "the run always ends with its end message";
 }
 
 TEST(LogicRun, StartChecks) {
@@ -142,18 +142,18 @@ TEST(LogicRun, StatusTexts) {
         std::string text;
     };
     const Case cases[] = {
-        {{RunLogic, 1, RunSolved, false, 57, 34}, "Логический.st-57 , уровень- 34"},
-        {{RunLogic, 1, RunSolved, true, 12, 0}, "Логический.Символ.st-12"},
-        {{RunLogic, 1, RunError}, "Ошибка в условии"},
-        {{RunLogic, 1, RunStopped}, "Прервано..."},
-        {{RunLogic, 1, RunCellsRemain}, "Используйте \"Полное решение\""},
-        {{RunFull, 2, RunSolved}, "Однозначное решение"},
-        {{RunFull, 2, RunCellsRemain}, "нет однозн..."},
-        {{RunFull, 2, RunCellsRemain, true}, "Дальше задача не решается"},
-        {{RunFull, 3, RunSolved, false, 0, 0, 1}, "Всего вариантов 1"},
-        {{RunFull, 3, RunSolved, false, 0, 0, 7}, "Всего вариантов 7"},
-        {{RunFull, 3, RunStopped, false, 0, 0, 4}, "Прервано...Вариант-4"},
-        {{RunFull, 3, RunCellsRemain}, "нет решения..."},
+        {{RunKind::Logic, 1, RunResult::Solved, false, 57, 34}, "Логический.st-57 , уровень- 34"},
+        {{RunKind::Logic, 1, RunResult::Solved, true, 12, 0}, "Логический.Символ.st-12"},
+        {{RunKind::Logic, 1, RunResult::Error}, "Ошибка в условии"},
+        {{RunKind::Logic, 1, RunResult::Stopped}, "Прервано..."},
+        {{RunKind::Logic, 1, RunResult::CellsRemain}, "Используйте \"Полное решение\""},
+        {{RunKind::Full, 2, RunResult::Solved}, "Однозначное решение"},
+        {{RunKind::Full, 2, RunResult::CellsRemain}, "нет однозн..."},
+        {{RunKind::Full, 2, RunResult::CellsRemain, true}, "Дальше задача не решается"},
+        {{RunKind::Full, 3, RunResult::Solved, false, 0, 0, 1}, "Всего вариантов 1"},
+        {{RunKind::Full, 3, RunResult::Solved, false, 0, 0, 7}, "Всего вариантов 7"},
+        {{RunKind::Full, 3, RunResult::Stopped, false, 0, 0, 4}, "Прервано...Вариант-4"},
+        {{RunKind::Full, 3, RunResult::CellsRemain}, "нет решения..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunStatusText(m, c.outcome), c.text);
@@ -164,20 +164,20 @@ TEST(LogicRun, GridShownAfterTheRun) {
         RunOutcome outcome;
         ResultGrid grid;
     };
-    RunOutcome stepsSolved{RunSteps, 1, RunSolved};
+    RunOutcome stepsSolved{RunKind::Steps, 1, RunResult::Solved};
     stepsSolved.stepMode = true;
     RunOutcome stepsStopped = stepsSolved;
-    stepsStopped.result = RunStopped;
+    stepsStopped.result = RunResult::Stopped;
     const Case cases[] = {
-        {{RunLogic, 1, RunSolved}, ResultGrid::SolveGrid},
-        {{RunLogic, 1, RunStopped}, ResultGrid::SolveGrid}, // what logic found stays visible
-        {{RunFull, 2, RunStopped}, ResultGrid::Keep},       // stopped among unique cells
-        {{RunFull, 2, RunSolved}, ResultGrid::SolveGrid},
-        {{RunFull, 3, RunSolved, false, 0, 0, 2, true}, ResultGrid::Variant},
-        {{RunFull, 3, RunStopped, false, 0, 0, 4}, ResultGrid::Variant},
-        {{RunFull, 3, RunStopped}, ResultGrid::SolveGrid},
-        {{RunFull, 3, RunError}, ResultGrid::Keep},
-        {{RunFull, 3, RunCellsRemain}, ResultGrid::SolveGrid},
+        {{RunKind::Logic, 1, RunResult::Solved}, ResultGrid::SolveGrid},
+        {{RunKind::Logic, 1, RunResult::Stopped}, ResultGrid::SolveGrid}, // what logic found stays visible
+        {{RunKind::Full, 2, RunResult::Stopped}, ResultGrid::Keep},       // stopped among unique cells
+        {{RunKind::Full, 2, RunResult::Solved}, ResultGrid::SolveGrid},
+        {{RunKind::Full, 3, RunResult::Solved, false, 0, 0, 2, true}, ResultGrid::Variant},
+        {{RunKind::Full, 3, RunResult::Stopped, false, 0, 0, 4}, ResultGrid::Variant},
+        {{RunKind::Full, 3, RunResult::Stopped}, ResultGrid::SolveGrid},
+        {{RunKind::Full, 3, RunResult::Error}, ResultGrid::Keep},
+        {{RunKind::Full, 3, RunResult::CellsRemain}, ResultGrid::SolveGrid},
         {stepsSolved, ResultGrid::Keep}, // the steps are the result
         {stepsStopped, ResultGrid::Keep},
     };

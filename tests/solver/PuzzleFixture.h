@@ -4,8 +4,21 @@
 #include "solver/LogicRun.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace tg {
+
+// Failure messages name a run's kind and result by their stored numbers.
+inline std::ostream& operator<<(std::ostream& out, RunKind kind) {
+    return out << static_cast<int>(kind);
+}
+inline std::ostream& operator<<(std::ostream& out, RunResult result) {
+    return out << static_cast<int>(result);
+}
+
+} // namespace tg
 
 namespace tg::test {
 

@@ -56,11 +56,11 @@ struct EventLog : WorkerEvents {
         events.push_back(e);
     }
     void Send(const WorkerEvent& e) override { Post(e); }
-    int CountOf(int message) {
+    int CountOf(WorkerEvent::Kind kind) {
         std::lock_guard lock(mutex);
         int n = 0;
         for (const WorkerEvent& e : events)
-            n += e.message == message;
+            n += e.kind == kind;
         return n;
     }
 };
@@ -72,10 +72,10 @@ struct RunFixture {
     RunOutcome outcome;
     std::string status;
 
-    RunFixture(PuzzleDocument& doc, int kind) {
+    RunFixture(PuzzleDocument& doc, RunKind kind) {
         state = std::make_unique<SolveState>(doc);
-        state->runKind = static_cast<std::int16_t>(kind);
-        state->stepMode = kind == RunSteps;
+        state->runKind = kind;
+        state->stepMode = kind == RunKind::Steps;
         Recount(doc);
         TSTREAM run(*state, &log);
         run.Execute();

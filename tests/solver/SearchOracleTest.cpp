@@ -147,11 +147,11 @@ void CheckAgainstOracle(PuzzleDocument& doc, Tally& tally, const std::string& wh
     const int w = doc.width, h = doc.height;
     const Clues rows = ClueLists(doc.RowClues, h), columns = ClueLists(doc.ColumnClues, w);
     BruteForce oracle(rows, columns, w, kMaxVariants);
-    RunFixture run(doc, RunFull);
+    RunFixture run(doc, RunKind::Full);
     const auto& o = run.outcome;
     if (oracle.capped) {
         ++tally.capped;
-        ASSERT_EQ(o.result, RunStopped) << what;
+        ASSERT_EQ(o.result, RunResult::Stopped) << what;
         ASSERT_EQ(run.variantCount(), kMaxVariants) << what;
         const auto found = run.Variants();
         ASSERT_EQ(static_cast<int>(found.size()), kMaxVariants) << what << ": a variant stored twice";
@@ -163,13 +163,13 @@ void CheckAgainstOracle(PuzzleDocument& doc, Tally& tally, const std::string& wh
     const int solutions = static_cast<int>(oracle.solutions.size());
     if (solutions == 0) {
         ++tally.none;
-        ASSERT_EQ(o.result, RunError) << what;
+        ASSERT_EQ(o.result, RunResult::Error) << what;
         EXPECT_EQ(run.variantCount(), 0) << what;
         EXPECT_EQ(run.status, "Ошибка в условии") << what;
         return;
     }
-    ASSERT_EQ(o.result, RunSolved) << what << " status " << run.status;
-    if (o.kind == RunLogic) {
+    ASSERT_EQ(o.result, RunResult::Solved) << what << " status " << run.status;
+    if (o.kind == RunKind::Logic) {
         // The logic phase alone finished it: no variant, the grid is the solution.
         ++tally.logic;
         ASSERT_EQ(solutions, 1) << what;
@@ -239,7 +239,7 @@ TEST(SearchOracle, UniqueStaircasesEndByUniqueCellsOrBySearch) {
         auto doc = PuzzleFromPicture(c.picture);
         Tally tally;
         CheckAgainstOracle(*doc, tally, Describe(c.picture, 0));
-        RunFixture run(*doc, RunFull);
+        RunFixture run(*doc, RunKind::Full);
         EXPECT_EQ(run.outcome.lastPhase, c.lastPhase);
         EXPECT_EQ(run.status, c.status);
         EXPECT_GT(run.state->uniqueCellsFound, 0);

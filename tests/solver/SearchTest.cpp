@@ -40,11 +40,11 @@ TEST(UniqueCells, SingleCellRequestDecidesOneCell) {
     auto doc = PuzzleFromPicture(picture);
     SolveState state(*doc);
     ASSERT_TRUE(PrepareRows(state));
-    ASSERT_EQ(LogicPhase(state, nullptr), RunCellsRemain);
+    ASSERT_EQ(LogicPhase(state, nullptr), RunResult::CellsRemain);
     const auto before = SolvedRows(*doc);
     METODX unique(state, nullptr, nullptr);
     int row = -1, column = -1;
-    ASSERT_EQ(unique.Run(true, &row, &column), UniqueSolved);
+    ASSERT_EQ(unique.Run(true, &row, &column), UniqueResult::Solved);
     auto expected = before;
     ASSERT_EQ(expected[row][column], '?');
     expected[row][column] = picture[row][column];
@@ -58,12 +58,12 @@ TEST(UniqueCells, BothValuesFailingIsAContradiction) {
     doc->ColumnClues = PuzzleFromPicture({"..####.", "..####.", "###...."})->ColumnClues;
     SolveState state(*doc);
     ASSERT_TRUE(PrepareRows(state));
-    ASSERT_EQ(LogicPhase(state, nullptr), RunCellsRemain);
+    ASSERT_EQ(LogicPhase(state, nullptr), RunResult::CellsRemain);
     METODX unique(state, nullptr, nullptr);
-    EXPECT_EQ(unique.Run(), UniqueContradiction);
+    EXPECT_EQ(unique.Run(), UniqueResult::Contradiction);
 
-    RunFixture run(*doc, RunFull);
-    EXPECT_EQ(run.outcome.result, RunError);
+    RunFixture run(*doc, RunKind::Full);
+    EXPECT_EQ(run.outcome.result, RunResult::Error);
     EXPECT_EQ(run.status, "Ошибка в условии");
 }
 
@@ -108,7 +108,7 @@ TEST(VariantStore, StoresACompleteGridOnceAndRaisesTheStopWhenFull) {
     EXPECT_FALSE(store.StoreVariant()) << "found again through another branch";
     EXPECT_EQ(store.count(), 1);
     EXPECT_EQ(store.VariantText(1), (std::vector<std::string>{"#.", ".#"}));
-    EXPECT_EQ(log.CountOf(MsgVariantStored), 1);
+    EXPECT_EQ(log.CountOf(WorkerEvent::Kind::VariantStored), 1);
 
     // The full store takes nothing more and asks the run to stop.
     const auto picture = Diagonal(7);
@@ -133,7 +133,7 @@ TEST(VariantStore, StoresACompleteGridOnceAndRaisesTheStopWhenFull) {
 // copy of a variant carries it as its solution.
 TEST(VariantBrowsing, NextPreviousAndCopy) {
     auto doc = PuzzleFromPicture({"#..", ".#.", "..#"}); // any permutation fits: 6 solutions
-    RunFixture run(*doc, RunFull);
+    RunFixture run(*doc, RunKind::Full);
     ASSERT_EQ(run.variantCount(), 6);
     const DEPOZIT& store = *run.state->variants;
 
@@ -199,16 +199,17 @@ TEST(VariantBrowsing, TheFirstVariantsPrepareTheirStatus) {
 // Symbolic puzzles and step runs end after the unique-cell phase: no variant search, whatever is
 // left open.
 TEST(SearchPhases, SymbolicAndStepRunsNeverSearch) {
-    for (int kind : {RunFull, RunSteps}) {
+    for (RunKind kind : {RunKind::Full, RunKind::Steps}) {
         auto doc = PuzzleFromPicture({"#.", ".#"}); // two solutions
-        if (kind == RunFull) doc->RowClues[0][0] = TokenX;
+        if (kind == RunKind::Full) doc->RowClues[0][0] = TokenX;
         RunFixture run(*doc, kind);
         EXPECT_EQ(run.outcome.lastPhase, 2) << kind;
-        EXPECT_EQ(run.outcome.result, RunSolved) << "the trials found both pictures";
+        EXPECT_EQ(run.outcome.result, RunResult::Solved) << "the trials found both pictures";
         EXPECT_EQ(run.variantCount(), 2);
-        if (kind == RunSteps) {
+        if (kind == RunKind::Steps) {
             EXPECT_EQ(run.status, "") << "a step run's steps are its result";
-            EXPECT_EQ(run.log.CountOf(MsgVariantStored), 1) << "only the phase's own, none per variant";
+            EXPECT_EQ(run.log.CountOf(WorkerEvent::Kind::VariantStored), 1)
+                << "only the phase's own, none per variant";
         } else {
             EXPECT_EQ(run.status, "Всего вариантов 2");
         }
@@ -226,8 +227,8 @@ class StopWhen : public WorkerEvents {
 
     void Post(const WorkerEvent&) override {}
     void Send(const WorkerEvent& e) override {
-        const bool atPhase = e.message == MsgPhase && state_.runPhase == phase_;
-        const bool atCount = e.message == MsgVariantStored && variants_ > 0 && state_.variants &&
+        const bool atPhase = e.kind == WorkerEvent::Kind::PhaseChanged && state_.runPhase == phase_;
+        const bool atCount = e.kind == WorkerEvent::Kind::VariantStored && variants_ > 0 && state_.variants &&
                              state_.variants->count() >= variants_;
         if (!(atPhase || atCount) || asked_) return;
         asked_ = true;
@@ -254,7 +255,7 @@ class StopWhen : public WorkerEvents {
 };
 
 // Runs to the end and returns the seconds between the stop request and the end.
-double StopAndTime(SolveState& state, int phase, int variants, int waitMs, int& result) {
+double StopAndTime(SolveState& state, int phase, int variants, int waitMs, RunResult& result) {
     StopWhen events(state, phase, variants, waitMs);
     TSTREAM run(state, &events);
     events.worker = &run;
@@ -270,12 +271,12 @@ double StopAndTime(SolveState& state, int phase, int variants, int waitMs, int& 
 TEST(SearchStop, StoppingTheVariantSearchOfAHardPuzzle) {
     auto doc = PuzzleFromPicture(Staircase(9)); // about 10 s of search when left alone
     SolveState state(*doc);
-    state.runKind = RunFull;
-    int result = -1;
+    state.runKind = RunKind::Full;
+    RunResult result = RunResult::Error;
     const double seconds = StopAndTime(state, 3, 0, 300, result);
     std::printf("variant search ended %.3f s after the stop\n", seconds);
     EXPECT_LT(seconds, 5.0) << "hang guard";
-    EXPECT_EQ(result, RunStopped);
+    EXPECT_EQ(result, RunResult::Stopped);
     // The solution is usually found early; proving that it is the only one takes the time.
     const int count = state.variants->count();
     EXPECT_EQ(RunStatusText(MessageTable{}, DescribeRun(state)),
@@ -285,12 +286,12 @@ TEST(SearchStop, StoppingTheVariantSearchOfAHardPuzzle) {
 TEST(SearchStop, StoppingTheUniqueCellPhase) {
     auto doc = PuzzleFromPicture(Staircase(9));
     SolveState state(*doc);
-    state.runKind = RunFull;
-    int result = -1;
+    state.runKind = RunKind::Full;
+    RunResult result = RunResult::Error;
     const double seconds = StopAndTime(state, 2, 0, 0, result);
     std::printf("unique-cell phase ended %.3f s after the stop\n", seconds);
     EXPECT_LT(seconds, 5.0) << "hang guard";
-    EXPECT_EQ(result, RunStopped);
+    EXPECT_EQ(result, RunResult::Stopped);
     // Stopped before the variant search: the unique-cell table says so.
     EXPECT_EQ(RunStatusText(MessageTable{}, DescribeRun(state)), "Прервано...");
     EXPECT_EQ(state.runPhase, 2);
@@ -299,12 +300,12 @@ TEST(SearchStop, StoppingTheUniqueCellPhase) {
 TEST(SearchStop, AStoppedSearchReportsItsVariants) {
     auto doc = PuzzleFromPicture(Diagonal(12)); // 12! solutions
     SolveState state(*doc);
-    state.runKind = RunFull;
-    int result = -1;
+    state.runKind = RunKind::Full;
+    RunResult result = RunResult::Error;
     const double seconds = StopAndTime(state, -1, 3, 0, result);
     std::printf("search with variants ended %.3f s after the stop\n", seconds);
     EXPECT_LT(seconds, 5.0) << "hang guard";
-    EXPECT_EQ(result, RunStopped);
+    EXPECT_EQ(result, RunResult::Stopped);
     const int count = state.variants->count();
     EXPECT_GE(count, 3);
     EXPECT_LT(count, kMaxVariants);

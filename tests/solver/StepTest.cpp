@@ -45,7 +45,7 @@ struct StepRun {
 
     explicit StepRun(const std::vector<std::string>& picture) : doc(PuzzleFromPicture(picture)) {
         StartStepBrowsing(browser);
-        run = std::make_unique<RunFixture>(*doc, RunSteps);
+        run = std::make_unique<RunFixture>(*doc, RunKind::Steps);
         doc->WorkGrid.fill(WorkUnknown);
         FinishStepRun(browser, steps(), run->outcome.result);
     }
@@ -63,7 +63,7 @@ TEST(StepReplay, ForwardPressesRebuildThePicture) {
     };
     for (const auto& picture : pictures) {
         StepRun s(picture);
-        ASSERT_EQ(s.run->outcome.result, RunSolved);
+        ASSERT_EQ(s.run->outcome.result, RunResult::Solved);
         EXPECT_EQ(s.run->status, "");
         const int count = s.steps().Count();
         ASSERT_GT(count, 0);
@@ -175,9 +175,9 @@ TEST(StepReplay, ARunWithoutStepsOffersNone) {
     EXPECT_EQ(WorkRows(*s.doc), (std::vector<std::string>{"??", "??"}));
 
     // Stopped or contradictory runs switch the step commands off; leaving step mode clears all.
-    EXPECT_FALSE(FinishStepRun(s.browser, s.steps(), RunStopped));
-    EXPECT_FALSE(FinishStepRun(s.browser, s.steps(), RunError));
-    EXPECT_TRUE(FinishStepRun(s.browser, s.steps(), RunCellsRemain));
+    EXPECT_FALSE(FinishStepRun(s.browser, s.steps(), RunResult::Stopped));
+    EXPECT_FALSE(FinishStepRun(s.browser, s.steps(), RunResult::Error));
+    EXPECT_TRUE(FinishStepRun(s.browser, s.steps(), RunResult::CellsRemain));
     s.doc->WorkGrid[0] = WorkFilled;
     LeaveStepMode(s.browser, *s.run->state->steps, *s.run->state);
     EXPECT_EQ(s.doc->WorkGrid[0], WorkUnknown);

@@ -43,8 +43,8 @@ TEST(SymbolicRun, LogicNeverContradictsThePicture) {
         Recount(*doc);
         SolveState state(*doc);
         ASSERT_TRUE(PrepareRows(state));
-        const int result = LogicPhase(state, nullptr);
-        ASSERT_TRUE(result == RunSolved || result == RunCellsRemain)
+        const RunResult result = LogicPhase(state, nullptr);
+        ASSERT_TRUE(result == RunResult::Solved || result == RunResult::CellsRemain)
             << "round " << round << " result " << result;
         const auto solved = SolvedRows(*doc);
         for (int r = 0; r < h; ++r)
@@ -67,7 +67,7 @@ TEST(SymbolicRun, StopEndsALongEnumeration) {
         try {
             f.row->SolveLine(SolveFirstPass);
         } catch (const SolveAbort& abort) {
-            aborted = abort.code == AbortStopped;
+            aborted = abort.code == AbortCode::Stopped;
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -90,7 +90,7 @@ TEST(SymbolicRun, AComplexityLimitEndsTheLogicPhaseAsTooComplex) {
     SolveState state(*doc);
     state.complexityLimit = 2000;
     ASSERT_TRUE(PrepareRows(state));
-    EXPECT_EQ(LogicPhase(state, nullptr), RunTooComplex);
+    EXPECT_EQ(LogicPhase(state, nullptr), RunResult::TooComplex);
     EXPECT_EQ(state.tooComplexLine, 0);
 }
 

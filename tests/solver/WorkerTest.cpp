@@ -21,9 +21,9 @@ class Counter : public Worker {
   protected:
     void Run() override {
         while (SafePoint() && (limit < 0 || steps < limit)) {
-            if (++steps % 100 == 0) Post({MsgSolver, static_cast<int>(steps), 0});
+            if (++steps % 100 == 0) Post(WorkerEvent::Progress(static_cast<int>(steps)));
         }
-        Send({MsgSolver, 0, 1});
+        Send(WorkerEvent::Of(WorkerEvent::Kind::RunEnded));
     }
 };
 
@@ -68,7 +68,7 @@ TEST(Worker, StopEndsTheBodyAtItsNextSafePoint) {
     while (worker.steps < 1000)
         std::this_thread::yield();
     worker.RequestStop();
-    EXPECT_EQ(window.HandleNext().lParam, 1) << "the end message is still sent";
+    EXPECT_EQ(window.HandleNext().kind, WorkerEvent::Kind::RunEnded) << "the end message is still sent";
     thread.Join();
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_GT(window.posted.load(), 0);
@@ -100,7 +100,7 @@ TEST(Worker, SendWaitsForTheReceiver) {
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(worker.IsRunning()) << "the body may not end before its end message is handled";
-    EXPECT_EQ(window.HandleNext().lParam, 1);
+    EXPECT_EQ(window.HandleNext().kind, WorkerEvent::Kind::RunEnded);
     thread.Join();
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_EQ(worker.steps, 10);

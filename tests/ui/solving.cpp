@@ -7,6 +7,8 @@
 #include "view/TDigitForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -85,6 +87,36 @@ class SolvingTest : public QObject {
         QVERIFY(Shown(window->document()).join(QString()).count(QLatin1Char('?')) ==
                 window->document().width * window->document().height);
         QVERIFY(!form->action(QStringLiteral("stopClear"))->isEnabled());
+    }
+
+    void rightClickOnTheGridSolvesWithoutThePopUpMenu() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("01-house.tsz")));
+        QVERIFY(window);
+        TDigitForm* view = window->form();
+        // A menu that opened would wait in its own loop: a timer notes it and closes it.
+        bool menuShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&menuShown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menuShown = true;
+                popup->close();
+            }
+        });
+        watch.start(10);
+        // A right press brings its context-menu event along, as the window system sends it.
+        QWidget* grid = view->areaBox(0);
+        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(5, 5));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid, &menuEvent);
+        QTest::mouseRelease(grid, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(WaitForEnd(window));
+        QCOMPARE(view->statusPicture(), StatusPicture::Solved);
+        QVERIFY(!menuShown);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void enterRunsAndClearsAndShiftEnterSolvesFully() {

@@ -109,13 +109,12 @@ class DigitFormTest : public QObject {
         QTest::mouseClick(form->areaBox(0), Qt::RightButton, {}, CellCentre(*form, 1, 1));
         QCOMPARE(logic.count(), 1);
         QCOMPARE(logic.at(0).at(0).toBool(), false);
-        form->commandState().resultShown = form->commandState().stopEnabled = true;
+        form->session().SetRunState(RunState::ResultShown);
         QTest::mouseClick(form->areaBox(0), Qt::RightButton, {}, CellCentre(*form, 1, 1));
         QCOMPARE(stop.count(), 1);
         // Not over the clues, and not while the solver runs.
         QTest::mouseClick(form->areaBox(1), Qt::RightButton, {}, QPoint(3, 3));
-        form->commandState() = ViewCommandState{};
-        form->commandState().solverRunning = true;
+        form->session().SetRunState(RunState::Running);
         QTest::mouseClick(form->areaBox(0), Qt::RightButton, {}, CellCentre(*form, 1, 1));
         QCOMPARE(logic.count(), 1);
         QCOMPARE(stop.count(), 1);
@@ -125,7 +124,7 @@ class DigitFormTest : public QObject {
         auto form = Form();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->commandState().stepMode = true;
+        form->session().SetRunState(RunState::StepMode);
         QSignalSpy forward(form.get(), &TDigitForm::StepForwardRequested);
         QSignalSpy back(form.get(), &TDigitForm::StepBackRequested);
         QSignalSpy released(form.get(), &TDigitForm::StepRepeatStopped);
@@ -147,13 +146,13 @@ class DigitFormTest : public QObject {
         QCOMPARE(logic.count(), 2);
         QCOMPARE(logic.at(0).at(0).toBool(), false);
         QCOMPARE(logic.at(1).at(0).toBool(), true);
-        form->commandState().resultShown = form->commandState().stopEnabled = true;
+        form->session().SetRunState(RunState::ResultShown);
         QTest::keyClick(form.get(), Qt::Key_Enter);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCOMPARE(stop.count(), 2);
         QVERIFY(form->isVisible());
         // With nothing to stop, Escape closes the window.
-        form->commandState() = ViewCommandState{};
+        form->session().SetRunState(RunState::Idle);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(!form->isVisible());
     }

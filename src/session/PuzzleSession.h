@@ -1,0 +1,128 @@
+#pragma once
+
+#include "layout/ViewCommands.h"
+#include "model/PuzzleDocument.h"
+#include "session/ModeRoutes.h"
+#include "session/SessionCommand.h"
+#include "solver/LogicRun.h"
+#include "solver/SolveState.h"
+#include "solver/Step.h"
+#include "solver/Variant.h"
+#include "solver/Worker.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tg {
+
+// Where a window's solving stands. A step run's steps can be walked while it records and after.
+enum class RunState : std::uint8_t {
+    Idle,        // nothing run, or the result cleared
+    Running,     // a logic or full run works on the grids
+    StepRunning, // a step run records its steps
+    ResultShown, // a finished run's result is on show
+    StepMode,    // a finished step run's steps are on show, walked by the step commands
+};
+
+// The small picture beside a window's status text: what the last run or step said.
+enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopped, Step };
+
+// The status text a run asks for, composed by the window in the current language: a numbered
+// message, a message followed by a count, or the description of a finished run.
+struct StatusRequest {
+    enum class Kind : std::uint8_t { None, Message, MessageCount, Run };
+    Kind kind = Kind::None;
+    int number = 0;
+    int count = 0;
+    RunOutcome outcome{};
+    StatusPicture picture = StatusPicture::None;
+};
+
+// What the window shows of its run besides the grid.
+struct RunView {
+    StatusRequest status;
+    std::string stepLabel;
+    bool stepLabelBold = false;
+    bool stepCursor = false;     // the hand over the grid while steps are walked by clicking
+    bool variantBrowser = false; // its label is the current variant's number
+    int variantShown = 0;
+    StepMarker stepMarker;
+};
+
+// Activities besides the solver that change what a click does; their owners switch them.
+enum class Activity : std::uint8_t {
+    Conversion,
+    Build,
+    Hint,
+    GameWorker,
+    ClueEditor,
+    ContextMenu,
+    TableMonitor
+};
+
+// One puzzle window without its widgets: its document, its solve state, its run state and the
+// browsers of the run's variants and steps. Inputs are routed by the mode object of the
+// document's mode into commands; the run commands and the worker's events are applied here, and
+// each call says what the window has to redraw and to announce.
+class PuzzleSession {
+  public:
+    explicit PuzzleSession(std::unique_ptr<PuzzleDocument> doc);
+    ~PuzzleSession();
+    PuzzleSession(const PuzzleSession&) = delete;
+    PuzzleSession& operator=(const PuzzleSession&) = delete;
+
+    PuzzleDocument& document() { return *doc_; }
+    const PuzzleDocument& document() const { return *doc_; }
+    SolveState& solveState() { return state_; }
+
+    RunState runState() const { return run_; }
+    // Puts the session into a run state without a run: for callers that stage one.
+    void SetRunState(RunState state);
+    // The snapshot the frame enables its commands by and the routing reads.
+    const ViewCommandState& commandState() const { return commands_; }
+    void SetActivity(Activity activity, bool on);
+
+    // Routes a pointer or key event by the document's mode. Changes only the pointer state.
+    SessionOutcome Input(const SessionInput& input);
+    const PointerState& pointer() const { return pointer_; }
+    void ClearPointerMoved() { pointer_.moved = false; }
+
+    // Applies a run command. A start leaves the worker to the caller (`worker` == Start); a stop
+    // asks for it to end (`worker` == Stop). Commands that are not the session's change nothing.
+    SessionOutcome Apply(const Command& command);
+    SessionOutcome Apply(CommandKind kind) { return Apply(Command{kind}); }
+    // A report of the running worker; `sent` when the worker waits for it to be handled.
+    SessionOutcome OnWorkerEvent(const WorkerEvent& event, bool sent);
+
+    const RunView& view() const { return view_; }
+    const VariantBrowser& variantBrowser() const { return browser_; }
+    const DEPOZIT* variantStore() const { return state_.variants.get(); }
+    const StepBrowser& stepBrowser() const { return steps_; }
+    bool Running() const { return run_ == RunState::Running || run_ == RunState::StepRunning; }
+    bool StepMode() const { return run_ == RunState::StepRunning || run_ == RunState::StepMode; }
+    bool ResultShown() const { return run_ == RunState::ResultShown || run_ == RunState::StepMode; }
+    // The step commands have something to walk through.
+    bool StepsWalkable() const;
+
+  private:
+    void SetRun(RunState state);
+    void Start(RunKind kind, SessionOutcome& out);
+    void ClearResult(SessionOutcome& out);
+    void ShowStatus(StatusRequest status, SessionOutcome& out);
+    void ShowPhase(SessionOutcome& out);
+    void ShowVariantStored(SessionOutcome& out);
+    void ShowResult(SessionOutcome& out);
+    void ShowStep(const HandOutcome& step, SessionOutcome& out);
+
+    std::unique_ptr<PuzzleDocument> doc_;
+    SolveState state_;
+    RunState run_ = RunState::Idle;
+    ViewCommandState commands_;
+    PointerState pointer_;
+    VariantBrowser browser_;
+    StepBrowser steps_;
+    RunView view_;
+};
+
+} // namespace tg

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "layout/Geometry.h"
+#include "solver/LogicRun.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tg {
+
+// What one pointer or key event of a puzzle window is, in the window's own terms.
+struct SessionInput {
+    enum class Kind : std::uint8_t { Press, Move, Release, Key };
+    enum class Key : std::uint8_t { Other, Escape, Enter };
+    Kind kind = Kind::Press;
+    HitResult hit{};  // where the pointer is (pointer events)
+    int button = -1;  // 0 left, 1 right, 2 middle (a press or a release); -1 another button
+    int edgeZone = 0; // the grid's edge zone under a left press (EdgeZone)
+    Key key = Key::Other;
+    bool shift = false;
+
+    static SessionInput Press(const HitResult& hit, int button, int edgeZone = 0) {
+        return {Kind::Press, hit, button, edgeZone, Key::Other, false};
+    }
+    static SessionInput Move(const HitResult& hit) { return {Kind::Move, hit, -1, 0, Key::Other, false}; }
+    static SessionInput Release(const HitResult& hit, int button) {
+        return {Kind::Release, hit, button, 0, Key::Other, false};
+    }
+    static SessionInput KeyPress(Key key, bool shift = false) { return {Kind::Key, {}, -1, 0, key, shift}; }
+};
+
+// A command of a puzzle window as a value: what it is and its arguments. Routing produces them,
+// the session applies those that change the document or the run, and the window forwards the
+// others to their owners (the picture editor, the game, the monitors).
+enum class CommandKind : std::uint8_t {
+    None,
+    Logic,          // "Логическое решение"
+    Full,           // "Полное решение"
+    Steps,          // "Пошаговое решение"
+    StopOrClear,    // stops a run, or clears the result on show
+    StepForward,    // "Ход вперед"
+    StepBack,       // "Ход назад"
+    RepeatStep,     // the held button's repeat: one more step the same way
+    StopStepRepeat, // a pointer button was released
+    NextVariant,    // the variant browser
+    PreviousVariant,
+    KeepBuildResult, // a right press in picture mode keeps what the build found
+    PictureStroke,   // the picture editor's stroke: `phase` 0 press, 1 move, 2 release
+    GamePress,       // the game board
+    GameMove,
+    GameRelease,
+    WakeTableMonitor, // the monitors and the game worker look at the pointer again
+    WakePictureMonitor,
+    WakeGameWorker,
+    ShowPointerPosition, // the status strip shows the cell under the pointer
+    CloseWindow,         // Escape with nothing to stop
+};
+
+struct Command {
+    CommandKind kind = CommandKind::None;
+    HitResult hit{};
+    int button = -1; // 0 left, 1 right, 2 middle
+    int phase = 0;   // PictureStroke only
+    bool operator==(const Command&) const = default;
+};
+
+// What the grid needs drawn again after a command.
+enum class Redraw : std::uint8_t { None, Cells, Clues, All };
+
+// What the window's thread plumbing is asked to do.
+enum class WorkerRequest : std::uint8_t { None, Start, Stop };
+enum class TimerRequest : std::uint8_t { Keep, Start, Stop };
+
+// The result of routing an input or applying a command: the commands routed (in the order the
+// window forwards them), what to redraw, and what to announce.
+struct SessionOutcome {
+    static constexpr int kMaxCommands = 4;
+    std::array<Command, kMaxCommands> commands{};
+    int commandCount = 0;
+    bool consumed = false; // a key the window used (otherwise it goes on to the frame)
+
+    Redraw redraw = Redraw::None;
+    WorkerRequest worker = WorkerRequest::None;
+    TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's
+    RunRefusal refusal;                          // a start check said no
+    bool statusChanged = false;                  // the run's status text or picture
+    bool viewChanged = false;                    // step label, step cursor, step frame, variant browser
+    bool commandsChanged = false;                // the enabled state of the window's commands
+    int progress = -1;                           // lines solved so far, for the information bar
+
+    void Add(const Command& command) {
+        if (commandCount < kMaxCommands) commands[static_cast<std::size_t>(commandCount++)] = command;
+    }
+    void Add(CommandKind kind) { Add(Command{kind}); }
+    void RedrawAtLeast(Redraw r) {
+        if (static_cast<int>(r) > static_cast<int>(redraw)) redraw = r;
+    }
+};
+
+} // namespace tg
