@@ -1,10 +1,14 @@
 #include "model/ClueText.h"
 
+#include "model/MessageNumbers.h"
+
+#include <string>
+
 namespace tg {
 
-ClueTextResult ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line) {
-    ClueTextResult result;
+Result<int> ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line) {
     line.fill(0);
+    int count = 0;
     int cells = 0;  // filled cells the numbers and X need at least
     int blocks = 0; // tokens that need them
     std::size_t start = 0;
@@ -14,22 +18,19 @@ ClueTextResult ParseClueText(std::string_view typed, int length, ClueToken end, 
         start = i + 1;
         if (piece.empty()) continue;
         ClueToken token = 0;
-        if (!ParseToken(piece, token)) {
-            result.status = ClueTextStatus::BadToken;
-            result.piece = std::string(piece);
-            return result;
-        }
-        if (result.count == kMaxTypedTokens) {
-            result.status = ClueTextStatus::TooManyTokens;
-            return result;
-        }
+        if (!ParseToken(piece, token)) return Refusal(msg::kWrongEntry, 0, std::string(piece));
+        if (count == kMaxTypedTokens)
+            return Refusal(0, 0, "more than " + std::to_string(kMaxTypedTokens) + " tokens");
         if (token >= 1 && token <= MaxBlockLength) cells += token, ++blocks;
         if (token == TokenX) cells += 1, ++blocks;
-        line[result.count++] = token;
+        line[count++] = token;
     }
-    if (cells + blocks - 1 > length) result.status = ClueTextStatus::TooLong;
-    line[result.count] = end;
-    return result;
+    line[count] = end;
+    if (cells + blocks - 1 > length)
+        return Refusal(msg::kLineTooLong, 0,
+                       "the blocks need " + std::to_string(cells + blocks - 1) + " of " +
+                           std::to_string(length) + " cells");
+    return count;
 }
 
 } // namespace tg

@@ -187,10 +187,10 @@ TEST(PuzzleFileGameLine, DecodesOrRefusesWithoutTouchingTheGrid) {
     for (const auto& c : cases) {
         CellGrid grid;
         grid.fill(7);
-        const FileResult result = DecodeGameLine(c.line, c.width, c.height, grid);
-        ASSERT_EQ(!c.board.empty(), result.ok) << c.line;
+        const Result<> result = DecodeGameLine(c.line, c.width, c.height, grid);
+        ASSERT_EQ(!c.board.empty(), result.ok()) << c.line;
         if (!result) {
-            EXPECT_EQ(msg::kUnreadableFile, result.message);
+            EXPECT_EQ(msg::kUnreadableFile, result.error().message);
             EXPECT_EQ(7, grid[0]) << c.line << ": a refused line must not touch the grid";
             continue;
         }
@@ -208,9 +208,9 @@ TEST(PuzzleFileWriter, RefusesWhatTheReaderCouldNotReadBack) {
         longLine += "3&7 "; // 31 group tokens of 9 digits: 309 characters
     SetRecordClues(*record, {longLine}, {"1"});
     std::string text = "unchanged";
-    FileResult result = FormatPuzzleText(*record, text);
+    Result<> result = FormatPuzzleText(*record, text);
     EXPECT_FALSE(result);
-    EXPECT_NE(std::string::npos, result.what.find("row 1")) << result.what;
+    EXPECT_NE(std::string::npos, result.error().reason.find("row 1")) << result.error().reason;
     EXPECT_EQ("unchanged", text);
 
     SetRecordClues(*record, {"1"}, {"1"});
@@ -352,9 +352,9 @@ TEST(PuzzleFileReader, PictureSectionsShortLongAndOdd) {
         lines.push_back("[PICTURE MONO]");
         lines.insert(lines.end(), c.section.begin(), c.section.end());
         auto record = NewRecord();
-        const FileResult result = ParsePuzzleText(FileText(lines), *record);
-        ASSERT_EQ(c.readOk, result.ok) << c.name << ": " << result.what;
-        if (!result.ok) continue;
+        const Result<> result = ParsePuzzleText(FileText(lines), *record);
+        ASSERT_EQ(c.readOk, result.ok()) << c.name << ": " << result.error().reason;
+        if (!result) continue;
         EXPECT_EQ(c.hasPicture, record->hasPicture) << c.name;
         if (c.hasPicture) {
             EXPECT_EQ(c.picture, PictureRows(record->SolutionPicture, 4, 4)) << c.name;
@@ -415,10 +415,10 @@ TEST(PuzzleFileReader, RefusesWhatTheFormatDoesNotAllow) {
     for (const auto& c : cases) {
         auto record = NewRecord();
         record->recordWidth = 77;
-        const FileResult result = ParsePuzzleText(FileText(c.lines), *record);
+        const Result<> result = ParsePuzzleText(FileText(c.lines), *record);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_EQ(msg::kUnreadableFile, result.message) << c.name;
-        EXPECT_EQ(c.line, result.line) << c.name << ": " << result.what;
+        EXPECT_EQ(msg::kUnreadableFile, result.error().message) << c.name;
+        EXPECT_EQ(c.line, result.error().line) << c.name << ": " << result.error().reason;
         EXPECT_EQ(77, record->recordWidth) << c.name << ": a refused file must not touch the record";
     }
 
@@ -496,9 +496,9 @@ TEST(PuzzleFileSummary, ReadsFromDiskAndRefusesForeignFiles) {
     WriteBytes(folder / "foreign.tsz", "GIF89a....");
     FileSummary summary;
     summary.path = "kept";
-    FileResult result = ReadFileSummary((folder / "foreign.tsz").string(), summary);
+    Result<> result = ReadFileSummary((folder / "foreign.tsz").string(), summary);
     EXPECT_FALSE(result);
-    EXPECT_EQ(msg::kUnreadableFile, result.message);
+    EXPECT_EQ(msg::kUnreadableFile, result.error().message);
     EXPECT_EQ("kept", summary.path);
     EXPECT_FALSE(ReadFileSummary((folder / "missing.tsz").string(), summary));
     EXPECT_FALSE(ReadFileSummary(folder.path().string(), summary)) << "a folder";
