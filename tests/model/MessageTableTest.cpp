@@ -2,6 +2,7 @@
 
 #include "PuzzleFileFixture.h" // TempFolder
 
+#include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
 #include "model/TextCodec.h"
 
@@ -237,6 +238,34 @@ TEST(MessageTable, StartLanguagePick) {
     for (const Pick& p : picks)
         EXPECT_EQ(PickStartLanguage(p.stored, p.locale, *p.files), p.expected)
             << p.stored << " / " << p.locale;
+}
+
+// The command line's --lang: a name as the Language menu shows it, case ignored.
+TEST(MessageTable, LanguageByName) {
+    const std::vector<LanguageFile> files = {
+        {"a.txt", "Deutsch", ""}, {"b.txt", "English", ""}, {"c.txt", "English", ""}};
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"English", 2},
+        {"english", 2},
+        {"DEUTSCH", 0},
+        {"Russian", kBuiltinLanguage},
+        {"rUSSIAN", kBuiltinLanguage},
+        {"Engl", kNoLanguage},
+        {"", kNoLanguage},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(FindLanguageByName(files, name), expected) << name;
+}
+
+TEST(MessageTable, UnreadableFileTextNamesTheFileTheLineAndTheReason) {
+    MessageTable table;
+    const std::string m288 = "Не удается прочитать файл. Возможно несовместимый формат.";
+    EXPECT_EQ(
+        UnreadableFileText(table, "/p/house.tsz", {msg::kUnreadableFile, 7, "clue that is not a number"}),
+        m288 + "\n/p/house.tsz:7: clue that is not a number");
+    EXPECT_EQ(UnreadableFileText(table, "/p/x.tsz", {msg::kUnreadableFile, 0, "not a puzzle file"}),
+              m288 + "\n/p/x.tsz: not a puzzle file");
+    EXPECT_EQ(UnreadableFileText(table, "/p/x.tsz", {0, 0, "disk full"}), "/p/x.tsz: disk full");
 }
 
 // The shipped English file must serve every number the built-in catalogue has.
