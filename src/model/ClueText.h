@@ -3,9 +3,15 @@
 #include "model/PuzzleDocument.h"
 #include "model/Result.h"
 
+#include <span>
 #include <string_view>
 
 namespace tg {
+
+// The tokens of typed text in order: split at commas, blanks and tabs, every piece through
+// ParseToken, into `tokens`. Gives the number read, or fails with 272 (msg::kWrongEntry; the
+// reason is the piece that is not a token) or 0 (more pieces than `tokens` holds).
+Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens);
 
 // One clue line as the clue editor takes it: split at commas and blanks, every piece through
 // ParseToken, at most kMaxTypedTokens, and no more numbers and X blocks than `length` cells hold.
