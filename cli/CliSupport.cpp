@@ -1,21 +1,97 @@
 #include "CliSupport.h"
 
+#include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
+#include "model/Settings.h"
+#include "model/SettingsFolders.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace tg::cli {
+namespace {
 
-MessageTable& Messages() {
-    static MessageTable table;
-    return table;
+namespace fs = std::filesystem;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
-void UseLanguageFile(const std::string& path) {
-    if (const LanguageResult result = Messages().LoadLanguageFile(path); !result) Fail(2, result.what);
+// The folders the workbench would use when started by this user from here.
+SettingsFolders ProcessFolders() {
+    FolderEnvironment environment;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) environment.programDir = program.parent_path();
+    environment.xdgConfigHome = Environment("XDG_CONFIG_HOME");
+    environment.home = Environment("HOME");
+    environment.dataDirOverride = Environment(kDataDirVariable);
+#ifdef TG_BUILD_DATA_DIR
+    environment.buildDataDir = TG_BUILD_DATA_DIR;
+#endif
+    return ResolveSettingsFolders(environment);
+}
+
+// The language part of the locale, as the C library takes it: LC_ALL, then LC_MESSAGES, then
+// LANG ("en_GB.UTF-8" gives "en").
+std::string LocaleLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (std::string value = Environment(name); !value.empty()) return value.substr(0, 2);
+    return {};
+}
+
+// The languages the Language menu offers. The workbench copies the shipped files into the
+// settings folder on its first start; until then the command line reads them where they ship.
+std::vector<LanguageFile> OfferedLanguages(const SettingsFolders& folders) {
+    std::vector<LanguageFile> files = ScanLanguageFolder(folders.languageDir);
+    if (files.empty() && !folders.dataDir.empty()) files = ScanLanguageFolder(folders.dataDir / "language");
+    return files;
+}
+
+// The start language of the workbench: its stored choice, then the locale. A language that
+// cannot be read leaves the built-in Russian, as it does in the workbench.
+void UseStartLanguage(MessageTable& table) {
+    const SettingsFolders folders = ProcessFolders();
+    KeyValueFile mainIni;
+    mainIni.Load(folders.File("main.ini").string());
+    std::vector<LanguageFile> files = OfferedLanguages(folders);
+    const int index = PickStartLanguage(ReadMainSettings(mainIni).language, LocaleLanguage(), files);
+    table.SetLanguageFiles(std::move(files));
+    table.ChooseLanguage(index);
+}
+
+} // namespace
+
+MessageTable& Messages() {
+    struct Started {
+        MessageTable table;
+        Started() { UseStartLanguage(table); }
+    };
+    static Started started;
+    return started.table;
+}
+
+void UseLanguage(const std::string& nameOrPath) {
+    MessageTable& table = Messages();
+    const int index = FindLanguageByName(table.LanguageFiles(), nameOrPath);
+    if (index != kNoLanguage) {
+        if (const Result<> chosen = table.ChooseLanguage(index); !chosen)
+            Fail(2, "--lang " + nameOrPath + ": " + chosen.error().reason);
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(nameOrPath, ec)) {
+        std::string names = std::string(kBuiltinLanguageName);
+        for (const LanguageFile& file : table.LanguageFiles())
+            names += ", " + file.mainMenuName;
+        Fail(2, "--lang " + nameOrPath + ": neither a language (" + names + ") nor a language file");
+    }
+    if (const Result<> read = table.LoadLanguageFile(nameOrPath); !read) Fail(2, read.error().reason);
 }
 
 void Fail(int exitCode, const std::string& text) {
@@ -23,30 +99,25 @@ void Fail(int exitCode, const std::string& text) {
     throw CLI::RuntimeError(exitCode);
 }
 
-std::string ClueTextError(const ClueTextResult& result, const std::string& where) {
-    switch (result.status) {
-    case ClueTextStatus::BadToken:
+std::string ClueTextError(const InputError& error, const std::string& where) {
+    switch (error.message) {
+    case msg::kWrongEntry:
         return Messages().Message(msg::kWrongEntryTitle) + "\n" + Messages().Message(msg::kWrongEntry) + " " +
-               result.piece + "\n(" + where + ")";
-    case ClueTextStatus::TooManyTokens:
-        return where + ": more than " + std::to_string(kMaxTypedTokens) + " tokens";
-    case ClueTextStatus::TooLong:
+               error.reason + "\n(" + where + ")";
+    case msg::kLineTooLong:
         return Messages().Message(msg::kLineTooLongTitle) + "\n" + Messages().Message(msg::kLineTooLong) +
                " (" + where + ")";
-    case ClueTextStatus::Ok:
-        break;
+    default:
+        return where + ": " + error.reason;
     }
-    return {};
 }
 
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path) {
     FileSummary summary;
     auto record = std::make_unique<PuzzleRecord>();
-    FileResult result = ReadFileSummary(path, summary);
+    Result<> result = ReadFileSummary(path, summary);
     if (result) result = ReadPuzzleFile(summary, *record);
-    if (!result)
-        Fail(2, Messages().Message(msg::kUnreadableFile) + "\n" + path +
-                    (result.line > 0 ? ":" + std::to_string(result.line) : "") + ": " + result.what);
+    if (!result) Fail(2, UnreadableFileText(Messages(), path, result.error()));
     return record;
 }
 

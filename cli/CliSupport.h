@@ -9,15 +9,18 @@
 
 namespace tg::cli {
 
-// The program's texts for every command; `--lang FILE` replaces them with a language file's.
+// The program's texts for every command, in the language the workbench starts in: the one
+// stored in its settings, else English unless the locale is Russian.
 MessageTable& Messages();
-void UseLanguageFile(const std::string& path);
+// --lang: a language by its name in the Language menu ("English", "russian": case is ignored) or
+// a language file's path. Ends the command with exit status 2 when it is neither.
+void UseLanguage(const std::string& nameOrPath);
 
 // Prints `text` on standard error and ends the command with `exitCode`.
 [[noreturn]] void Fail(int exitCode, const std::string& text);
 
 // The messages for a typed clue line that cannot be taken (272/273, 270/271), naming `where`.
-std::string ClueTextError(const ClueTextResult& result, const std::string& where);
+std::string ClueTextError(const InputError& error, const std::string& where);
 
 // Reads a puzzle file whole; an unreadable or foreign file ends the command with exit status 2 and
 // the text of message 288, followed by where and why.

@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
-#include "model/MessageNumbers.h"
+#include "model/InputErrorText.h"
 #include "model/PuzzleFile.h"
 
 #include <CLI/CLI.hpp>
@@ -21,13 +21,14 @@ void RegisterInfoCommand(CLI::App& app) {
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
         "info",
-        "Print what a puzzle file tells without loading the puzzle (exit 2: unreadable or foreign file)");
+        "Print what a puzzle file tells without loading the puzzle (exit 2: unreadable or foreign file, "
+        "or one of a size no puzzle has, which is printed with valid: false)");
     command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
     command->add_flag("--json", options->json, "One JSON object instead of name: value lines");
     command->callback([options] {
         FileSummary summary;
-        if (const FileResult result = ReadFileSummary(options->file, summary); !result)
-            Fail(2, Messages().Message(msg::kUnreadableFile) + "\n" + options->file + ": " + result.what);
+        if (const Result<> read = ReadFileSummary(options->file, summary); !read)
+            Fail(2, UnreadableFileText(Messages(), options->file, read.error()));
         const nlohmann::ordered_json fields = {
             {"path", summary.path},         {"commentPreview", summary.commentPreview},
             {"sizeText", summary.sizeText}, {"width", summary.width},
@@ -38,14 +39,17 @@ void RegisterInfoCommand(CLI::App& app) {
         };
         if (options->json) {
             std::cout << fields.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-            return;
+        } else {
+            for (const auto& [name, value] : fields.items())
+                std::cout << name << ": "
+                          << (value.is_string()
+                                  ? value.get<std::string>()
+                                  : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                          << "\n";
         }
-        for (const auto& [name, value] : fields.items())
-            std::cout << name << ": "
-                      << (value.is_string()
-                              ? value.get<std::string>()
-                              : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-                      << "\n";
+        // Printed all the same: what the file holds is what one needs to mend it.
+        if (const Result<> usable = CheckSummary(summary); !usable)
+            Fail(2, UnreadableFileText(Messages(), options->file, usable.error()));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
+#include "model/MessageNumbers.h"
 #include "solver/SingleLine.h"
 
 #include <CLI/CLI.hpp>
@@ -30,9 +31,11 @@ void RegisterLineCommand(CLI::App& app) {
             cells.find_first_not_of("?.#") != std::string::npos)
             Fail(2, "--cells: 1 to " + std::to_string(kMaxWidth) + " characters of ?, . and #");
         ClueLine clue;
-        const ClueTextResult parsed =
+        // A clue too long for the cells is still solved: the answer is "contradiction".
+        const Result<int> parsed =
             ParseClueText(options->clue, static_cast<int>(cells.size()), EndOfLastLine, clue);
-        if (!parsed && parsed.status != ClueTextStatus::TooLong) Fail(2, ClueTextError(parsed, "--clue"));
+        if (!parsed && parsed.error().message != msg::kLineTooLong)
+            Fail(2, ClueTextError(parsed.error(), "--clue"));
         const auto solved = SolveSingleLine(clue, cells);
         std::cout << (solved ? *solved : "contradiction") << "\n";
     });

@@ -37,8 +37,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 void ParseClueLine(const std::string& typed, int length, ClueToken end, const std::string& where,
                    ClueLine& line) {
-    if (const ClueTextResult result = ParseClueText(typed, length, end, line); !result)
-        throw BadInput{ClueTextError(result, where)};
+    if (const Result<int> read = ParseClueText(typed, length, end, line); !read)
+        throw BadInput{ClueTextError(read.error(), where)};
 }
 
 void ParseTable(const std::string& typed, int lines, int length, const char* what, ClueTable& table) {
@@ -187,8 +187,8 @@ void RegisterNewCommand(CLI::App& app) {
         doc->filePath = std::filesystem::absolute(o.output, ec).string();
         if (ec) doc->filePath = o.output;
         PrepareRecord(*doc);
-        if (const FileResult result = WriteDocument(*doc, o.output); !result) {
-            std::cerr << result.what << "\n";
+        if (const Result<> written = WriteDocument(*doc, o.output); !written) {
+            std::cerr << written.error().reason << "\n";
             throw CLI::RuntimeError(1);
         }
     });

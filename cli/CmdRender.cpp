@@ -117,10 +117,9 @@ void RegisterRenderCommand(CLI::App& app) {
         ThemeRecord theme = DefaultTheme();
         if (!options->theme.empty()) {
             const std::string folder = std::filesystem::path(options->theme).parent_path().string();
-            if (const ThemeFileResult read =
-                    ReadThemeFile(options->theme, folder.empty() ? "." : folder, theme);
+            if (const Result<> read = ReadThemeFile(options->theme, folder.empty() ? "." : folder, theme);
                 !read)
-                Fail(2, "Cannot read the theme: " + read.what);
+                Fail(2, "Cannot read the theme: " + read.error().reason);
         }
 
         if (options->solved)

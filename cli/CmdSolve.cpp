@@ -88,7 +88,6 @@ nlohmann::ordered_json StepJson(const HANDATOM& step) {
 void RegisterSolveCommand(CLI::App& app) {
     struct Options {
         std::string file;
-        std::string language;
         bool grid = false;
         bool json = false;
         bool full = false;
@@ -103,7 +102,6 @@ void RegisterSolveCommand(CLI::App& app) {
     command->add_flag("--grid", options->grid,
                       "Also print the grid: # filled, . empty, ? unknown; with --full every variant");
     command->add_flag("--json", options->json, "One JSON object instead of text");
-    command->add_option("--lang", options->language, "Language file for the texts");
     auto* full =
         command->add_flag("--full", options->full,
                           "Full solution: unique cells, then the search for every variant (at most 1000)");
@@ -117,7 +115,6 @@ void RegisterSolveCommand(CLI::App& app) {
                      "Stop the run after this many seconds, like Ctrl+C")
         ->check(CLI::PositiveNumber);
     command->callback([options] {
-        if (!options->language.empty()) UseLanguageFile(options->language);
         const auto record = ReadPuzzleOrFail(options->file);
         auto doc = std::make_unique<PuzzleDocument>();
         CreateDocument(*doc);

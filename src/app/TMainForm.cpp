@@ -7,6 +7,7 @@
 #include "dialogs/AboutBox.h"
 #include "model/DocumentOps.h"
 #include "model/HelpFile.h"
+#include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 #include "view/TDigitForm.h"
@@ -288,8 +289,8 @@ QMenu* TMainForm::menu(const QString& name) const {
 
 void TMainForm::Start() {
     QStringList problems;
-    if (SettingsResult created = CreateSettingsFolders(env_.folders); !created)
-        problems << QString::fromStdString(created.what);
+    if (Result<> created = CreateSettingsFolders(env_.folders); !created)
+        problems << QString::fromStdString(created.error().reason);
     const ShippedFilesResult shipped = InstallShippedFiles(env_.folders);
     for (const std::string& failure : shipped.failures)
         problems << QString::fromStdString(failure);
@@ -392,15 +393,17 @@ void TMainForm::BuildLanguageMenu() {
 }
 
 void TMainForm::ChooseLanguage(int index) {
-    const LanguageResult result = messages_.ChooseLanguage(index);
-    if (!result && result.status != LanguageStatus::NotALanguage) {
+    const Result<> result = messages_.ChooseLanguage(index);
+    // 288: the file reads but is no language any more, and Russian took its place.
+    const bool notALanguage = !result && result.error().message == msg::kUnreadableFile;
+    if (!result && !notALanguage) {
         // Nothing changed: the file went away or cannot be read. The menu shows the truth again.
-        ShowInfo(QString::fromStdString(result.what));
+        ShowInfo(QString::fromStdString(result.error().reason));
         BuildLanguageMenu();
         return;
     }
-    if (result.status == LanguageStatus::NotALanguage) {
-        ShowInfo(QString::fromStdString(result.what));
+    if (notALanguage) {
+        ShowInfo(QString::fromStdString(result.error().reason));
         BuildLanguageMenu(); // the file is no language any more
     }
     settings_.language = messages_.LanguageName();
@@ -490,8 +493,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::WriteAllSettings() {
     QStringList failures;
-    const auto note = [&failures](const SettingsResult& result) {
-        if (!result) failures << QString::fromStdString(result.what);
+    const auto note = [&failures](const Result<>& result) {
+        if (!result) failures << QString::fromStdString(result.error().reason);
     };
     note(CreateSettingsFolders(env_.folders));
 
@@ -660,10 +663,11 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
 
     FileSummary summary;
     auto record = std::make_unique<PuzzleRecord>();
-    FileResult read = ReadFileSummary(path.toStdString(), summary);
+    Result<> read = ReadFileSummary(path.toStdString(), summary);
     if (read) read = ReadPuzzleFile(summary, *record);
     if (!read) {
-        Ask(QMessageBox::Warning, QStringLiteral("File"), Message(msg::kUnreadableFile));
+        Ask(QMessageBox::Warning, QStringLiteral("File"),
+            QString::fromStdString(UnreadableFileText(messages_, path.toStdString(), read.error())));
         return nullptr;
     }
     if (fromDialog) puzzleDir_ = WithSlash(QFileInfo(path).absolutePath());
@@ -696,11 +700,11 @@ void TMainForm::OpenFromCommandLine(const QStringList& arguments) {
 }
 
 bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
-    const FileResult written = WriteDocument(window->document(), path.toStdString());
+    const Result<> written = WriteDocument(window->document(), path.toStdString());
     if (!written) {
         Ask(QMessageBox::Warning, Message(msg::kError),
             Message(msg::kCannotOpenFile) + QStringLiteral("\n") + path + QStringLiteral("\n") +
-                QString::fromStdString(written.what));
+                QString::fromStdString(written.error().reason));
         return false;
     }
     return true;

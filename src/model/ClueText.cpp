@@ -1,12 +1,13 @@
 #include "model/ClueText.h"
 
+#include "model/MessageNumbers.h"
+
+#include <string>
+
 namespace tg {
 
-ClueTextResult ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line) {
-    ClueTextResult result;
-    line.fill(0);
-    int cells = 0;  // filled cells the numbers and X need at least
-    int blocks = 0; // tokens that need them
+Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens) {
+    int count = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= typed.size(); ++i) {
         if (i < typed.size() && typed[i] != ',' && typed[i] != ' ' && typed[i] != '\t') continue;
@@ -14,22 +15,31 @@ ClueTextResult ParseClueText(std::string_view typed, int length, ClueToken end, 
         start = i + 1;
         if (piece.empty()) continue;
         ClueToken token = 0;
-        if (!ParseToken(piece, token)) {
-            result.status = ClueTextStatus::BadToken;
-            result.piece = std::string(piece);
-            return result;
-        }
-        if (result.count == kMaxTypedTokens) {
-            result.status = ClueTextStatus::TooManyTokens;
-            return result;
-        }
-        if (token >= 1 && token <= MaxBlockLength) cells += token, ++blocks;
-        if (token == TokenX) cells += 1, ++blocks;
-        line[result.count++] = token;
+        if (!ParseToken(piece, token)) return Refusal(msg::kWrongEntry, 0, std::string(piece));
+        if (static_cast<std::size_t>(count) == tokens.size())
+            return Refusal(0, 0, "more than " + std::to_string(tokens.size()) + " tokens");
+        tokens[static_cast<std::size_t>(count++)] = token;
     }
-    if (cells + blocks - 1 > length) result.status = ClueTextStatus::TooLong;
-    line[result.count] = end;
-    return result;
+    return count;
+}
+
+Result<int> ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line) {
+    line.fill(0);
+    const Result<int> read = ParseClueTokens(typed, std::span(line).first(kMaxTypedTokens));
+    if (!read) return read;
+    const int count = read.value();
+    int cells = 0;  // filled cells the numbers and X need at least
+    int blocks = 0; // tokens that need them
+    for (int i = 0; i < count; ++i) {
+        if (line[i] >= 1 && line[i] <= MaxBlockLength) cells += line[i], ++blocks;
+        if (line[i] == TokenX) cells += 1, ++blocks;
+    }
+    line[count] = end;
+    if (cells + blocks - 1 > length)
+        return Refusal(msg::kLineTooLong, 0,
+                       "the blocks need " + std::to_string(cells + blocks - 1) + " of " +
+                           std::to_string(length) + " cells");
+    return count;
 }
 
 } // namespace tg

@@ -1,24 +1,26 @@
 #pragma once
 
 #include "model/PuzzleDocument.h"
+#include "model/Result.h"
 
-#include <string>
+#include <span>
 #include <string_view>
 
 namespace tg {
 
-enum class ClueTextStatus { Ok, BadToken, TooManyTokens, TooLong };
-
-struct ClueTextResult {
-    ClueTextStatus status = ClueTextStatus::Ok;
-    std::string piece; // the piece that is not a token
-    int count = 0;     // tokens read
-    explicit operator bool() const { return status == ClueTextStatus::Ok; }
-};
+// The tokens of typed text in order: split at commas, blanks and tabs, every piece through
+// ParseToken, into `tokens`. Gives the number read, or fails with 272 (msg::kWrongEntry; the
+// reason is the piece that is not a token) or 0 (more pieces than `tokens` holds).
+Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens);
 
 // One clue line as the clue editor takes it: split at commas and blanks, every piece through
 // ParseToken, at most kMaxTypedTokens, and no more numbers and X blocks than `length` cells hold.
-// The line ends with `end`. On failure `line` is unspecified.
-ClueTextResult ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line);
+// The line ends with `end`. Gives the number of tokens read, or fails with
+//   272 (msg::kWrongEntry)   a piece that is not a token; the reason is that piece
+//   0                        more than kMaxTypedTokens tokens
+//   270 (msg::kLineTooLong)  the blocks do not fit in `length` cells; `line` is filled all the
+//                            same, for callers that take such a line anyway
+// On the other failures `line` is unspecified.
+Result<int> ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line);
 
 } // namespace tg

@@ -1,5 +1,6 @@
 #include "model/MessageTable.h"
 
+#include "model/MessageNumbers.h"
 #include "model/TextCodec.h"
 
 #include <algorithm>
@@ -117,9 +118,9 @@ std::string_view MessageList::Raw(int number) const {
     return it == texts_.end() ? std::string_view() : std::string_view(it->second);
 }
 
-LanguageResult ReadLanguageFile(const fs::path& path, MessageList& list) {
+Result<> ReadLanguageFile(const fs::path& path, MessageList& list) {
     const auto failure = [&](std::string why) {
-        return LanguageResult{LanguageStatus::Unreadable, path.string() + ": " + why};
+        return Refusal(msg::kCannotOpenFile, 0, path.string() + ": " + why);
     };
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
@@ -182,6 +183,14 @@ int FindLanguage(std::span<const LanguageFile> files, std::string_view name) {
     return found;
 }
 
+int FindLanguageByName(std::span<const LanguageFile> files, std::string_view name) {
+    if (EqualsIgnoreCase(name, kBuiltinLanguageName)) return kBuiltinLanguage;
+    int found = kNoLanguage;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (EqualsIgnoreCase(files[i].mainMenuName, name)) found = static_cast<int>(i);
+    return found;
+}
+
 int PickStartLanguage(std::string_view storedLanguage, std::string_view localeLanguage,
                       std::span<const LanguageFile> files) {
     return FindLanguage(files, StartLanguageName(storedLanguage, localeLanguage));
@@ -202,11 +211,11 @@ bool MessageTable::Has(int number) const {
     return !list_.Raw(number).empty();
 }
 
-LanguageResult MessageTable::LoadLanguageFile(const fs::path& path) {
+Result<> MessageTable::LoadLanguageFile(const fs::path& path) {
     MessageList list;
-    if (LanguageResult read = ReadLanguageFile(path, list); !read) return read;
+    if (Result<> read = ReadLanguageFile(path, list); !read) return read;
     if (list.MainMenuName().empty())
-        return {LanguageStatus::NotALanguage, path.string() + ": no MainMenuName, not a language file"};
+        return Refusal(msg::kUnreadableFile, 0, path.string() + ": no MainMenuName, not a language file");
     std::unique_lock lock(mutex_);
     Use(std::move(list));
     return {};
@@ -222,7 +231,7 @@ std::vector<LanguageFile> MessageTable::LanguageFiles() const {
     return files_;
 }
 
-LanguageResult MessageTable::ChooseLanguage(int index) {
+Result<> MessageTable::ChooseLanguage(int index) {
     if (index == kBuiltinLanguage) {
         std::unique_lock lock(mutex_);
         UseRussian();
@@ -232,17 +241,18 @@ LanguageResult MessageTable::ChooseLanguage(int index) {
     {
         std::shared_lock lock(mutex_);
         if (index < 0 || static_cast<std::size_t>(index) >= files_.size())
-            return {LanguageStatus::NoSuchLanguage, "no language with index " + std::to_string(index)};
+            return Refusal(0, 0, "no language with index " + std::to_string(index));
         path = files_[static_cast<std::size_t>(index)].path;
     }
     // Read outside the lock, so lookups from workers never wait on the disk.
     MessageList list;
-    if (LanguageResult read = ReadLanguageFile(path, list); !read) return read;
+    if (Result<> read = ReadLanguageFile(path, list); !read) return read;
 
     std::unique_lock lock(mutex_);
     if (list.MainMenuName().empty()) {
         UseRussian();
-        return {LanguageStatus::NotALanguage, path.string() + ": no MainMenuName any more, Russian is used"};
+        return Refusal(msg::kUnreadableFile, 0,
+                       path.string() + ": no MainMenuName any more, Russian is used");
     }
     Use(std::move(list));
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <shared_mutex>
@@ -71,23 +73,15 @@ class MessageList {
     bool hasHelpFileName_ = false;
 };
 
-enum class LanguageStatus {
-    Ok,
-    Unreadable,     // the file cannot be opened or read, or is far too large
-    NotALanguage,   // the file has no (or an empty) MainMenuName
-    NoSuchLanguage, // ChooseLanguage got an index outside the list
-};
+// Language files that are not taken fail with the message number that says how (the reason
+// names the file and why):
+//   286 (msg::kCannotOpenFile)  the file cannot be opened or read, or is far too large
+//   288 (msg::kUnreadableFile)  the file reads but has no (or an empty) MainMenuName
+//   0                           ChooseLanguage got an index outside the list
 
-struct LanguageResult {
-    LanguageStatus status = LanguageStatus::Ok;
-    std::string what; // for logs and the command line: which file and why
-
-    explicit operator bool() const { return status == LanguageStatus::Ok; }
-};
-
-// Reads one language file into `list`: Ok or Unreadable, and on failure `list` is left untouched.
+// Reads one language file into `list`; on failure (286) `list` is left untouched.
 // Whether the file is a language at all (its MainMenuName) is for the caller to judge.
-LanguageResult ReadLanguageFile(const std::filesystem::path& path, MessageList& list);
+Result<> ReadLanguageFile(const std::filesystem::path& path, MessageList& list);
 
 // A language offered in the Language menu.
 struct LanguageFile {
@@ -114,6 +108,16 @@ std::string StartLanguageName(std::string_view storedLanguage, std::string_view 
 // does. The Language menu remembers the last match, so with two files of one name the later wins.
 int FindLanguage(std::span<const LanguageFile> files, std::string_view name);
 
+// The name of the built-in Russian in the Language menu.
+inline constexpr std::string_view kBuiltinLanguageName = "Russian";
+// What FindLanguageByName gives for a name that no language has.
+inline constexpr int kNoLanguage = -2;
+
+// A language as a user names it: the MainMenuName of a file or kBuiltinLanguageName, ASCII case
+// ignored ("english" is English); kNoLanguage when none has that name. The later of two files of
+// one name wins, as in FindLanguage.
+int FindLanguageByName(std::span<const LanguageFile> files, std::string_view name);
+
 // StartLanguageName followed by FindLanguage.
 int PickStartLanguage(std::string_view storedLanguage, std::string_view localeLanguage,
                       std::span<const LanguageFile> files);
@@ -136,7 +140,7 @@ class MessageTable {
 
     // Uses a language file directly, outside the scanned list (the command line's --lang). On any
     // failure, a file without MainMenuName included, nothing changes.
-    LanguageResult LoadLanguageFile(const std::filesystem::path& path);
+    Result<> LoadLanguageFile(const std::filesystem::path& path);
 
     // The languages ChooseLanguage picks from, normally the result of ScanLanguageFolder.
     void SetLanguageFiles(std::vector<LanguageFile> files);
@@ -146,7 +150,7 @@ class MessageTable {
     // outside the list changes nothing (NoSuchLanguage). A file that cannot be read changes
     // nothing (Unreadable). A file that reads but has lost its MainMenuName falls back to the
     // built-in Russian and reports NotALanguage.
-    LanguageResult ChooseLanguage(int index);
+    Result<> ChooseLanguage(int index);
 
     bool IsBuiltin() const;
     // The value stored as "Language": the MainMenuName in use, empty for the built-in Russian.

@@ -36,12 +36,12 @@ constexpr int kPictureValuesPerLine = 10;
 // Symbolic puzzles up to this size need no certificate.
 constexpr int kFreeSymbolicSize = 20;
 
-FileResult Unreadable(int line, std::string what) {
-    return FileResult::Failure(msg::kUnreadableFile, line, std::move(what));
+InputError Unreadable(int line, std::string reason) {
+    return Refusal(msg::kUnreadableFile, line, std::move(reason));
 }
 
-FileResult WriteFailure(std::string what) {
-    return FileResult::Failure(0, 0, std::move(what));
+InputError WriteFailure(std::string reason) {
+    return Refusal(0, 0, std::move(reason));
 }
 
 std::string_view Trim(std::string_view s) {
@@ -137,34 +137,36 @@ struct FileKeys {
     std::string closedText;
 };
 
-FileResult ReadKeys(const FileLines& file, FileKeys& keys) {
-    const auto number = [&](std::string_view key, std::optional<std::int64_t>& out) {
-        std::size_t index = 0;
-        const auto value = file.FindKey(key, &index);
-        if (!value || value->empty()) return true;
-        std::int64_t v;
-        if (!ParseInteger(*value, std::numeric_limits<std::int16_t>::min(),
-                          std::numeric_limits<std::int16_t>::max(), v))
-            return false;
-        out = v;
-        return true;
-    };
+Result<> ReadKeys(const FileLines& file, FileKeys& keys) {
     const std::pair<std::string_view, std::optional<std::int64_t>*> numeric[] = {
         {kSizeHorizontal, &keys.width}, {kSizeVertical, &keys.height}, {kCurRun, &keys.curRun},
         {kResultRun, &keys.resultRun},  {kLevel, &keys.level},         {kType, &keys.type},
         {kSymbol, &keys.symbol}};
     for (const auto& [key, out] : numeric) {
-        if (!number(key, *out)) {
-            std::size_t index = 0;
-            file.FindKey(key, &index);
-            return Unreadable(static_cast<int>(index) + 1, std::string(key) + " is not a number");
+        std::size_t index = 0;
+        const auto value = file.FindKey(key, &index);
+        if (!value || value->empty()) continue;
+        const int line = static_cast<int>(index) + 1;
+        std::int64_t v;
+        if (!ParseInteger(*value, std::numeric_limits<std::int64_t>::min() / 10,
+                          std::numeric_limits<std::int64_t>::max() / 10, v))
+            return Unreadable(line, std::string(key) + " is not a number: " + std::string(*value));
+        if (key == kSizeHorizontal || key == kSizeVertical) {
+            if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+                return Unreadable(line, std::string(key == kSizeHorizontal ? "width " : "height ") +
+                                            std::string(*value) + " outside 1.." +
+                                            std::to_string(key == kSizeHorizontal ? kMaxWidth : kMaxHeight));
+        } else if (v < std::numeric_limits<std::int16_t>::min() ||
+                   v > std::numeric_limits<std::int16_t>::max()) {
+            return Unreadable(line, std::string(key) + " " + std::string(*value) + " is out of range");
         }
+        *out = v;
     }
     if (const auto closed = file.FindKey(kClosed)) keys.closedText = std::string(*closed);
-    return FileResult::Success();
+    return {};
 }
 
-FileResult SplitFile(std::string_view bytes, FileLines& file) {
+Result<> SplitFile(std::string_view bytes, FileLines& file) {
     if (bytes.size() > kMaxPuzzleFileBytes) return Unreadable(0, "the file is too large for a puzzle file");
     file.lines = SplitLines(bytes);
     if (file.lines.empty() || !EqualsNoCase(Trim(file.lines[0]), kPuzzleMagicLine))
@@ -176,7 +178,21 @@ FileResult SplitFile(std::string_view bytes, FileLines& file) {
             break;
         }
     }
-    return FileResult::Success();
+    // Every line ends with a line break. A last line without one, above the comment, is where
+    // the file was cut short: what is left of it would read as some other value. A comment's
+    // last line is only text, and editors often leave its break off.
+    if (bytes.back() != '\n' && file.commentIndex == file.lines.size())
+        return Unreadable(static_cast<int>(file.lines.size()),
+                          "the file ends in the middle of line " + std::to_string(file.lines.size()));
+    return {};
+}
+
+bool ValidSize(std::int64_t width, std::int64_t height) {
+    return width >= 1 && width <= kMaxWidth && height >= 1 && height <= kMaxHeight;
+}
+
+std::string SizeOutside(const std::string& sizeText) {
+    return "size " + sizeText + " outside 1.." + std::to_string(kMaxWidth) + " each way";
 }
 
 void FillSummary(const FileLines& file, const FileKeys& keys, FileSummary& summary) {
@@ -210,10 +226,11 @@ void FillSummary(const FileLines& file, const FileKeys& keys, FileSummary& summa
         summary.runMark = 6;
 
     summary.sizeText = std::to_string(summary.width) + "x" + std::to_string(summary.height);
-    summary.valid = true;
+    // A file of a size no window can hold is listed, but it is no puzzle to open.
+    summary.valid = ValidSize(summary.width, summary.height);
 }
 
-FileResult LoadFile(const std::string& path, std::string& bytes) {
+Result<> LoadFile(const std::string& path, std::string& bytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Unreadable(0, "cannot open " + path);
     const auto size = std::filesystem::file_size(path, ec);
@@ -225,15 +242,11 @@ FileResult LoadFile(const std::string& path, std::string& bytes) {
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return Unreadable(0, "cannot read " + path);
-    return FileResult::Success();
-}
-
-bool ValidSize(std::int64_t width, std::int64_t height) {
-    return width >= 1 && width <= kMaxWidth && height >= 1 && height <= kMaxHeight;
+    return {};
 }
 
 // Reads one clue line into an (already zeroed) table line: at most kMaxLineTokens tokens.
-FileResult ReadClueLine(std::string_view text, int lineNumber, ClueLine& line) {
+Result<> ReadClueLine(std::string_view text, int lineNumber, ClueLine& line) {
     if (text.size() > kMaxPuzzleLineLength)
         return Unreadable(lineNumber, "clue line longer than " + std::to_string(kMaxPuzzleLineLength));
     int count = 0;
@@ -247,30 +260,42 @@ FileResult ReadClueLine(std::string_view text, int lineNumber, ClueLine& line) {
         return true;
     });
     if (!numeric) return Unreadable(lineNumber, "clue that is not a number");
-    return FileResult::Success();
+    return {};
 }
 
 // The picture section: values of 16 cells each, row-major over the puzzle's width. False in
-// `read` when a line is too long (the picture then counts as absent).
-FileResult ReadPicture(const FileLines& file, std::size_t section, int width, int height, CellGrid& picture,
-                       bool& read) {
+// `read` when a line is too long (the picture then counts as absent). A section that runs short
+// where the file ends was cut there: the writer puts ten values on every line but the last, so a
+// short section at the end whose last line is full, or that holds no value at all, is refused.
+Result<> ReadPicture(const FileLines& file, std::size_t section, int width, int height, CellGrid& picture,
+                     bool& read) {
     const int cells = width * height;
     int cell = 0;
+    int values = 0;
+    int lastLineValues = 0;
+    bool sectionEnded = false; // by a blank line or the next part of the file
     read = true;
     const std::size_t end = std::min(file.commentIndex, section + 1 + static_cast<std::size_t>(height));
-    for (std::size_t i = section + 1; i < end && cell < cells; ++i) {
+    std::size_t i = section + 1;
+    for (; i < end && cell < cells; ++i) {
         const std::string_view text = file.lines[i];
         // A short picture ends where the next part of the file starts.
-        if (Trim(text).empty() || Trim(text).front() == '[') break;
+        if (Trim(text).empty() || Trim(text).front() == '[') {
+            sectionEnded = true;
+            break;
+        }
         if (text.size() > kMaxPuzzleLineLength) {
             picture.fill(0);
             read = false;
-            return FileResult::Success();
+            return {};
         }
         bool numeric = true;
+        lastLineValues = 0;
         ForEachPiece(text, [&](std::string_view piece) {
             std::int64_t v;
             if (!ParseInteger(piece, 0, 0xFFFF, v)) return numeric = false;
+            ++values;
+            ++lastLineValues;
             for (int bit = 15; bit >= 0 && cell < cells; --bit, ++cell)
                 if ((v >> bit) & 1) picture[CellIndex(cell / width, cell % width)] = WorkFilled;
             return true;
@@ -278,7 +303,12 @@ FileResult ReadPicture(const FileLines& file, std::size_t section, int width, in
         if (!numeric)
             return Unreadable(static_cast<int>(i) + 1, "picture value that is not a number 0..65535");
     }
-    return FileResult::Success();
+    const bool atEndOfFile = !sectionEnded && i == file.lines.size();
+    if (cell < cells && atEndOfFile && (values == 0 || lastLineValues >= kPictureValuesPerLine))
+        return Unreadable(static_cast<int>(section) + 1, "the picture ends with the file after " +
+                                                             std::to_string(values) + " of " +
+                                                             std::to_string((cells / 8 + 2) / 2) + " values");
+    return {};
 }
 
 bool HasFilledCell(const CellGrid& picture, int width, int height) {
@@ -308,7 +338,7 @@ void CluesOfPicture(PuzzleRecord& record) {
     record.SolutionColumnClues = doc->ColumnClues;
 }
 
-FileResult ParseRecord(std::string_view bytes, const std::string& name, PuzzleRecord& record) {
+Result<> ParseRecord(std::string_view bytes, const std::string& name, PuzzleRecord& record) {
     FileLines file;
     if (auto r = SplitFile(bytes, file); !r) return r;
     FileKeys keys;
@@ -335,8 +365,7 @@ FileResult ParseRecord(std::string_view bytes, const std::string& name, PuzzleRe
     const int width = rec.recordWidth;
     const int height = rec.recordHeight;
     if (!ValidSize(width, height))
-        return Unreadable(0,
-                          "size " + std::to_string(width) + "x" + std::to_string(height) + " outside 1..120");
+        return Unreadable(0, SizeOutside(std::to_string(width) + "x" + std::to_string(height)));
 
     bool cluesRead = false;
     if (digits) {
@@ -372,13 +401,14 @@ FileResult ParseRecord(std::string_view bytes, const std::string& name, PuzzleRe
     rec.symbolCount = static_cast<std::int16_t>(SymbolTokens(rec.SolutionRowClues, height) +
                                                 SymbolTokens(rec.SolutionColumnClues, width));
 
-    if (const auto game = file.FindSection(kGameTask); game && *game + 1 < file.commentIndex) {
+    if (const auto game = file.FindSection(kGameTask)) {
+        if (*game + 1 >= file.commentIndex)
+            return Unreadable(static_cast<int>(*game) + 1,
+                              "the saved game line after [GAME TASK] is missing");
         const std::string_view text = Trim(file.lines[*game + 1]);
         auto grid = std::make_unique<CellGrid>();
-        if (auto r = DecodeGameLine(text, width, height, *grid); !r) {
-            r.line = static_cast<int>(*game) + 2;
-            return r;
-        }
+        if (auto r = DecodeGameLine(text, width, height, *grid); !r)
+            return Unreadable(static_cast<int>(*game) + 2, r.error().reason);
         rec.gameText = std::string(text);
     }
 
@@ -392,7 +422,7 @@ FileResult ParseRecord(std::string_view bytes, const std::string& name, PuzzleRe
     }
 
     record = std::move(rec);
-    return FileResult::Success();
+    return {};
 }
 
 void AppendLine(std::string& out, std::string_view line) {
@@ -446,37 +476,43 @@ int GameClass(std::uint8_t code) {
 
 } // namespace
 
-FileResult ParseFileSummary(std::string_view bytes, FileSummary& summary) {
+Result<> ParseFileSummary(std::string_view bytes, FileSummary& summary) {
     FileLines file;
     if (auto r = SplitFile(bytes, file); !r) return r;
     FileKeys keys;
     if (auto r = ReadKeys(file, keys); !r) return r;
     FillSummary(file, keys, summary);
-    return FileResult::Success();
+    return {};
 }
 
-FileResult ReadFileSummary(const std::string& path, FileSummary& summary) {
+Result<> ReadFileSummary(const std::string& path, FileSummary& summary) {
     std::string bytes;
     if (auto r = LoadFile(path, bytes); !r) return r;
     FileSummary fresh;
     if (auto r = ParseFileSummary(bytes, fresh); !r) return r;
     fresh.path = path;
     summary = std::move(fresh);
-    return FileResult::Success();
+    return {};
 }
 
-FileResult ParsePuzzleText(std::string_view bytes, PuzzleRecord& record) {
+Result<> ParsePuzzleText(std::string_view bytes, PuzzleRecord& record) {
     return ParseRecord(bytes, {}, record);
 }
 
-FileResult ReadPuzzleFile(const FileSummary& summary, PuzzleRecord& record) {
-    if (!summary.valid) return Unreadable(0, "not a puzzle file");
+Result<> CheckSummary(const FileSummary& summary) {
+    if (summary.sizeText.empty()) return Unreadable(0, "not a puzzle file");
+    if (!summary.valid) return Unreadable(0, SizeOutside(summary.sizeText));
+    return {};
+}
+
+Result<> ReadPuzzleFile(const FileSummary& summary, PuzzleRecord& record) {
+    if (auto r = CheckSummary(summary); !r) return r;
     std::string bytes;
     if (auto r = LoadFile(summary.path, bytes); !r) return r;
     return ParseRecord(bytes, summary.path, record);
 }
 
-FileResult FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
+Result<> FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
     const int width = record.recordWidth;
     const int height = record.recordHeight;
     if (!ValidSize(width, height))
@@ -492,7 +528,7 @@ FileResult FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
     AppendLine(out, " ");
     if (record.symbolCount != 0 || !record.hasPicture) {
         AppendLine(out, kDigitMono);
-        const auto table = [&](const ClueTable& clues, int lines, const char* what) {
+        const auto table = [&](const ClueTable& clues, int lines, const char* what) -> Result<> {
             for (int i = 0; i < lines; ++i) {
                 const std::string line = ClueLineText(clues[i]);
                 // The reader refuses longer lines: better no file than one that cannot be opened.
@@ -502,7 +538,7 @@ FileResult FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
                                         " characters in the file");
                 AppendLine(out, line);
             }
-            return FileResult::Success();
+            return {};
         };
         if (auto r = table(record.SolutionRowClues, height, "row"); !r) return r;
         AppendLine(out, " ");
@@ -517,7 +553,7 @@ FileResult FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
         auto grid = std::make_unique<CellGrid>();
         if (record.gameText) {
             if (auto r = DecodeGameLine(*record.gameText, width, height, *grid); !r)
-                return WriteFailure("the saved game does not fit the puzzle: " + r.what);
+                return WriteFailure("the saved game does not fit the puzzle: " + r.error().reason);
         }
         AppendLine(out, "");
         AppendLine(out, kGameTask);
@@ -551,15 +587,15 @@ FileResult FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
         }
     }
     text = std::move(out);
-    return FileResult::Success();
+    return {};
 }
 
-FileResult WritePuzzleFile(const PuzzleRecord& record, const std::string& path) {
+Result<> WritePuzzleFile(const PuzzleRecord& record, const std::string& path) {
     std::string text;
     if (auto r = FormatPuzzleText(record, text); !r) return r;
     if (std::string error = WriteFileAtomically(path, text); !error.empty())
         return WriteFailure("cannot save " + path + ": " + error);
-    return FileResult::Success();
+    return {};
 }
 
 std::string EncodeGameLine(const CellGrid& grid, int width, int height) {
@@ -588,7 +624,7 @@ std::string EncodeGameLine(const CellGrid& grid, int width, int height) {
     return line;
 }
 
-FileResult DecodeGameLine(std::string_view line, int width, int height, CellGrid& grid) {
+Result<> DecodeGameLine(std::string_view line, int width, int height, CellGrid& grid) {
     if (!ValidSize(width, height)) return Unreadable(0, "saved game for a size outside 1..120");
     auto decoded = std::make_unique<CellGrid>();
     const int cells = width * height;
@@ -614,10 +650,10 @@ FileResult DecodeGameLine(std::string_view line, int width, int height, CellGrid
     });
     if (!problem.empty()) return Unreadable(0, problem);
     grid = *decoded;
-    return FileResult::Success();
+    return {};
 }
 
-FileResult DecodeGameLine(std::string_view line, PuzzleDocument& doc) {
+Result<> DecodeGameLine(std::string_view line, PuzzleDocument& doc) {
     return DecodeGameLine(line, doc.width, doc.height, doc.WorkGrid);
 }
 
@@ -671,13 +707,13 @@ void MakeFileRecord(const PuzzleDocument& doc, PuzzleRecord& record) {
         record.gameText = EncodeGameLine(doc.WorkGrid, doc.width, doc.height);
 }
 
-FileResult WriteDocument(PuzzleDocument& doc, const std::string& path) {
+Result<> WriteDocument(PuzzleDocument& doc, const std::string& path) {
     auto record = std::make_unique<PuzzleRecord>();
     MakeFileRecord(doc, *record);
     if (auto r = WritePuzzleFile(*record, path); !r) return r;
     doc.record.recordWidth = doc.width;
     doc.record.recordHeight = doc.height;
-    return FileResult::Success();
+    return {};
 }
 
 } // namespace tg

@@ -1,6 +1,7 @@
 #include "model/Settings.h"
 
 #include "model/AtomicFile.h"
+#include "model/MessageNumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -104,29 +105,29 @@ constexpr std::string_view kToolbarSection = "[Toolbars]";
 
 } // namespace
 
-SettingsResult KeyValueFile::Load(const std::string& path) {
+Result<> KeyValueFile::Load(const std::string& path) {
     lines_.clear();
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};
-    if (ec) return SettingsResult::Failure(path + ": " + ec.message());
-    if (!fs::is_regular_file(status)) return SettingsResult::Failure(path + ": not a file");
+    if (ec) return Refusal(msg::kCannotOpenFile, 0, path + ": " + ec.message());
+    if (!fs::is_regular_file(status)) return Refusal(msg::kCannotOpenFile, 0, path + ": not a file");
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return SettingsResult::Failure(path + ": " + ec.message());
+    if (ec) return Refusal(msg::kCannotOpenFile, 0, path + ": " + ec.message());
     if (size > kMaxSettingsFileBytes)
-        return SettingsResult::Failure(path + ": too large for a settings file");
+        return Refusal(msg::kUnreadableFile, 0, path + ": too large for a settings file");
 
     std::ifstream in(path, std::ios::binary);
-    if (!in) return SettingsResult::Failure(path + ": cannot be opened");
+    if (!in) return Refusal(msg::kCannotOpenFile, 0, path + ": cannot be opened");
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return SettingsResult::Failure(path + ": cannot be read");
+    if (in.bad()) return Refusal(msg::kCannotOpenFile, 0, path + ": cannot be read");
     *this = Parse(bytes);
     return {};
 }
 
-SettingsResult KeyValueFile::Save(const std::string& path) const {
+Result<> KeyValueFile::Save(const std::string& path) const {
     if (std::string error = WriteFileAtomically(path, Text()); !error.empty())
-        return SettingsResult::Failure(path + ": " + error);
+        return Refusal(0, 0, path + ": " + error);
     return {};
 }
 

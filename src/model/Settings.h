@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -9,16 +11,6 @@
 #include <vector>
 
 namespace tg {
-
-// The outcome of reading or writing a settings file. A missing file is not a failure: it simply
-// leaves every default in place.
-struct SettingsResult {
-    bool ok = true;
-    std::string what; // which file and what went wrong
-
-    explicit operator bool() const { return ok; }
-    static SettingsResult Failure(std::string what) { return {false, std::move(what)}; }
-};
 
 // Settings files far larger than this are not ours; reading them would only waste memory.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
@@ -32,12 +24,13 @@ class KeyValueFile {
     KeyValueFile() = default;
     explicit KeyValueFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-    // Replaces the lines by those of the file. A missing file gives an empty list and succeeds;
+    // Replaces the lines by those of the file. A missing file is not a failure: it simply leaves
+    // every default in place, so it gives an empty list and succeeds;
     // a file that cannot be read or is far too large gives an empty list and a failure.
-    SettingsResult Load(const std::string& path);
+    Result<> Load(const std::string& path);
     // Writes all lines, each ended by a line feed, replacing the file in one step: a failed
     // write leaves the previous file as it was.
-    SettingsResult Save(const std::string& path) const;
+    Result<> Save(const std::string& path) const;
     static KeyValueFile Parse(std::string_view text);
     std::string Text() const;
 

@@ -95,13 +95,13 @@ SettingsFolders ResolveSettingsFolders(const FolderEnvironment& environment) {
     return folders;
 }
 
-SettingsResult CreateSettingsFolders(const SettingsFolders& folders) {
+Result<> CreateSettingsFolders(const SettingsFolders& folders) {
     for (const fs::path& folder :
          {folders.configDir, folders.stylesDir, folders.convertDir, folders.languageDir}) {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec || !IsFolder(folder))
-            return SettingsResult::Failure(folder.string() + ": " + (ec ? ec.message() : "not a folder"));
+            return Refusal(0, 0, folder.string() + ": " + (ec ? ec.message() : "not a folder"));
     }
     return {};
 }

@@ -47,7 +47,7 @@ struct SettingsFolders {
 SettingsFolders ResolveSettingsFolders(const FolderEnvironment& environment);
 
 // Creates the settings folder and its "styles", "convert" and "language" folders when missing.
-SettingsResult CreateSettingsFolders(const SettingsFolders& folders);
+Result<> CreateSettingsFolders(const SettingsFolders& folders);
 
 struct ShippedFilesResult {
     int copied = 0;

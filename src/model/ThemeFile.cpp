@@ -1,6 +1,7 @@
 #include "model/ThemeRecord.h"
 
 #include "model/AtomicFile.h"
+#include "model/MessageNumbers.h"
 #include "model/TextCodec.h"
 
 #include <array>
@@ -282,8 +283,8 @@ std::string* ThemeTextField(ThemeRecord& theme, std::string_view key) {
     return nullptr;
 }
 
-ThemeFileResult ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme) {
-    if (Trim(text).empty()) return {false, "the theme file is empty"};
+Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme) {
+    if (Trim(text).empty()) return Refusal(msg::kUnreadableFile, 0, "the theme file is empty");
     const std::vector<Line> lines = SplitLines(text);
 
     ThemeRecord read;
@@ -314,19 +315,20 @@ ThemeFileResult ParseThemeText(std::string_view text, const std::string& stylesD
     return {};
 }
 
-ThemeFileResult ReadThemeFile(const std::string& path, const std::string& stylesDir, ThemeRecord& theme) {
+Result<> ReadThemeFile(const std::string& path, const std::string& stylesDir, ThemeRecord& theme) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {false, "cannot open " + path};
+    if (!in) return Refusal(msg::kCannotOpenFile, 0, "cannot open " + path);
     // A theme is a page of short lines; anything much larger is not a theme.
     constexpr std::size_t kMaxThemeBytes = 1u << 20;
     std::string text;
     text.resize(kMaxThemeBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return {false, "cannot read " + path};
-    if (text.size() > kMaxThemeBytes) return {false, path + " is too large for a theme file"};
+    if (in.bad()) return Refusal(msg::kCannotOpenFile, 0, "cannot read " + path);
+    if (text.size() > kMaxThemeBytes)
+        return Refusal(msg::kUnreadableFile, 0, path + " is too large for a theme file");
     ThemeRecord read = theme;
-    if (ThemeFileResult result = ParseThemeText(text, stylesDir, read); !result) return result;
+    if (Result<> result = ParseThemeText(text, stylesDir, read); !result) return result;
     read.fileName = fs::path(path).filename().string();
     theme = std::move(read);
     return {};
@@ -351,8 +353,7 @@ std::string FormatThemeText(const ThemeRecord& theme) {
     return text;
 }
 
-ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path,
-                               const std::string& stylesDir) {
+Result<> WriteThemeFile(const ThemeRecord& theme, const std::string& path, const std::string& stylesDir) {
     for (const TextKey& key : kTextKeys) {
         const std::string& source = theme.*key.field;
         if (!key.isPicture || source.empty()) continue;
@@ -368,7 +369,7 @@ ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path
         WriteFileAtomically(target.string(), bytes);
     }
     const std::string failure = WriteFileAtomically(path, FormatThemeText(theme));
-    if (!failure.empty()) return {false, failure};
+    if (!failure.empty()) return Refusal(0, 0, failure);
     return {};
 }
 

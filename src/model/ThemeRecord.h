@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -138,20 +140,13 @@ std::string_view ThemeTextKeyName(int index);
 std::int32_t* ThemeIntegerField(ThemeRecord& theme, std::string_view key);
 std::string* ThemeTextField(ThemeRecord& theme, std::string_view key);
 
-// The outcome of reading or writing a theme file.
-struct ThemeFileResult {
-    bool ok = true;
-    std::string what; // why it failed; empty on success
-    explicit operator bool() const { return ok; }
-};
-
 // Reads theme file text. Keys are matched ignoring case; a missing key or one that is not a
 // number reads as 0 (text keys as empty), unknown lines are ignored. Picture names are taken as
 // files of `stylesDir`. Fails, leaving `theme` untouched, when the text holds no line at all.
-ThemeFileResult ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme);
+Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme);
 
 // Reads the theme file at `path`; on success the theme's fileName is the file's name.
-ThemeFileResult ReadThemeFile(const std::string& path, const std::string& stylesDir, ThemeRecord& theme);
+Result<> ReadThemeFile(const std::string& path, const std::string& stylesDir, ThemeRecord& theme);
 
 // The theme file text: every integer key in decimal in the file's order, then the text keys that
 // are set; picture keys as bare file names.
@@ -160,7 +155,6 @@ std::string FormatThemeText(const ThemeRecord& theme);
 // Writes the theme file to `path` atomically and copies each set picture into `stylesDir` under
 // its own name (pictures already there are left alone), so that the theme travels with its
 // pictures.
-ThemeFileResult WriteThemeFile(const ThemeRecord& theme, const std::string& path,
-                               const std::string& stylesDir);
+Result<> WriteThemeFile(const ThemeRecord& theme, const std::string& path, const std::string& stylesDir);
 
 } // namespace tg

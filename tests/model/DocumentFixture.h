@@ -3,12 +3,12 @@
 // Small builders that let document tests read like the puzzle: clue lines as typed text, pictures
 // as rows of '#' and '.'.
 
+#include "model/ClueText.h"
 #include "model/DocumentOps.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +23,16 @@ inline std::unique_ptr<PuzzleDocument> NewDocument(int width = 20, int height = 
     return doc;
 }
 
-// Writes the blank-separated tokens of `text` and an end value into `line`.
+// Writes the tokens of `text`, typed as in the clue editor, and an end value into `line`. A row
+// of a case table that does not parse fails the test: it would test some other clue.
 inline void SetLine(ClueLine& line, const std::string& text, ClueToken end = EndOfLine) {
     line.fill(0);
-    std::istringstream in(text);
-    std::string piece;
-    std::size_t k = 0;
-    while (in >> piece) {
-        ClueToken t = 0;
-        EXPECT_TRUE(ParseToken(piece, t)) << piece;
-        ASSERT_LT(k, line.size());
-        line[k++] = t;
+    const Result<int> read = ParseClueTokens(text, line);
+    if (!read) {
+        ADD_FAILURE() << "clue \"" << text << "\" does not parse: " << read.error().reason;
+        return;
     }
-    if (k < line.size()) line[k] = end;
+    if (static_cast<std::size_t>(read.value()) < line.size()) line[read.value()] = end;
 }
 
 inline void SetTable(ClueTable& table, const std::vector<std::string>& lines) {

@@ -2,6 +2,8 @@
 
 #include "PuzzleFileFixture.h" // TempFolder
 
+#include "model/InputErrorText.h"
+#include "model/MessageNumbers.h"
 #include "model/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -141,17 +143,19 @@ TEST(MessageTable, RefusedFilesChangeNothing) {
     TempFolder folder;
     WriteFile(folder / "nameless.txt", "245=Error in the clues\n");
     WriteFile(folder / "empty-name.txt", "MainMenuName=\n245=Error in the clues\n");
-    const std::vector<std::pair<fs::path, LanguageStatus>> cases = {
-        {folder / "missing.txt", LanguageStatus::Unreadable},
-        {folder.path(), LanguageStatus::Unreadable},
-        {folder / "nameless.txt", LanguageStatus::NotALanguage},
-        {folder / "empty-name.txt", LanguageStatus::NotALanguage},
+    // 286: the file cannot be read; 288: it reads but is no language.
+    const std::vector<std::pair<fs::path, int>> cases = {
+        {folder / "missing.txt", msg::kCannotOpenFile},
+        {folder.path(), msg::kCannotOpenFile},
+        {folder / "nameless.txt", msg::kUnreadableFile},
+        {folder / "empty-name.txt", msg::kUnreadableFile},
     };
-    for (const auto& [path, status] : cases) {
+    for (const auto& [path, message] : cases) {
         MessageTable table;
-        const LanguageResult result = table.LoadLanguageFile(path);
-        EXPECT_EQ(result.status, status) << path;
-        EXPECT_NE(result.what.find(path.string()), std::string::npos) << result.what;
+        const Result<> result = table.LoadLanguageFile(path);
+        EXPECT_FALSE(result) << path;
+        EXPECT_EQ(result.error().message, message) << path;
+        EXPECT_NE(result.error().reason.find(path.string()), std::string::npos) << result.error().reason;
         EXPECT_TRUE(table.IsBuiltin()) << path;
         EXPECT_EQ(table.Message(245), "Ошибка в условии") << path;
     }
@@ -182,7 +186,9 @@ TEST(MessageTable, ScanAndChooseLanguage) {
     EXPECT_EQ(table.ProductName(), "Teselgrid ");
 
     for (int bad : {2, -2}) {
-        EXPECT_EQ(table.ChooseLanguage(bad).status, LanguageStatus::NoSuchLanguage);
+        const Result<> refused = table.ChooseLanguage(bad);
+        EXPECT_FALSE(refused) << "no such language";
+        EXPECT_EQ(refused.error().message, 0);
         EXPECT_EQ(table.Message(245), "Fehler");
     }
 
@@ -195,11 +201,11 @@ TEST(MessageTable, ScanAndChooseLanguage) {
     // The files change on disk after the menu was built.
     ASSERT_TRUE(table.ChooseLanguage(1));
     fs::remove(folder / "b.txt");
-    EXPECT_EQ(table.ChooseLanguage(1).status, LanguageStatus::Unreadable);
+    EXPECT_EQ(table.ChooseLanguage(1).error().message, msg::kCannotOpenFile) << "unreadable";
     EXPECT_EQ(table.Message(245), "Fehler");
 
     WriteFile(folder / "A.TXT", "245=Error in the clues, name lost\n");
-    EXPECT_EQ(table.ChooseLanguage(0).status, LanguageStatus::NotALanguage);
+    EXPECT_EQ(table.ChooseLanguage(0).error().message, msg::kUnreadableFile) << "not a language";
     EXPECT_TRUE(table.IsBuiltin());
     EXPECT_EQ(table.Message(245), "Ошибка в условии");
     EXPECT_EQ(table.LanguageName(), "");
@@ -232,6 +238,34 @@ TEST(MessageTable, StartLanguagePick) {
     for (const Pick& p : picks)
         EXPECT_EQ(PickStartLanguage(p.stored, p.locale, *p.files), p.expected)
             << p.stored << " / " << p.locale;
+}
+
+// The command line's --lang: a name as the Language menu shows it, case ignored.
+TEST(MessageTable, LanguageByName) {
+    const std::vector<LanguageFile> files = {
+        {"a.txt", "Deutsch", ""}, {"b.txt", "English", ""}, {"c.txt", "English", ""}};
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"English", 2},
+        {"english", 2},
+        {"DEUTSCH", 0},
+        {"Russian", kBuiltinLanguage},
+        {"rUSSIAN", kBuiltinLanguage},
+        {"Engl", kNoLanguage},
+        {"", kNoLanguage},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(FindLanguageByName(files, name), expected) << name;
+}
+
+TEST(MessageTable, UnreadableFileTextNamesTheFileTheLineAndTheReason) {
+    MessageTable table;
+    const std::string m288 = "Не удается прочитать файл. Возможно несовместимый формат.";
+    EXPECT_EQ(
+        UnreadableFileText(table, "/p/house.tsz", {msg::kUnreadableFile, 7, "clue that is not a number"}),
+        m288 + "\n/p/house.tsz:7: clue that is not a number");
+    EXPECT_EQ(UnreadableFileText(table, "/p/x.tsz", {msg::kUnreadableFile, 0, "not a puzzle file"}),
+              m288 + "\n/p/x.tsz: not a puzzle file");
+    EXPECT_EQ(UnreadableFileText(table, "/p/x.tsz", {0, 0, "disk full"}), "/p/x.tsz: disk full");
 }
 
 // The shipped English file must serve every number the built-in catalogue has.

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,18 +44,9 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Sets a record's clue line from typed tokens (blank separated, through ParseToken).
+// Sets a record's clue line from typed tokens.
 inline void SetRecordLine(ClueLine& line, const std::string& typed) {
-    line.fill(0);
-    std::istringstream in(typed);
-    std::string piece;
-    std::size_t k = 0;
-    while (in >> piece) {
-        ClueToken t = 0;
-        ASSERT_TRUE(ParseToken(piece, t)) << piece;
-        line[k++] = t;
-    }
-    if (k < line.size()) line[k] = EndOfLine;
+    SetLine(line, typed, EndOfLine);
 }
 
 // A free-standing record from typed rows and columns; the size follows the tables.

@@ -172,8 +172,8 @@ TEST(PuzzleFileRoundTrip, RandomRecordsComeBackEqual) {
                      std::to_string(record->recordHeight));
         std::string text;
         ASSERT_TRUE(FormatPuzzleText(*record, text));
-        const FileResult read = ParsePuzzleText(text, *back);
-        ASSERT_TRUE(read) << read.what << " at line " << read.line;
+        const Result<> read = ParsePuzzleText(text, *back);
+        ASSERT_TRUE(read) << read.error().reason << " at line " << read.error().line;
         ExpectSameRecord(*record, *back);
         if (testing::Test::HasFailure()) break;
     }

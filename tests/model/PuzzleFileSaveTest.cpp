@@ -51,10 +51,10 @@ TEST(PuzzleFileSave, FailedWriteLeavesThePreviousFileByteForByte) {
     {
         FileSizeLimit limit(100);
         ASSERT_TRUE(limit.active());
-        const FileResult result = WritePuzzleFile(*SmallRecord("1 1"), path);
+        const Result<> result = WritePuzzleFile(*SmallRecord("1 1"), path);
         EXPECT_FALSE(result);
-        EXPECT_EQ(0, result.message) << "no numbered text fits; the reason is in `what`";
-        EXPECT_NE(std::string::npos, result.what.find("kept.tsz")) << result.what;
+        EXPECT_EQ(0, result.error().message) << "no numbered text fits; the reason is the text";
+        EXPECT_NE(std::string::npos, result.error().reason.find("kept.tsz")) << result.error().reason;
     }
     EXPECT_EQ(before, ReadBytes(path));
     EXPECT_EQ(std::vector<std::string>{"kept.tsz"}, folder.Names()) << "no temporary file stays behind";

@@ -187,10 +187,10 @@ TEST(PuzzleFileGameLine, DecodesOrRefusesWithoutTouchingTheGrid) {
     for (const auto& c : cases) {
         CellGrid grid;
         grid.fill(7);
-        const FileResult result = DecodeGameLine(c.line, c.width, c.height, grid);
-        ASSERT_EQ(!c.board.empty(), result.ok) << c.line;
+        const Result<> result = DecodeGameLine(c.line, c.width, c.height, grid);
+        ASSERT_EQ(!c.board.empty(), result.ok()) << c.line;
         if (!result) {
-            EXPECT_EQ(msg::kUnreadableFile, result.message);
+            EXPECT_EQ(msg::kUnreadableFile, result.error().message);
             EXPECT_EQ(7, grid[0]) << c.line << ": a refused line must not touch the grid";
             continue;
         }
@@ -208,9 +208,9 @@ TEST(PuzzleFileWriter, RefusesWhatTheReaderCouldNotReadBack) {
         longLine += "3&7 "; // 31 group tokens of 9 digits: 309 characters
     SetRecordClues(*record, {longLine}, {"1"});
     std::string text = "unchanged";
-    FileResult result = FormatPuzzleText(*record, text);
+    Result<> result = FormatPuzzleText(*record, text);
     EXPECT_FALSE(result);
-    EXPECT_NE(std::string::npos, result.what.find("row 1")) << result.what;
+    EXPECT_NE(std::string::npos, result.error().reason.find("row 1")) << result.error().reason;
     EXPECT_EQ("unchanged", text);
 
     SetRecordClues(*record, {"1"}, {"1"});
@@ -352,9 +352,9 @@ TEST(PuzzleFileReader, PictureSectionsShortLongAndOdd) {
         lines.push_back("[PICTURE MONO]");
         lines.insert(lines.end(), c.section.begin(), c.section.end());
         auto record = NewRecord();
-        const FileResult result = ParsePuzzleText(FileText(lines), *record);
-        ASSERT_EQ(c.readOk, result.ok) << c.name << ": " << result.what;
-        if (!result.ok) continue;
+        const Result<> result = ParsePuzzleText(FileText(lines), *record);
+        ASSERT_EQ(c.readOk, result.ok()) << c.name << ": " << result.error().reason;
+        if (!result) continue;
         EXPECT_EQ(c.hasPicture, record->hasPicture) << c.name;
         if (c.hasPicture) {
             EXPECT_EQ(c.picture, PictureRows(record->SolutionPicture, 4, 4)) << c.name;
@@ -415,10 +415,10 @@ TEST(PuzzleFileReader, RefusesWhatTheFormatDoesNotAllow) {
     for (const auto& c : cases) {
         auto record = NewRecord();
         record->recordWidth = 77;
-        const FileResult result = ParsePuzzleText(FileText(c.lines), *record);
+        const Result<> result = ParsePuzzleText(FileText(c.lines), *record);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_EQ(msg::kUnreadableFile, result.message) << c.name;
-        EXPECT_EQ(c.line, result.line) << c.name << ": " << result.what;
+        EXPECT_EQ(msg::kUnreadableFile, result.error().message) << c.name;
+        EXPECT_EQ(c.line, result.error().line) << c.name << ": " << result.error().reason;
         EXPECT_EQ(77, record->recordWidth) << c.name << ": a refused file must not touch the record";
     }
 
@@ -428,6 +428,125 @@ TEST(PuzzleFileReader, RefusesWhatTheFormatDoesNotAllow) {
         FileText({kMagic, "[SIZE HORIZONTAL]=1", "[SIZE VERTICAL]=1", "[DIGIT MONO]", line300, " ", "1"}),
         *record));
     EXPECT_EQ((std::vector<ClueToken>{1, 1}), Tokens(record->SolutionRowClues[0]));
+}
+
+// A file cut short, as a broken copy or a full disk leaves it, must never open as some other
+// puzzle that a later save would write over the user's file.
+struct CutCase {
+    std::size_t length; // bytes kept of the house example
+    int line;           // where the refusal points, -1 when the cut file still opens
+    const char* reason; // a piece of the reason
+};
+
+TEST(PuzzleFileReader, HouseCutShortIsRefusedSayingWhere) {
+    const std::string house = ReadBytes(std::filesystem::path(TG_TEST_DATA) / ".." / ".." / "resources" /
+                                        "examples" / "01-house.tsz");
+    ASSERT_EQ(296u, house.size());
+    auto whole = NewRecord();
+    ASSERT_TRUE(ParsePuzzleText(house, *whole));
+    const CutCase cases[] = {
+        {20, 1, "not a puzzle file"}, // the magic line itself
+        {71, 4, "middle of line 4"},  // "[SIZE VERTICAL]=1": a 10 x 1 puzzle
+        {79, 0, "neither clues"},     // the size and nothing more
+        {95, 7, "picture ends with the file"},
+        {120, 8, "middle of line 8"},   // inside the picture's numbers
+        {148, 8, "middle of line 8"},   // CR without its LF
+        {200, 14, "middle of line 14"}, // "[TYPE]=10"
+        {225, 17, "middle of line 17"}, // "[COMME"
+        {149, -1, ""},                  // the picture whole, the keys lost: the same puzzle
+        {229, -1, ""},                  // the comment lost
+        {260, -1, ""},                  // half the comment
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        auto record = NewRecord();
+        record->recordWidth = 77;
+        const Result<> read = ParsePuzzleText(std::string_view(house).substr(0, c.length), *record);
+        FileSummary summary;
+        const Result<> summarised = ParseFileSummary(std::string_view(house).substr(0, c.length), summary);
+        if (c.line < 0) {
+            ASSERT_TRUE(read) << read.error().reason;
+            EXPECT_TRUE(summarised);
+            EXPECT_EQ(PictureRows(whole->SolutionPicture, 10, 10),
+                      PictureRows(record->SolutionPicture, 10, 10));
+            continue;
+        }
+        ASSERT_FALSE(read);
+        EXPECT_EQ(msg::kUnreadableFile, read.error().message);
+        EXPECT_EQ(c.line, read.error().line);
+        EXPECT_NE(std::string::npos, read.error().reason.find(c.reason)) << read.error().reason;
+        EXPECT_EQ(77, record->recordWidth) << "a refused file must not touch the record";
+    }
+}
+
+// Every cut of every example and test file either is refused or still gives the same puzzle.
+TEST(PuzzleFileReader, NoCutOfAShippedFileOpensAsAnotherPuzzle) {
+    const std::filesystem::path data(TG_TEST_DATA);
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : {data / ".." / ".." / "resources" / "examples", data / "golden", data / "ui"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".tsz") files.push_back(entry.path());
+    ASSERT_GE(files.size(), 12u);
+    auto whole = NewRecord();
+    auto cut = NewRecord();
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string bytes = ReadBytes(path);
+        ASSERT_TRUE(ParsePuzzleText(bytes, *whole));
+        const int width = whole->recordWidth;
+        const int height = whole->recordHeight;
+        for (std::size_t length = 1; length < bytes.size(); ++length) {
+            const Result<> read = ParsePuzzleText(std::string_view(bytes).substr(0, length), *cut);
+            if (!read) {
+                EXPECT_EQ(msg::kUnreadableFile, read.error().message);
+                continue;
+            }
+            ASSERT_EQ(width, cut->recordWidth) << length;
+            ASSERT_EQ(height, cut->recordHeight) << length;
+            for (int r = 0; r < height; ++r)
+                ASSERT_EQ(Tokens(whole->SolutionRowClues[r]), Tokens(cut->SolutionRowClues[r])) << length;
+            for (int c = 0; c < width; ++c)
+                ASSERT_EQ(Tokens(whole->SolutionColumnClues[c]), Tokens(cut->SolutionColumnClues[c]))
+                    << length;
+            if (cut->hasPicture) {
+                ASSERT_TRUE(whole->hasPicture) << length;
+                ASSERT_EQ(PictureRows(whole->SolutionPicture, width, height),
+                          PictureRows(cut->SolutionPicture, width, height))
+                    << length;
+            }
+        }
+    }
+}
+
+// A size no window can hold is listed with the file's own numbers, but is not valid; a number too
+// large for the file's fields is not read at all. Both say why.
+TEST(PuzzleFileSummary, SizeOutsideTheLimitsIsNotValidAndSaysWhy) {
+    struct Case {
+        const char* width;
+        bool summarised;
+        const char* reason;
+    } cases[] = {
+        {"-5", true, "size -5x3 outside 1..120"},
+        {"0", true, "size 0x3 outside"},
+        {"121", true, "size 121x3 outside"},
+        {"99999", false, "width 99999 outside 1..120"},
+        {"ten", false, "[SIZE HORIZONTAL] is not a number: ten"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::string text = FileText({kMagic, std::string("[SIZE HORIZONTAL]=") + c.width,
+                                           "[SIZE VERTICAL]=3", "[DIGIT MONO]", "1", "1", "1", " ", "1"});
+        FileSummary summary;
+        const Result<> summarised = ParseFileSummary(text, summary);
+        ASSERT_EQ(c.summarised, summarised.ok());
+        const Result<> usable = summarised ? CheckSummary(summary) : summarised;
+        EXPECT_FALSE(usable);
+        EXPECT_FALSE(summary.valid);
+        EXPECT_EQ(msg::kUnreadableFile, usable.error().message);
+        EXPECT_NE(std::string::npos, usable.error().reason.find(c.reason)) << usable.error().reason;
+        auto record = NewRecord();
+        EXPECT_FALSE(ParsePuzzleText(text, *record));
+    }
 }
 
 TEST(PuzzleFileReader, ExtraCluePiecesBeyondSixtyAreDropped) {
@@ -496,9 +615,9 @@ TEST(PuzzleFileSummary, ReadsFromDiskAndRefusesForeignFiles) {
     WriteBytes(folder / "foreign.tsz", "GIF89a....");
     FileSummary summary;
     summary.path = "kept";
-    FileResult result = ReadFileSummary((folder / "foreign.tsz").string(), summary);
+    Result<> result = ReadFileSummary((folder / "foreign.tsz").string(), summary);
     EXPECT_FALSE(result);
-    EXPECT_EQ(msg::kUnreadableFile, result.message);
+    EXPECT_EQ(msg::kUnreadableFile, result.error().message);
     EXPECT_EQ("kept", summary.path);
     EXPECT_FALSE(ReadFileSummary((folder / "missing.tsz").string(), summary));
     EXPECT_FALSE(ReadFileSummary(folder.path().string(), summary)) << "a folder";

@@ -117,9 +117,9 @@ TEST(SettingsFolders, FailuresAreReported) {
     // The settings folder cannot be made where a file stands.
     WriteAll(root / "xdg/teselgrid", "a file, not a folder");
     const SettingsFolders f = ResolveSettingsFolders({root / "bin", root / "xdg", "", "", ""});
-    const SettingsResult result = CreateSettingsFolders(f);
+    const Result<> result = CreateSettingsFolders(f);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.what.find("teselgrid"), std::string::npos);
+    EXPECT_NE(result.error().reason.find("teselgrid"), std::string::npos);
 
     // No shipped files at all: nothing to copy, nothing fails.
     const ShippedFilesResult shipped = InstallShippedFiles(f);

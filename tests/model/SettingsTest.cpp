@@ -101,10 +101,9 @@ TEST(KeyValueFile, LoadAndSave) {
     EXPECT_FALSE(file.Load((folder / "big.ini").string()));
 
     // A failed write keeps the previous file.
-    const SettingsResult failed =
-        KeyValueFile::Parse("A=1").Save((folder / "no" / "such" / "x.ini").string());
+    const Result<> failed = KeyValueFile::Parse("A=1").Save((folder / "no" / "such" / "x.ini").string());
     EXPECT_FALSE(failed);
-    EXPECT_NE(failed.what.find("x.ini"), std::string::npos);
+    EXPECT_NE(failed.error().reason.find("x.ini"), std::string::npos);
 }
 
 TEST(MainSettings, DefaultsWhenNothingIsStored) {

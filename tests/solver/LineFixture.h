@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/ClueText.h"
 #include "model/DocumentOps.h"
 #include "solver/Row.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,15 +41,16 @@ struct LineFixture {
         return CellUnknown;
     }
 
-    // Tokens as typed in the clue editor, separated by blanks.
+    // Tokens as typed in the clue editor. A case whose clue does not parse fails: it would test
+    // some other clue.
     static std::vector<int> ParseClue(const std::string& text) {
-        std::vector<int> clue;
-        std::istringstream in(text);
-        for (std::string piece; in >> piece;) {
-            ClueToken token = 0;
-            if (ParseToken(piece, token)) clue.push_back(token);
+        ClueLine line{};
+        const Result<int> read = ParseClueTokens(text, line);
+        if (!read) {
+            ADD_FAILURE() << "clue \"" << text << "\" does not parse: " << read.error().reason;
+            return {};
         }
-        return clue;
+        return {line.begin(), line.begin() + read.value()};
     }
 
     // The row's solve grid as text, attributed cells shown as '#'.

@@ -123,6 +123,9 @@ class ShellFilesTest : public QObject {
         QTest::newRow("clue that is no number") << QByteArray(
             "KW tesel data file. ver.3  \r\n\r\n[SIZE HORIZONTAL]=2\r\n[SIZE VERTICAL]=1\r\n \r\n"
             "[DIGIT MONO]\r\n1x\r\n \r\n1\r\n1\r\n \r\n\r\n[TYPE]=101\r\n");
+        QTest::newRow("cut short in the picture") << QByteArray(
+            "KW tesel data file. ver.3  \r\n\r\n[SIZE HORIZONTAL]=10\r\n[SIZE VERTICAL]=10\r\n \r\n \r\n"
+            "[PICTURE MONO]\r\n3079,\t 33777,\t 65279,\t 53");
         QTest::newRow("no clues, no picture")
             << QByteArray("KW tesel data file. ver.3\r\n[SIZE HORIZONTAL]=5\r\n");
     }
@@ -134,7 +137,10 @@ class ShellFilesTest : public QObject {
         QVERIFY(ShellHome::WriteText(path, bytes));
         home.script().files = {path};
         QVERIFY(!form->Open());
-        QCOMPARE(home.script().Shown(), QStringList{kUnreadable});
+        // Message 288 first, then the file and what the reader found wrong in it.
+        const QStringList shown = home.script().Shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(kUnreadable + QLatin1Char('\n') + path), qPrintable(shown[0]));
         QCOMPARE(home.script().messages[0].icon, QMessageBox::Warning);
         QVERIFY(form->windows().empty());
         QVERIFY(!form->action(QStringLiteral("save"))->isEnabled());

@@ -3,6 +3,7 @@
 // Builders that let drawing tests read like the puzzle: clue lines as typed text, the WorkGrid as
 // rows of display codes ("0120"), and a theme of plain, easily told apart colours.
 
+#include "model/ClueText.h"
 #include "model/DocumentOps.h"
 #include "model/ThemeRecord.h"
 #include "view/Renderer.h"
@@ -11,23 +12,21 @@
 #include <QTest>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tg::test {
 
+// A clue row of a case that does not parse fails the test: it would draw some other clue.
 inline void SetClueLine(ClueLine& line, const std::string& typed) {
     line.fill(0);
-    std::istringstream in(typed);
-    std::string piece;
-    std::size_t k = 0;
-    while (in >> piece) {
-        ClueToken token = 0;
-        if (!ParseToken(piece, token)) qFatal("bad token %s", piece.c_str());
-        line[k++] = token;
+    const Result<int> read = ParseClueTokens(typed, line);
+    if (!read) {
+        QTest::qFail(("clue \"" + typed + "\" does not parse: " + read.error().reason).c_str(), __FILE__,
+                     __LINE__);
+        return;
     }
-    line[k] = EndOfLine;
+    if (static_cast<std::size_t>(read.value()) < line.size()) line[read.value()] = EndOfLine;
 }
 
 // Documents are a few hundred kilobytes; keep them off the stack.

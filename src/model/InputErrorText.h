@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/MessageTable.h"
+#include "model/Result.h"
+
+#include <string>
+
+namespace tg {
+
+// What the user is told about a file that was not taken: the error's numbered message in the
+// current language, then the file, the line where the reader stopped and what it found there:
+//   Не удается прочитать файл. Возможно несовместимый формат.
+//   /home/ann/house.tsz:7: clue that is not a number
+// Without a line the file is followed by the reason alone; an error without a message number is
+// only the second line.
+std::string UnreadableFileText(const MessageTable& messages, const std::string& path,
+                               const InputError& error);
+
+} // namespace tg
