@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 
+#include "model/HelpFile.h"
 #include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
@@ -66,6 +67,10 @@ void UseStartLanguage(MessageTable& table) {
 }
 
 } // namespace
+
+std::string UserGuidePath() {
+    return HelpFilePath(ProcessFolders(), !Messages().IsBuiltin()).string();
+}
 
 MessageTable& Messages() {
     struct Started {

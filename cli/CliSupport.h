@@ -16,6 +16,10 @@ MessageTable& Messages();
 // a language file's path. Ends the command with exit status 2 when it is neither.
 void UseLanguage(const std::string& nameOrPath);
 
+// The user guide in the language of the texts (the other language's when it ships alone), or an
+// empty text when no guide was found.
+std::string UserGuidePath();
+
 // Prints `text` on standard error and ends the command with `exitCode`.
 [[noreturn]] void Fail(int exitCode, const std::string& text);
 

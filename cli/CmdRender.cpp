@@ -131,7 +131,7 @@ void RegisterRenderCommand(CLI::App& app) {
         if (image.isNull()) Fail(2, "The puzzle's size cannot be drawn");
         QImageWriter writer(QString::fromStdString(options->output), "png");
         if (!writer.write(image))
-            Fail(2, "Cannot write " + options->output + ": " + writer.errorString().toStdString());
+            Fail(1, "Cannot write " + options->output + ": " + writer.errorString().toStdString());
         std::cout << image.width() << "x" << image.height() << "\n";
     });
 }

@@ -145,67 +145,71 @@ void RegisterSolveCommand(CLI::App& app) {
         const DEPOZIT* variants = state->variants.get();
         const int stepCount = state->steps ? state->steps->Count() : 0;
 
-        if (options->json) {
-            nlohmann::ordered_json out = {{"status", status},
-                                          {"result", outcome.result},
-                                          {"level", outcome.level},
-                                          {"linesSolved", outcome.linesSolved},
-                                          {"unknown", unknown}};
-            if (options->grid) out["grid"] = SolveGridText(*doc);
-            if (options->full) {
-                out["variants"] = outcome.variantCount;
-                if (options->grid) {
-                    nlohmann::ordered_json grids = nlohmann::ordered_json::array();
-                    for (int n = 1; n <= outcome.variantCount; ++n)
-                        grids.push_back(variants->VariantText(n));
-                    out["variantGrids"] = grids;
+        // What the run found is printed whether it finished or not; a stopped run then exits 1.
+        [&] {
+            if (options->json) {
+                nlohmann::ordered_json out = {{"status", status},
+                                              {"result", outcome.result},
+                                              {"level", outcome.level},
+                                              {"linesSolved", outcome.linesSolved},
+                                              {"unknown", unknown}};
+                if (options->grid) out["grid"] = SolveGridText(*doc);
+                if (options->full) {
+                    out["variants"] = outcome.variantCount;
+                    if (options->grid) {
+                        nlohmann::ordered_json grids = nlohmann::ordered_json::array();
+                        for (int n = 1; n <= outcome.variantCount; ++n)
+                            grids.push_back(variants->VariantText(n));
+                        out["variantGrids"] = grids;
+                    }
                 }
+                if (options->steps) {
+                    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+                    for (int n = 1; n <= stepCount; ++n)
+                        steps.push_back(StepJson(state->steps->Step(n)));
+                    out["steps"] = steps;
+                }
+                std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+                return;
+            }
+            if (options->full) {
+                std::cout << status << "\n"
+                          << "result: " << static_cast<int>(outcome.result) << "\n"
+                          << "variants: " << outcome.variantCount << "\n";
+                if (options->grid) {
+                    // A run that never stored a variant (logic finished it, or nothing fits) shows its grid.
+                    if (outcome.variantCount == 0)
+                        for (const std::string& row : SolveGridText(*doc))
+                            std::cout << row << "\n";
+                    for (int n = 1; n <= outcome.variantCount; ++n) {
+                        if (n > 1) std::cout << "\n";
+                        for (const std::string& row : variants->VariantText(n))
+                            std::cout << row << "\n";
+                    }
+                }
+                return;
             }
             if (options->steps) {
-                nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+                if (!status.empty()) std::cout << status << "\n";
+                std::cout << "result: " << static_cast<int>(outcome.result) << "\n"
+                          << "steps: " << stepCount << "\n";
                 for (int n = 1; n <= stepCount; ++n)
-                    steps.push_back(StepJson(state->steps->Step(n)));
-                out["steps"] = steps;
-            }
-            std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-            return;
-        }
-        if (options->full) {
-            std::cout << status << "\n"
-                      << "result: " << static_cast<int>(outcome.result) << "\n"
-                      << "variants: " << outcome.variantCount << "\n";
-            if (options->grid) {
-                // A run that never stored a variant (logic finished it, or nothing fits) shows its grid.
-                if (outcome.variantCount == 0)
+                    std::cout << StepText(state->steps->Step(n)) << "\n";
+                if (options->grid)
                     for (const std::string& row : SolveGridText(*doc))
                         std::cout << row << "\n";
-                for (int n = 1; n <= outcome.variantCount; ++n) {
-                    if (n > 1) std::cout << "\n";
-                    for (const std::string& row : variants->VariantText(n))
-                        std::cout << row << "\n";
-                }
+                return;
             }
-            return;
-        }
-        if (options->steps) {
-            if (!status.empty()) std::cout << status << "\n";
-            std::cout << "result: " << static_cast<int>(outcome.result) << "\n"
-                      << "steps: " << stepCount << "\n";
-            for (int n = 1; n <= stepCount; ++n)
-                std::cout << StepText(state->steps->Step(n)) << "\n";
+            std::cout << status << "\n"
+                      << "result: " << static_cast<int>(outcome.result) << "\n"
+                      << "level: " << outcome.level << "\n"
+                      << "lines-solved: " << outcome.linesSolved << "\n"
+                      << "unknown: " << unknown << "\n";
             if (options->grid)
                 for (const std::string& row : SolveGridText(*doc))
                     std::cout << row << "\n";
-            return;
-        }
-        std::cout << status << "\n"
-                  << "result: " << static_cast<int>(outcome.result) << "\n"
-                  << "level: " << outcome.level << "\n"
-                  << "lines-solved: " << outcome.linesSolved << "\n"
-                  << "unknown: " << unknown << "\n";
-        if (options->grid)
-            for (const std::string& row : SolveGridText(*doc))
-                std::cout << row << "\n";
+        }();
+        if (outcome.result == RunResult::Stopped) throw CLI::RuntimeError(1);
     });
 }
 

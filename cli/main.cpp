@@ -16,17 +16,23 @@ int main(int argc, char** argv) {
         "--lang", tg::cli::UseLanguage,
         "Language of the texts: a name from the Language menu (Russian, English; any case) or a "
         "language file. Without it the workbench's choice is used, else the locale's language");
-    app.footer("Exit status:\n"
-               "  0        done; also a solve stopped by --max-seconds or Ctrl+C (it prints result: 0)\n"
-               "  1        new: the puzzle file could not be written\n"
-               "  2        bad input: a file that cannot be read or is no puzzle, a clue that does\n"
-               "           not parse, an unknown language; render: an image that cannot be written\n"
-               "  3        refused: the puzzle cannot be solved as it stands (the message says why)\n"
-               "  70       an internal error (please report it)\n"
-               "  104-114  the command line itself is wrong: 104 a value of the wrong kind, 105 a\n"
-               "           value outside its range, 106 a command or argument missing, 107/108\n"
-               "           options that need or exclude each other, 109 an unexpected argument,\n"
-               "           114 an option without its value");
+    app.footer([] {
+        const std::string guide = tg::cli::UserGuidePath();
+        return std::string(
+                   "Exit status:\n"
+                   "  0        done\n"
+                   "  1        stopped (solve: by --max-seconds or Ctrl+C; it prints what it found and\n"
+                   "           result: 0) or not written (new, render: the output could not be written)\n"
+                   "  2        bad input: a file that cannot be read or is no puzzle, a clue that does\n"
+                   "           not parse, an unknown language\n"
+                   "  3        refused: the puzzle cannot be solved as it stands (the message says why)\n"
+                   "  70       an internal error (please report it)\n"
+                   "  104-114  the command line itself is wrong: 104 a value of the wrong kind, 105 a\n"
+                   "           value outside its range, 106 a command or argument missing, 107/108\n"
+                   "           options that need or exclude each other, 109 an unexpected argument,\n"
+                   "           114 an option without its value") +
+               (guide.empty() ? std::string() : "\n\nUser guide: " + guide);
+    });
 
     tg::cli::RegisterVersionCommand(app);
     tg::cli::RegisterInfoCommand(app);
