@@ -149,6 +149,8 @@ class ViewCanvas : public QWidget {
 TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
     : QWidget(parent), doc_(std::move(doc)), theme_(std::make_unique<ThemeRecord>(DefaultTheme())) {
     if (!doc_) doc_ = std::make_unique<PuzzleDocument>();
+    // A stored preference may hold any size the settings accept; the window draws only its own span.
+    doc_->cellSize = static_cast<std::int16_t>(std::clamp<int>(doc_->cellSize, kMinCellSize, kMaxCellSize));
     ctx_.theme = theme_.get();
     ctx_.doc = doc_.get();
     setFocusPolicy(Qt::StrongFocus);
