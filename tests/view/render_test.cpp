@@ -387,6 +387,54 @@ class RenderTest : public QObject {
         QCOMPARE(d.ctx.rows.pixel(f.clues[1].x, f.clues[1].y + 3), qRgb(0, 0, 128));
     }
 
+    void areasDrawnInPiecesEqualTheWholeDrawing() {
+        // Groups, symbols, position glyphs, a step frame, gradients under the clues and a picture
+        // of all display codes, drawn whole and then in odd-sized pieces (as a window shows them
+        // while scrolling): every pixel must agree.
+        const std::vector<std::string> rows = {"1 3&7 2", "X 1", "2&5", "10 11 12", "+4 3.5", "1"};
+        const std::vector<std::string> columns = {"1 1", "<3 2", ">", "7 88", "3&7", "120", "1", "2 2"};
+        const std::vector<std::string> work = {"01234567", "89012345", "67890123",
+                                               "45678901", "23456789", "01201201"};
+        ThemeRecord theme = PlainTheme();
+        theme.horstyle = 2;
+        theme.verstyle = 3;
+        theme.horcolfrom = theme.vercolfrom = 0xFFFFFF;
+        theme.horcolto = theme.vercolto = 0x404040;
+        theme.fonthordynamic = 10;
+        for (int cell : {7, 16, 31}) {
+            for (int reduction : {-1, 0, 3}) {
+                theme.dxfont = reduction;
+                Drawn whole(Puzzle(rows, columns, work, cell), theme);
+                whole.ctx.step = {true, true, 2, 2, false};
+                DrawAll(whole.ctx);
+                Drawn pieces(Puzzle(rows, columns, work, cell), theme);
+                pieces.ctx.step = whole.ctx.step;
+                for (QImage* back : {&pieces.ctx.mainBack, &pieces.ctx.rowsBack, &pieces.ctx.columnsBack})
+                    back->fill(Qt::magenta); // nothing painted yet
+                BuildCellImages(pieces.ctx.cells, pieces.theme, cell);
+                for (ViewArea area : {ViewArea::Main, ViewArea::Rows, ViewArea::Columns}) {
+                    QImage& image = area == ViewArea::Main   ? pieces.ctx.main
+                                    : area == ViewArea::Rows ? pieces.ctx.rows
+                                                             : pieces.ctx.columns;
+                    const QImage& expected = area == ViewArea::Main   ? whole.ctx.main
+                                             : area == ViewArea::Rows ? whole.ctx.rows
+                                                                      : whole.ctx.columns;
+                    image.fill(Qt::magenta); // what an undrawn piece would show
+                    for (int y = 0; y < image.height(); y += 23)
+                        for (int x = 0; x < image.width(); x += 37) {
+                            const QRect part(x, y, 37, 23);
+                            BuildAreaBackground(pieces.ctx, area, BackgroundReadBy(pieces.ctx, area, part));
+                            DrawAreaPart(pieces.ctx, area, part);
+                        }
+                    QVERIFY2(image == expected, qPrintable(QStringLiteral("area %1 cell %2 reduction %3")
+                                                               .arg(static_cast<int>(area))
+                                                               .arg(cell)
+                                                               .arg(reduction)));
+                }
+            }
+        }
+    }
+
     void positionGlyphsPointAlongTheColumn() {
         auto draw = [](const std::string& typed, bool& drawn) {
             ClueToken token = 0;
