@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -131,11 +132,48 @@ class AreaFonts {
         const QFontMetrics& fm = Metrics(size);
         return {fm.horizontalAdvance(text), fm.height()};
     }
+    // The text drawn alone in a colour, its pen `Pad(size)` pixels from the left and its top one
+    // row down.
+    QImage Alone(const QString& text, int size, const QColor& colour) {
+        Entry& e = Get(size);
+        const QFontMetrics& fm = *e.metrics;
+        const int pad = Pad(size);
+        QImage scratch(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2,
+                       QImage::Format_ARGB32_Premultiplied);
+        scratch.fill(Qt::transparent);
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(e.font);
+        p.setPen(colour);
+        p.drawText(pad, 1 + fm.ascent(), text);
+        return scratch;
+    }
+    int Pad(int size) { return Metrics(size).height(); }
+    // The columns a text's pixels take when drawn, measured once per text and size.
+    InkSpan Ink(const QString& text, int size) {
+        Entry& e = Get(size);
+        if (const auto found = e.ink.find(text); found != e.ink.end()) return found->second;
+        const int pad = Pad(size);
+        const QImage scratch = Alone(text, size, Qt::black);
+        int first = scratch.width(), last = -1;
+        for (int y = 0; y < scratch.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < scratch.width(); ++x)
+                if (qAlpha(line[x]) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        }
+        const InkSpan span = last < 0 ? InkSpan{} : InkSpan{first - pad, last - first + 1};
+        e.ink.emplace(text, span);
+        return span;
+    }
 
   private:
     struct Entry {
         QFont font;
         std::optional<QFontMetrics> metrics;
+        std::map<QString, InkSpan> ink;
     };
     Entry& Get(int size) {
         size = std::clamp(size, 1, kMaxSize - 1);
@@ -340,8 +378,10 @@ class ClueAreaPainter {
     void DrawText(int line, int along, const QString& text, ThemeColour colour, const TokenInfo* glyph) {
         const int c = m_.cell;
         const QPoint cell = CellCorner(line, along);
-        const ClueTextBox box = PlaceClueText(c, cell.x(), cell.y(), base_, ctx_.theme->dxfont,
-                                              [&](int size) { return fonts_.Extent(text, size); });
+        const ClueTextBox box = PlaceClueTextInside(
+            c, cell.x(), cell.y(), base_, ctx_.theme->dxfont,
+            [&](int size) { return fonts_.Extent(text, size); },
+            [&](int size) { return fonts_.Ink(text, size); });
         if (box.size <= 0) return;
         Rgb rgb = ResolveColour(colour).value_or(Rgb{0, 0, 0});
         const bool transparent = colour == kNoColour;
@@ -359,7 +399,18 @@ class ClueAreaPainter {
         p.setBrush(plate ? ToQColor(*plate) : QColor(Qt::transparent));
         if (glyph && DrawTokenGlyph(*glyph, p, cell.x(), cell.y(), c, false, plate.has_value())) return;
         if (plate) p.fillRect(box.x, box.y, box.width, box.height, ToQColor(*plate));
-        if (ink.alpha() != 0) p.drawText(box.x, box.y + fonts_.Metrics(box.size).ascent(), text);
+        if (ink.alpha() == 0) return;
+        if (box.condensed) {
+            // Narrowed into the cell's inner columns: a number too long for a tiny cell.
+            const InkSpan span = fonts_.Ink(text, box.size);
+            const QImage alone = fonts_.Alone(text, box.size, ink);
+            const QImage inked = alone.copy(fonts_.Pad(box.size) + span.left, 0, span.width, alone.height());
+            p.drawImage(cell.x() + 1, box.y - 1,
+                        inked.scaled(std::max(1, c - 2), inked.height(), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation));
+            return;
+        }
+        p.drawText(box.x, box.y + fonts_.Metrics(box.size).ascent(), text);
     }
 
     GroupPainter NewGroup(int line, const PlacedClue& clue, bool singleText) const {

@@ -158,6 +158,50 @@ class RenderTest : public QObject {
         }
     }
 
+    void numbersKeepAFreeColumnOnEachSideOfTheirCell() {
+        // Every number of two and three digits, side by side in rows of clue cells: the column on
+        // each side of a cell and each cell's own edge columns stay background, so that "10" next
+        // to "10" never reads as "1010".
+        std::vector<std::string> rows(4);
+        for (int n = 10; n <= 120; ++n)
+            rows[static_cast<std::size_t>(n < 40    ? 0
+                                          : n < 70  ? 1
+                                          : n < 100 ? 2
+                                                    : 3)] += std::to_string(n) + " ";
+        for (int cell = kMinCellSize; cell <= kMaxCellSize; ++cell) {
+            for (int reduction : {-1, 0, cell / 2}) {
+                ThemeRecord theme = InkOnlyTheme();
+                theme.dxfont = reduction;
+                Drawn d(Puzzle(rows, {"1"}, {}, cell), theme);
+                const GridMetrics& m = d.m();
+                for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+                    std::array<PlacedClue, kMaxLineTokens> placed;
+                    const int count = LayoutClueLine(d.doc->RowClues[static_cast<std::size_t>(line)],
+                                                     d.doc->rowClueDepth, placed);
+                    const int top = CellStart(m, line);
+                    for (int i = 0; i < count; ++i) {
+                        const int x0 = ClueCellStart(m, placed[static_cast<std::size_t>(i)].firstCell);
+                        const QString where =
+                            QStringLiteral("cell %1 reduction %2 token %3")
+                                .arg(cell)
+                                .arg(reduction)
+                                .arg(FormatToken(placed[static_cast<std::size_t>(i)].info, true, true)
+                                         .c_str());
+                        // (The largest reduction may leave a tiny cell's number no size at all.)
+                        QVERIFY2(
+                            reduction == cell / 2 ||
+                                !InkBounds(d.ctx.rows, d.ctx.rowsBack, QRect(x0, top, cell, cell)).isNull(),
+                            qPrintable(where + " drew nothing"));
+                        for (int x : {x0 - 1, x0, x0 + cell - 1, x0 + cell})
+                            QVERIFY2(InkBounds(d.ctx.rows, d.ctx.rowsBack, QRect(x, top - 1, 1, cell + 2))
+                                         .isNull(),
+                                     qPrintable(where + QStringLiteral(" has ink in column %1").arg(x - x0)));
+                    }
+                }
+            }
+        }
+    }
+
     void symbolCluesUseTheSymbolColour() {
         Drawn d(Puzzle({"X 2", "* 3"}, {"<2 1", "4"}, {}, 20), InkOnlyTheme());
         const GridMetrics& m = d.m();
