@@ -401,12 +401,13 @@ class ClueAreaPainter {
         if (plate) p.fillRect(box.x, box.y, box.width, box.height, ToQColor(*plate));
         if (ink.alpha() == 0) return;
         if (box.condensed) {
-            // Narrowed into the cell's inner columns: a number too long for a tiny cell.
+            // Narrowed in between the free columns: a number too long for a tiny cell.
+            const int gap = ClueInkGap(c);
             const InkSpan span = fonts_.Ink(text, box.size);
             const QImage alone = fonts_.Alone(text, box.size, ink);
             const QImage inked = alone.copy(fonts_.Pad(box.size) + span.left, 0, span.width, alone.height());
-            p.drawImage(cell.x() + 1, box.y - 1,
-                        inked.scaled(std::max(1, c - 2), inked.height(), Qt::IgnoreAspectRatio,
+            p.drawImage(cell.x() + gap, box.y - 1,
+                        inked.scaled(std::max(1, c - 2 * gap), inked.height(), Qt::IgnoreAspectRatio,
                                      Qt::SmoothTransformation));
             return;
         }

@@ -159,9 +159,9 @@ class RenderTest : public QObject {
     }
 
     void numbersKeepAFreeColumnOnEachSideOfTheirCell() {
-        // Every number of two and three digits, side by side in rows of clue cells: the column on
-        // each side of a cell and each cell's own edge columns stay background, so that "10" next
-        // to "10" never reads as "1010".
+        // Every number of two and three digits, side by side in rows of clue cells: the line
+        // between two cells and at least one column on each side of it stay background, so that
+        // "10" next to "10" never reads as "1010".
         std::vector<std::string> rows(4);
         for (int n = 10; n <= 120; ++n)
             rows[static_cast<std::size_t>(n < 40    ? 0
@@ -192,10 +192,15 @@ class RenderTest : public QObject {
                             reduction == cell / 2 ||
                                 !InkBounds(d.ctx.rows, d.ctx.rowsBack, QRect(x0, top, cell, cell)).isNull(),
                             qPrintable(where + " drew nothing"));
-                        for (int x : {x0 - 1, x0, x0 + cell - 1, x0 + cell})
-                            QVERIFY2(InkBounds(d.ctx.rows, d.ctx.rowsBack, QRect(x, top - 1, 1, cell + 2))
-                                         .isNull(),
-                                     qPrintable(where + QStringLiteral(" has ink in column %1").arg(x - x0)));
+                        // The free columns at each side of the cell, and the line beyond them.
+                        const int gap = ClueInkGap(cell);
+                        for (const QRect side : {QRect(x0 - 1, top - 1, gap + 1, cell + 2),
+                                                 QRect(x0 + cell - gap, top - 1, gap + 1, cell + 2)})
+                            QVERIFY2(
+                                InkBounds(d.ctx.rows, d.ctx.rowsBack, side).isNull(),
+                                qPrintable(where +
+                                           QStringLiteral(" has ink at column %1")
+                                               .arg(InkBounds(d.ctx.rows, d.ctx.rowsBack, side).x() - x0)));
                     }
                 }
             }
