@@ -1,6 +1,6 @@
 // Drawing a 120 x 120 puzzle with full clue areas: a full redraw of all three areas, the
 // background build that precedes it after a size or theme change, and a one-cell change.
-#include "model/DocumentOps.h"
+#include "BigPuzzle.h"
 #include "model/ThemeRecord.h"
 #include "view/Renderer.h"
 
@@ -10,28 +10,12 @@
 
 #include <cstdlib>
 #include <memory>
-#include <random>
 
 namespace {
 
 using namespace tg;
 
-// A random picture of 120 x 120 with its clues, half the cells shown filled or empty.
-std::unique_ptr<PuzzleDocument> BigPuzzle(int cell) {
-    auto doc = std::make_unique<PuzzleDocument>();
-    CreateDocument(*doc);
-    doc->width = doc->height = 120;
-    std::mt19937 random(7);
-    for (int r = 0; r < 120; ++r)
-        for (int c = 0; c < 120; ++c)
-            doc->PictureGrid[static_cast<std::size_t>(CellIndex(r, c))] = (random() % 5 < 2) ? 1 : 0;
-    CluesFromPicture(*doc);
-    Recount(*doc);
-    for (std::size_t i = 0; i < doc->WorkGrid.size(); ++i)
-        doc->WorkGrid[i] = static_cast<std::uint8_t>(random() % 3);
-    doc->cellSize = static_cast<std::int16_t>(cell);
-    return doc;
-}
+using bench::BigPuzzle;
 
 struct Scene {
     std::unique_ptr<PuzzleDocument> doc;

@@ -581,6 +581,10 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     }
     auto* form = new TDigitForm(std::move(doc));
     form->setFitToPicture(action(QStringLiteral("fitWindow"))->isChecked());
+    // The clue font reduction is the program's: every window starts with it, D and F change it.
+    form->setFontReduction(settings_.dxfont);
+    connect(form, &TDigitForm::FontReductionChanged, this,
+            [this](int reduction) { settings_.dxfont = reduction; });
     auto* window = new TPuzzleWindow(form, slot, messages_);
     slots_[static_cast<std::size_t>(slot)] = window;
     WindowRun* run = window->run();

@@ -131,6 +131,9 @@ struct ClueTextBox {
     int y = 0;
     int width = 0;
     int height = 0;
+    // Too wide for its cell even at the smallest size worth reading: the text is to be drawn
+    // narrowed in between the free columns at the cell's sides (ClueInkGap).
+    bool condensed = false;
 };
 
 // The base font size of a clue area: the cell size, lowered while "88" is wider than a cell and
@@ -165,6 +168,49 @@ ClueTextBox PlaceClueText(int cell, int x0, int y0, int baseSize, int dxfont, Ex
     box.width = w;
     box.height = h;
     return box;
+}
+
+// The ink of a text drawn at a pen position: its first column relative to the pen and its width
+// in columns (0: no ink).
+struct InkSpan {
+    int left = 0;
+    int width = 0;
+};
+
+// The smallest clue font worth reading; a text that does not fit above it is narrowed instead.
+inline constexpr int kMinClueFontSize = 4;
+
+// The free columns kept on each side of a clue text's ink: at least one, and more in larger cells,
+// so that the space between two numbers stays wider than the space between two digits.
+constexpr int ClueInkGap(int cell) {
+    return 1 + cell / 12;
+}
+
+// PlaceClueText, then kept clear of the cell's edges: a text whose ink would come closer to either
+// side than ClueInkGap (two-digit numbers side by side would read as one) is made smaller until it
+// fits, and moved, when needed, so that it lies between the free columns. Below the smallest
+// readable size it is condensed instead. `ink(size)` gives the ink of the text at a pixel size.
+template <class Extent, class Ink>
+ClueTextBox PlaceClueTextInside(int cell, int x0, int y0, int baseSize, int dxfont, Extent extent, Ink ink) {
+    const int gap = ClueInkGap(cell);
+    const int low = x0 + gap, high = x0 + cell - 1 - gap; // the columns the ink may take
+    for (int base = baseSize;; --base) {
+        ClueTextBox box = PlaceClueText(cell, x0, y0, base, dxfont, extent);
+        if (box.size <= 0) return box;
+        const InkSpan span = ink(box.size);
+        if (span.width > high - low + 1) {
+            if (box.size > kMinClueFontSize && base > 1) continue;
+            box.condensed = true;
+            return box;
+        }
+        if (span.width == 0) return box;
+        const int first = box.x + span.left, last = first + span.width - 1;
+        if (first < low)
+            box.x += low - first;
+        else if (last > high)
+            box.x -= last - high;
+        return box;
+    }
 }
 
 // --- Step frame ----------------------------------------------------------------------------

@@ -25,11 +25,6 @@ QImage KeyedPicture(const QImage& picture, QRgb key) {
     return keyed;
 }
 
-void FillFlat(QImage& target, ThemeColour colour) {
-    const std::optional<Rgb> rgb = ResolveColour(colour);
-    target.fill(rgb ? ToQColor(*rgb) : ButtonFace());
-}
-
 void DrawPlaced(QPainter& p, const QImage& picture, int placement, int w, int h) {
     const int pw = picture.width(), ph = picture.height();
     switch (placement) {
@@ -102,25 +97,42 @@ void FillGradient(QPainter& p, int width, int height, ThemeColour from, ThemeCol
     if (span <= 0) return;
     const Rgb a = ResolveColour(from).value_or(Rgb::Unpack(kButtonFaceRgb));
     const Rgb b = ResolveColour(to).value_or(Rgb::Unpack(kButtonFaceRgb));
+    // Lines the painter's clip leaves out are not drawn at all: a part of a large area costs
+    // only its own lines.
+    const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
     if (direction == 0) {
-        for (int y = y0; y < y0 + height; ++y)
+        const int first = clip.isNull() ? y0 : std::max(y0, clip.top());
+        const int last = clip.isNull() ? y0 + height : std::min(y0 + height, clip.bottom() + 1);
+        for (int y = first; y < last; ++y)
             p.fillRect(x0, y, width, 1, ToQColor(GradientColourAt(a, b, span, y)));
     } else {
-        for (int x = x0; x < x0 + width; ++x)
+        const int first = clip.isNull() ? x0 : std::max(x0, clip.left());
+        const int last = clip.isNull() ? x0 + width : std::min(x0 + width, clip.right() + 1);
+        for (int x = first; x < last; ++x)
             p.fillRect(x, y0, 1, height, ToQColor(GradientColourAt(a, b, span, x)));
     }
 }
 
-void PaintBackground(QImage& target, const BackgroundSpec& spec) {
+void PaintBackground(QImage& target, const BackgroundSpec& spec, const QRect& part) {
     const StyleWord style = StyleWord::Unpack(spec.styleWord);
     const int w = target.width(), h = target.height();
     if (w == 0 || h == 0) return;
+    const QRect area = part.isNull() ? target.rect() : part & target.rect();
+    if (area.isEmpty()) return;
     QPainter p(&target);
+    p.setClipRect(area);
+    // Flat fills replace what was there, as QImage::fill does.
+    const auto flat = [&](const QColor& colour) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, colour);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    };
     switch (style.style) {
-    case StyleColour:
-        p.end();
-        FillFlat(target, spec.colour);
+    case StyleColour: {
+        const std::optional<Rgb> rgb = ResolveColour(spec.colour);
+        flat(rgb ? ToQColor(*rgb) : ButtonFace());
         return;
+    }
     case StyleGradientAcross:
         FillGradient(p, w, h, spec.from, spec.to, 1);
         return;
@@ -131,14 +143,12 @@ void PaintBackground(QImage& target, const BackgroundSpec& spec) {
     case StyleCommonPicture:
         break;
     default:
-        p.end();
-        target.fill(ButtonFace());
+        flat(ButtonFace());
         return;
     }
     if (!spec.picture || spec.picture->isNull() || spec.picture->width() == 0) {
         // A picture style whose picture could not be read: the plain face, not stale pixels.
-        p.end();
-        target.fill(ButtonFace());
+        flat(ButtonFace());
         return;
     }
     const QImage& picture = *spec.picture;

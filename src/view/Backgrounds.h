@@ -34,7 +34,9 @@ struct BackgroundSpec {
     const QImage* picture = nullptr;
     std::int32_t transparency = 0;
 };
-void PaintBackground(QImage& target, const BackgroundSpec& spec);
+// Only the pixels inside `part` are painted (all of them for a null part); they come out as a
+// whole painting makes them.
+void PaintBackground(QImage& target, const BackgroundSpec& spec, const QRect& part = QRect());
 
 // The puzzle window's background (childstyle) and the main window's (mainstyle) at a size.
 // Pictures are loaded here; one that cannot be read leaves the background plain.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace {
 // Texts, clue lines and group frames are drawn on the overlay; pixels of exactly this colour
 // never reach the area (the old program's transparent key, which themes may rely on).
 constexpr QRgb kOverlayKey = qRgb(16, 0, 0);
+
+// How far beyond a clue area's part its overlay is drawn: a whole clue cell and a little more, so
+// that every text, frame and group member that reaches the part is drawn whole.
+int ClueDrawingMargin(int cell) {
+    return cell + 4;
+}
 constexpr int kFramePlate = 10;
 
 // A theme colour as the overlay draws it: "no colour" and the key colour itself draw nothing,
@@ -33,18 +40,19 @@ void SizeImage(QImage& image, int w, int h, QImage::Format format = QImage::Form
     if (image.width() != w || image.height() != h || image.format() != format) image = QImage(w, h, format);
 }
 
-// Copies `from` into `to`, reusing `to`'s pixels: the large areas are redrawn often, and fresh
-// allocations of that size cost more than the drawing.
-void CopyInto(QImage& to, const QImage& from) {
-    if (to.size() != from.size() || to.format() != from.format()) {
-        to = from.copy();
-        return;
-    }
-    if (from.isNull()) return;
-    uchar* bits = to.bits(); // detaches when shared, so copies held elsewhere stay as they were
-    const qsizetype bytes = std::min(to.bytesPerLine(), from.bytesPerLine());
-    for (int y = 0; y < from.height(); ++y)
-        std::memcpy(bits + y * to.bytesPerLine(), from.constScanLine(y), static_cast<std::size_t>(bytes));
+// The pixels of `rect` from `from` into `to` (both of one size and format).
+void CopyRect(QImage& to, const QImage& from, const QRect& rect) {
+    const QRect r = rect & to.rect() & from.rect();
+    if (r.isEmpty() || to.format() != from.format()) return;
+    const int bytes = r.width() * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + r.left() * 4, from.constScanLine(y) + r.left() * 4,
+                    static_cast<std::size_t>(bytes));
+}
+
+// A full area is drawn by the same code as any part of it, with the whole area as the part.
+QRect Whole(const QImage& image) {
+    return image.rect();
 }
 
 // One grid direction's lines across an area: vertical lines for `columns`, else horizontal.
@@ -83,18 +91,20 @@ void DrawPolyline(QPainter& p, const FrameLine& line, ThemeColour colour, int wi
     p.drawPolyline(points, 4);
 }
 
-void DrawStepFrame(DrawContext& ctx) {
+// The step frame's part on one area: across the grid, or round the line's clues on the clue
+// area of the step's direction.
+void DrawStepFrame(DrawContext& ctx, ViewArea area, const QRect& clip) {
     const StepFrameState& s = ctx.step;
+    if (!s.shown) return;
+    if (area == ViewArea::Rows && !s.isRow) return;
+    if (area == ViewArea::Columns && s.isRow) return;
     const int count = s.isRow ? ctx.layout.height : ctx.layout.width;
     if (s.line < 0 || s.line >= count) return;
     const StepFrameLines f = StepFrame(ctx.layout, s.isRow, s.line, std::max(0, s.blocks));
     const ThemeColour colour = s.applied ? ctx.theme->ramkaafter : ctx.theme->ramkabefore;
-    {
-        QPainter p(&ctx.main);
-        DrawPolyline(p, f.grid, colour, f.penWidth);
-    }
-    QPainter p(s.isRow ? &ctx.rows : &ctx.columns);
-    DrawPolyline(p, f.clues, colour, f.penWidth);
+    QPainter p(area == ViewArea::Main ? &ctx.main : area == ViewArea::Rows ? &ctx.rows : &ctx.columns);
+    p.setClipRect(clip);
+    DrawPolyline(p, area == ViewArea::Main ? f.grid : f.clues, colour, f.penWidth);
 }
 
 void DrawCell(QPainter& p, const DrawContext& ctx, int row, int column, std::uint8_t code) {
@@ -122,11 +132,48 @@ class AreaFonts {
         const QFontMetrics& fm = Metrics(size);
         return {fm.horizontalAdvance(text), fm.height()};
     }
+    // The text drawn alone in a colour, its pen `Pad(size)` pixels from the left and its top one
+    // row down.
+    QImage Alone(const QString& text, int size, const QColor& colour) {
+        Entry& e = Get(size);
+        const QFontMetrics& fm = *e.metrics;
+        const int pad = Pad(size);
+        QImage scratch(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2,
+                       QImage::Format_ARGB32_Premultiplied);
+        scratch.fill(Qt::transparent);
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(e.font);
+        p.setPen(colour);
+        p.drawText(pad, 1 + fm.ascent(), text);
+        return scratch;
+    }
+    int Pad(int size) { return Metrics(size).height(); }
+    // The columns a text's pixels take when drawn, measured once per text and size.
+    InkSpan Ink(const QString& text, int size) {
+        Entry& e = Get(size);
+        if (const auto found = e.ink.find(text); found != e.ink.end()) return found->second;
+        const int pad = Pad(size);
+        const QImage scratch = Alone(text, size, Qt::black);
+        int first = scratch.width(), last = -1;
+        for (int y = 0; y < scratch.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < scratch.width(); ++x)
+                if (qAlpha(line[x]) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        }
+        const InkSpan span = last < 0 ? InkSpan{} : InkSpan{first - pad, last - first + 1};
+        e.ink.emplace(text, span);
+        return span;
+    }
 
   private:
     struct Entry {
         QFont font;
         std::optional<QFontMetrics> metrics;
+        std::map<QString, InkSpan> ink;
     };
     Entry& Get(int size) {
         size = std::clamp(size, 1, kMaxSize - 1);
@@ -172,27 +219,37 @@ class ClueAreaPainter {
         : ctx_(ctx), rows_(rowArea), m_(ctx.layout.metrics), keys_(Keys(ctx, rowArea)),
           fonts_(*keys_.font, keys_.bold, keys_.italic) {}
 
-    void Draw() {
+    // Draws the pixels of `clip`. Everything that can reach them (texts, group frames and the
+    // members they lift and put back) is drawn whole on the overlay around the clip, so that a
+    // part comes out exactly as the full area does.
+    void Draw(const QRect& clip) {
         QImage& area = rows_ ? ctx_.rows : ctx_.columns;
         const QImage& back = *keys_.back;
-        CopyInto(area, back);
         QImage& overlay = rows_ ? ctx_.rowsOverlay : ctx_.columnsOverlay;
         SizeImage(overlay, area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
-        overlay.fill(Qt::transparent);
         if (area.isNull()) return;
+        const QRect part = clip & area.rect();
+        if (part.isEmpty()) return;
+        CopyRect(area, back, part);
+        const int margin = ClueDrawingMargin(m_.cell);
+        reach_ = part.adjusted(-margin, -margin, margin, margin) & area.rect();
 
         const int c = m_.cell;
         base_ =
             BaseClueFontSize(c, [this](int size) { return fonts_.Extent(QStringLiteral("88"), size).first; });
 
         QPainter p(&overlay);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(reach_, Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRect(reach_);
         p.setRenderHint(QPainter::TextAntialiasing);
         painter_ = &p;
         const int lines = rows_ ? ctx_.layout.height : ctx_.layout.width;
         const ClueTable& table = rows_ ? (ctx_.rowTable ? *ctx_.rowTable : ctx_.doc->RowClues)
                                        : (ctx_.columnTable ? *ctx_.columnTable : ctx_.doc->ColumnClues);
         for (int line = 0; line < lines; ++line)
-            DrawLine(line, table[static_cast<std::size_t>(line)]);
+            if (Reaches(CellStart(m_, line), c, false)) DrawLine(line, table[static_cast<std::size_t>(line)]);
 
         DrawAreaLines(p);
         FinishGroups(p);
@@ -200,7 +257,9 @@ class ClueAreaPainter {
         painter_ = nullptr;
 
         QPainter onto(&area);
-        onto.drawImage(0, 0, overlay);
+        onto.drawImage(part.topLeft(), overlay, part);
+        onto.end();
+        DrawStepFrame(ctx_, rows_ ? ViewArea::Rows : ViewArea::Columns, part);
     }
 
   private:
@@ -226,6 +285,15 @@ class ClueAreaPainter {
         return (*table)[static_cast<std::size_t>(line)][static_cast<std::size_t>(block)];
     }
 
+    // Whether the span [start - 4, start + length + 4) along (or across) the lines meets the
+    // pixels being drawn: a text may stand out of its cell a little, a group frame by a pixel.
+    bool Reaches(int start, int length, bool alongLine) const {
+        const bool alongX = rows_ == alongLine;
+        const int low = alongX ? reach_.left() : reach_.top();
+        const int high = alongX ? reach_.right() : reach_.bottom();
+        return start + length + 4 > low && start - 4 <= high;
+    }
+
     void DrawLine(int line, const ClueLine& clues) {
         const int depth = rows_ ? ctx_.layout.rowDepth : ctx_.layout.columnDepth;
         const int count = LayoutClueLine(clues, depth, placed_);
@@ -234,6 +302,9 @@ class ClueAreaPainter {
             const PlacedClue& clue = placed_[static_cast<std::size_t>(i)];
             const int block = clue.firstCell - firstBlockCell;
             if (clue.firstCell < 0 || !clue.valid) continue;
+            const int start = ClueCellStart(m_, clue.firstCell);
+            const int end = ClueCellStart(m_, clue.firstCell + clue.cells - 1) + m_.cell;
+            if (!Reaches(start, end - start, true)) continue;
             DrawToken(line, i, clue, MarkWord(line, block));
         }
     }
@@ -307,8 +378,10 @@ class ClueAreaPainter {
     void DrawText(int line, int along, const QString& text, ThemeColour colour, const TokenInfo* glyph) {
         const int c = m_.cell;
         const QPoint cell = CellCorner(line, along);
-        const ClueTextBox box = PlaceClueText(c, cell.x(), cell.y(), base_, ctx_.theme->dxfont,
-                                              [&](int size) { return fonts_.Extent(text, size); });
+        const ClueTextBox box = PlaceClueTextInside(
+            c, cell.x(), cell.y(), base_, ctx_.theme->dxfont,
+            [&](int size) { return fonts_.Extent(text, size); },
+            [&](int size) { return fonts_.Ink(text, size); });
         if (box.size <= 0) return;
         Rgb rgb = ResolveColour(colour).value_or(Rgb{0, 0, 0});
         const bool transparent = colour == kNoColour;
@@ -326,7 +399,19 @@ class ClueAreaPainter {
         p.setBrush(plate ? ToQColor(*plate) : QColor(Qt::transparent));
         if (glyph && DrawTokenGlyph(*glyph, p, cell.x(), cell.y(), c, false, plate.has_value())) return;
         if (plate) p.fillRect(box.x, box.y, box.width, box.height, ToQColor(*plate));
-        if (ink.alpha() != 0) p.drawText(box.x, box.y + fonts_.Metrics(box.size).ascent(), text);
+        if (ink.alpha() == 0) return;
+        if (box.condensed) {
+            // Narrowed in between the free columns: a number too long for a tiny cell.
+            const int gap = ClueInkGap(c);
+            const InkSpan span = fonts_.Ink(text, box.size);
+            const QImage alone = fonts_.Alone(text, box.size, ink);
+            const QImage inked = alone.copy(fonts_.Pad(box.size) + span.left, 0, span.width, alone.height());
+            p.drawImage(cell.x() + gap, box.y - 1,
+                        inked.scaled(std::max(1, c - 2 * gap), inked.height(), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation));
+            return;
+        }
+        p.drawText(box.x, box.y + fonts_.Metrics(box.size).ascent(), text);
     }
 
     GroupPainter NewGroup(int line, const PlacedClue& clue, bool singleText) const {
@@ -441,6 +526,7 @@ class ClueAreaPainter {
     AreaKeys keys_;
     AreaFonts fonts_;
     int base_ = 0;
+    QRect reach_; // the overlay pixels drawn: the part and the margin round it
     QPainter* painter_ = nullptr;
     std::array<PlacedClue, kMaxLineTokens> placed_{};
     std::vector<GroupPainter> groups_;
@@ -472,17 +558,24 @@ void LoadAreaPictures(DrawContext& ctx) {
     load(ctx.columnsPicture, StyleWord::Unpack(t.verstyle).style == StylePicture, t.verpic, t.verHSV);
 }
 
-void BuildAreaBackgrounds(DrawContext& ctx) {
+bool SharedBackground(const DrawContext& ctx) {
+    return StyleWord::Unpack(ctx.theme->taskstyle).style == StyleCommonPicture && !ctx.mainPicture.isNull();
+}
+
+void SizeAreaBackgrounds(DrawContext& ctx) {
     if (!ctx.laidOut) return;
-    const ThemeRecord& t = *ctx.theme;
     const ViewLayout& l = ctx.layout;
     SizeImage(ctx.mainBack, l.grid.width, l.grid.height);
     SizeImage(ctx.rowsBack, l.rowClues.width, l.rowClues.height);
     SizeImage(ctx.columnsBack, l.columnClues.width, l.columnClues.height);
+}
 
-    const StyleWord task = StyleWord::Unpack(t.taskstyle);
-    if (task.style == StyleCommonPicture && !ctx.mainPicture.isNull()) {
-        // One picture behind all three areas, cut apart where they lie.
+void BuildAreaBackground(DrawContext& ctx, ViewArea area, const QRect& part) {
+    if (!ctx.laidOut) return;
+    const ThemeRecord& t = *ctx.theme;
+    if (SharedBackground(ctx)) {
+        // One picture behind all three areas, cut apart where they lie: built whole, always.
+        const ViewLayout& l = ctx.layout;
         QImage all(l.panelWidth, l.panelHeight, QImage::Format_RGB32);
         PaintBackground(
             all, {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task});
@@ -492,12 +585,43 @@ void BuildAreaBackgrounds(DrawContext& ctx) {
             all.copy(l.columnClues.x, l.columnClues.y, l.columnClues.width, l.columnClues.height);
         return;
     }
-    PaintBackground(ctx.mainBack,
-                    {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task});
-    PaintBackground(ctx.rowsBack,
-                    {t.horstyle, t.horcolor, t.horcolfrom, t.horcolto, &ctx.rowsPicture, t.trans_hor});
-    PaintBackground(ctx.columnsBack,
-                    {t.verstyle, t.vercolor, t.vercolfrom, t.vercolto, &ctx.columnsPicture, t.trans_ver});
+    switch (area) {
+    case ViewArea::Main:
+        PaintBackground(
+            ctx.mainBack,
+            {t.taskstyle, t.taskcolor, t.taskcolfrom, t.taskcolto, &ctx.mainPicture, t.trans_task}, part);
+        break;
+    case ViewArea::Rows:
+        PaintBackground(ctx.rowsBack,
+                        {t.horstyle, t.horcolor, t.horcolfrom, t.horcolto, &ctx.rowsPicture, t.trans_hor},
+                        part);
+        break;
+    case ViewArea::Columns:
+        PaintBackground(ctx.columnsBack,
+                        {t.verstyle, t.vercolor, t.vercolfrom, t.vercolto, &ctx.columnsPicture, t.trans_ver},
+                        part);
+        break;
+    }
+}
+
+void BuildAreaBackgrounds(DrawContext& ctx) {
+    if (!ctx.laidOut) return;
+    SizeAreaBackgrounds(ctx);
+    if (SharedBackground(ctx)) {
+        BuildAreaBackground(ctx, ViewArea::Main, QRect());
+        return;
+    }
+    BuildAreaBackground(ctx, ViewArea::Main, Whole(ctx.mainBack));
+    BuildAreaBackground(ctx, ViewArea::Rows, Whole(ctx.rowsBack));
+    BuildAreaBackground(ctx, ViewArea::Columns, Whole(ctx.columnsBack));
+}
+
+QRect BackgroundReadBy(const DrawContext& ctx, ViewArea area, const QRect& part) {
+    if (area == ViewArea::Main) return part;
+    // A text's colour follows the background under its whole box, which may stand out of the
+    // overlay's margin by as much again.
+    const int margin = 2 * ClueDrawingMargin(ctx.layout.metrics.cell);
+    return part.adjusted(-margin, -margin, margin, margin);
 }
 
 void DrawGridLines(DrawContext& ctx) {
@@ -507,22 +631,47 @@ void DrawGridLines(DrawContext& ctx) {
                  ctx.theme->taskline, ctx.theme->tasksep);
 }
 
-void DrawMainArea(DrawContext& ctx) {
+void DrawAreaPart(DrawContext& ctx, ViewArea area, const QRect& part) {
     if (!ctx.laidOut) return;
-    CopyInto(ctx.main, ctx.mainBack);
-    DrawGridLines(ctx);
-    BuildCellImages(ctx.cells, *ctx.theme, ctx.layout.metrics.cell);
+    if (area == ViewArea::Rows) {
+        ClueAreaPainter(ctx, true).Draw(part);
+        return;
+    }
+    if (area == ViewArea::Columns) {
+        ClueAreaPainter(ctx, false).Draw(part);
+        return;
+    }
+    const QRect r = part & ctx.main.rect();
+    if (r.isEmpty()) return;
+    CopyRect(ctx.main, ctx.mainBack, r);
+    const ViewLayout& l = ctx.layout;
+    const GridMetrics& m = l.metrics;
+    if (ctx.cells.cellSize != m.cell) BuildCellImages(ctx.cells, *ctx.theme, m.cell);
     {
         QPainter p(&ctx.main);
+        p.setClipRect(r);
+        TwoPassLines(p, m, true, l.width, true, l.height, l.grid.width, l.grid.height, ctx.theme->taskline,
+                     ctx.theme->tasksep);
+        // Only the cells that meet the part.
+        const int top = std::max(0, GridIndexAt(m, r.top(), l.height) - 1);
+        const int bottom = std::min(l.height - 1, GridIndexAt(m, r.bottom(), l.height) + 1);
+        const int left = std::max(0, GridIndexAt(m, r.left(), l.width) - 1);
+        const int right = std::min(l.width - 1, GridIndexAt(m, r.right(), l.width) + 1);
         const CellGrid& work = ctx.doc->WorkGrid;
-        for (int row = 0; row < ctx.layout.height; ++row)
-            for (int column = 0; column < ctx.layout.width; ++column)
+        for (int row = top; row <= bottom; ++row)
+            for (int column = left; column <= right; ++column)
                 DrawCell(p, ctx, row, column, work[static_cast<std::size_t>(CellIndex(row, column))]);
     }
+    DrawStepFrame(ctx, ViewArea::Main, r);
+}
+
+void DrawMainArea(DrawContext& ctx) {
+    if (!ctx.laidOut) return;
+    BuildCellImages(ctx.cells, *ctx.theme, ctx.layout.metrics.cell);
+    DrawAreaPart(ctx, ViewArea::Main, Whole(ctx.main));
     if (ctx.step.shown) {
         DrawRowClues(ctx);
         DrawColumnClues(ctx);
-        DrawStepFrame(ctx);
     }
 }
 
@@ -545,12 +694,26 @@ QRegion RedrawChangedCells(DrawContext& ctx, const CellGrid& previous) {
     return changed;
 }
 
+QRegion ChangedCells(const DrawContext& ctx, const CellGrid& previous) {
+    QRegion changed;
+    if (!ctx.laidOut) return changed;
+    const GridMetrics& m = ctx.layout.metrics;
+    const CellGrid& work = ctx.doc->WorkGrid;
+    for (int row = 0; row < ctx.layout.height; ++row)
+        for (int column = 0; column < ctx.layout.width; ++column) {
+            const auto index = static_cast<std::size_t>(CellIndex(row, column));
+            if (work[index] != previous[index])
+                changed += QRect(CellStart(m, column), CellStart(m, row), m.cell, m.cell);
+        }
+    return changed;
+}
+
 void DrawRowClues(DrawContext& ctx) {
-    if (ctx.laidOut) ClueAreaPainter(ctx, true).Draw();
+    if (ctx.laidOut) ClueAreaPainter(ctx, true).Draw(Whole(ctx.rows));
 }
 
 void DrawColumnClues(DrawContext& ctx) {
-    if (ctx.laidOut) ClueAreaPainter(ctx, false).Draw();
+    if (ctx.laidOut) ClueAreaPainter(ctx, false).Draw(Whole(ctx.columns));
 }
 
 void DrawAll(DrawContext& ctx) {

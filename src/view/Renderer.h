@@ -68,6 +68,9 @@ struct DrawContext {
     ClueMarkView marks;
 };
 
+// The three areas of a view.
+enum class ViewArea { Main, Rows, Columns };
+
 // Lays the areas out for the document's size, clue depths and cell size with the context's
 // theme, and sizes the area bitmaps. False when the size cannot be laid out; the previous layout
 // stays.
@@ -79,6 +82,24 @@ void LoadAreaPictures(DrawContext& ctx);
 
 // Paints the three backgrounds from the theme at the current layout.
 void BuildAreaBackgrounds(DrawContext& ctx);
+
+// A view that shows only part of a large puzzle draws only that part: the pieces below draw any
+// rectangle of an area exactly as the whole area's drawing makes it.
+// Sizes the three backgrounds to the layout without painting them.
+void SizeAreaBackgrounds(DrawContext& ctx);
+// Paints one area's background inside `part`. A picture common to all three areas is painted
+// whole, into all three, whatever the part.
+void BuildAreaBackground(DrawContext& ctx, ViewArea area, const QRect& part);
+// True when one picture spans all three backgrounds (they are then built together).
+bool SharedBackground(const DrawContext& ctx);
+// The background pixels that drawing `part` of an area reads; they must be built first.
+QRect BackgroundReadBy(const DrawContext& ctx, ViewArea area, const QRect& part);
+// Draws the pixels of `part` of an area: for the grid its background, lines, cells and step frame
+// (the cell images must have been built for the current size and theme), for a clue area its
+// background, texts, lines, groups and step frame.
+void DrawAreaPart(DrawContext& ctx, ViewArea area, const QRect& part);
+// The cells whose code differs from `previous`, in main-area pixels.
+QRegion ChangedCells(const DrawContext& ctx, const CellGrid& previous);
 
 // The grid lines of the main bitmap, ordinary lines first and separators over them.
 void DrawGridLines(DrawContext& ctx);

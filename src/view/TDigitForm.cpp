@@ -59,8 +59,8 @@ QPolygon PanelOutline(const ViewLayout& l, int grow) {
 // coordinates.
 class AreaBox : public QWidget {
   public:
-    AreaBox(TDigitForm* form, const QImage* image, QWidget* parent)
-        : QWidget(parent), form_(form), image_(image) {
+    AreaBox(TDigitForm* form, ViewArea area, const QImage* image, QWidget* parent)
+        : QWidget(parent), form_(form), area_(area), image_(image) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
@@ -68,6 +68,7 @@ class AreaBox : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override {
+        form_->DrawPending(area_, event->rect());
         QPainter p(this);
         p.drawImage(event->rect(), *image_, event->rect());
     }
@@ -81,6 +82,7 @@ class AreaBox : public QWidget {
   private:
     QPoint ToPanel(QMouseEvent* e) const { return mapTo(form_->panel(), e->position().toPoint()); }
     TDigitForm* form_;
+    ViewArea area_;
     const QImage* image_;
 };
 
@@ -104,7 +106,16 @@ class ViewCanvas : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        if (background_.size() != size() && theme_) background_ = Background();
+        if (background_.size() != size() && theme_) {
+            // As large as the whole scroll box content, which grows with the puzzle: painted only
+            // where it is shown.
+            background_ = QImage(size(), QImage::Format_RGB32);
+            unpainted_ = QRegion(background_.rect());
+        }
+        if (const QRegion todo = unpainted_ & event->rect(); !todo.isEmpty()) {
+            PaintBackground(background_, Spec(), todo.boundingRect());
+            unpainted_ -= todo.boundingRect();
+        }
         p.drawImage(event->rect(), background_, event->rect());
         const ViewLayout& l = form_->layout();
         if (!form_->ctx_.laidOut) return;
@@ -131,16 +142,18 @@ class ViewCanvas : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override { form_->PanelMouseUp(ToPanel(e), e->button()); }
 
   private:
-    QImage Background() const {
-        if (!picture_.isNull()) {
-            QImage image(size(), QImage::Format_RGB32);
-            PaintBackground(image, {theme_->childstyle & 0xFFFF, theme_->childcolor, theme_->childcolfrom,
-                                    theme_->childcolto, &picture_, 0});
-            return image;
-        }
-        ThemeRecord plain = *theme_;
-        if (StyleWord::Unpack(plain.childstyle).style == StylePicture) plain.childstyle = StyleButtonFace;
-        return WindowBackground(plain, false, size());
+    // The window's background: a picture is opaque whatever byte 2 says (nothing of the window
+    // lies behind it), and one that could not be read leaves the plain face.
+    BackgroundSpec Spec() const {
+        BackgroundSpec spec{theme_->childstyle & 0xFFFF,
+                            theme_->childcolor,
+                            theme_->childcolfrom,
+                            theme_->childcolto,
+                            picture_.isNull() ? nullptr : &picture_,
+                            0};
+        if (!spec.picture && StyleWord::Unpack(spec.styleWord).style == StylePicture)
+            spec.styleWord = StyleButtonFace;
+        return spec;
     }
     QPoint ToPanel(QMouseEvent* e) const { return e->position().toPoint() - form_->panelOffset_; }
 
@@ -148,11 +161,14 @@ class ViewCanvas : public QWidget {
     const ThemeRecord* theme_ = nullptr;
     QImage picture_;
     QImage background_;
+    QRegion unpainted_;
 };
 
 TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
     : QWidget(parent), session_(std::move(doc)), doc_(&session_.document()),
       theme_(std::make_unique<ThemeRecord>(DefaultTheme())) {
+    // A stored preference may hold any size the settings accept; the window draws only its own span.
+    doc_->cellSize = static_cast<std::int16_t>(std::clamp<int>(doc_->cellSize, kMinCellSize, kMaxCellSize));
     ctx_.theme = theme_.get();
     ctx_.doc = doc_;
     setFocusPolicy(Qt::StrongFocus);
@@ -169,9 +185,9 @@ TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
     pole_->setWidget(canvas_);
     panel_ = new QWidget(canvas_);
     panel_->setMouseTracking(true);
-    gridBox_ = new AreaBox(this, &ctx_.main, panel_);
-    rowBox_ = new AreaBox(this, &ctx_.rows, panel_);
-    columnBox_ = new AreaBox(this, &ctx_.columns, panel_);
+    gridBox_ = new AreaBox(this, ViewArea::Main, &ctx_.main, panel_);
+    rowBox_ = new AreaBox(this, ViewArea::Rows, &ctx_.rows, panel_);
+    columnBox_ = new AreaBox(this, ViewArea::Columns, &ctx_.columns, panel_);
     canvas_->SetTheme(*theme_);
 
     auto* strip = new QWidget(this);
@@ -249,6 +265,9 @@ QWidget* TDigitForm::areaBox(int which) const {
     return which == 0 ? static_cast<QWidget*>(gridBox_) : which == 1 ? rowBox_ : columnBox_;
 }
 
+// A size change redraws nothing at once: each area remembers what it has not drawn for the new
+// size, and draws a part when the window shows it. A large puzzle zoomed in is many times the
+// screen, and only the screen's worth is ever drawn.
 void TDigitForm::RedrawAll() {
     if (suppressed_) return;
     if (!LayoutAreas(ctx_)) return; // a size that cannot be laid out keeps the previous picture
@@ -257,7 +276,13 @@ void TDigitForm::RedrawAll() {
                           builtRowDepth_ == l.rowDepth && builtColumnDepth_ == l.columnDepth &&
                           builtCell_ == l.metrics.cell;
     if (!backgroundsValid_ || !sameSize) {
-        BuildAreaBackgrounds(ctx_);
+        SizeAreaBackgrounds(ctx_);
+        for (ViewArea area : {ViewArea::Main, ViewArea::Rows, ViewArea::Columns})
+            backToBuild_[static_cast<std::size_t>(area)] = QRegion(AreaImage(area).rect());
+        if (SharedBackground(ctx_)) {
+            BuildAreaBackgrounds(ctx_);
+            backToBuild_.fill(QRegion());
+        }
         backgroundsValid_ = true;
         builtWidth_ = l.width;
         builtHeight_ = l.height;
@@ -265,9 +290,9 @@ void TDigitForm::RedrawAll() {
         builtColumnDepth_ = l.columnDepth;
         builtCell_ = l.metrics.cell;
     }
-    DrawRowClues(ctx_);
-    DrawColumnClues(ctx_);
-    DrawMainArea(ctx_);
+    BuildCellImages(ctx_.cells, *theme_, l.metrics.cell);
+    for (ViewArea area : {ViewArea::Main, ViewArea::Rows, ViewArea::Columns})
+        toDraw_[static_cast<std::size_t>(area)] = QRegion(AreaImage(area).rect());
     PlaceAreas();
     gridBox_->update();
     rowBox_->update();
@@ -277,22 +302,62 @@ void TDigitForm::RedrawAll() {
 
 void TDigitForm::RedrawClues() {
     if (suppressed_ || !ctx_.laidOut) return;
+    // The step frame lies across the clues and the grid: both go together.
     if (ctx_.step.shown) {
-        // The step frame lies across the clues; the main area redraws both with it.
-        DrawMainArea(ctx_);
+        toDraw_[static_cast<std::size_t>(ViewArea::Main)] = QRegion(ctx_.main.rect());
         gridBox_->update();
-    } else {
-        DrawRowClues(ctx_);
-        DrawColumnClues(ctx_);
     }
+    toDraw_[static_cast<std::size_t>(ViewArea::Rows)] = QRegion(ctx_.rows.rect());
+    toDraw_[static_cast<std::size_t>(ViewArea::Columns)] = QRegion(ctx_.columns.rect());
     rowBox_->update();
     columnBox_->update();
 }
 
 void TDigitForm::RedrawChangedCells(const CellGrid& previous) {
     if (suppressed_ || !ctx_.laidOut) return;
-    const QRegion changed = tg::RedrawChangedCells(ctx_, previous);
-    if (!changed.isEmpty()) gridBox_->update(changed);
+    const QRegion changed = ChangedCells(ctx_, previous);
+    if (changed.isEmpty()) return;
+    toDraw_[static_cast<std::size_t>(ViewArea::Main)] += changed;
+    gridBox_->update(changed);
+}
+
+const QImage& TDigitForm::AreaImage(ViewArea area) const {
+    return area == ViewArea::Main ? ctx_.main : area == ViewArea::Rows ? ctx_.rows : ctx_.columns;
+}
+
+void TDigitForm::DrawPending(ViewArea area, const QRect& shown) {
+    // Whole tiles, so that scrolling a few pixels at a time does not draw thin strips.
+    constexpr int kTile = 256;
+    const auto tileFloor = [](int v) { return v / kTile * kTile; };
+    const QRect tiles =
+        QRect(QPoint(tileFloor(shown.left()), tileFloor(shown.top())),
+              QPoint(tileFloor(shown.right()) + kTile - 1, tileFloor(shown.bottom()) + kTile - 1));
+    const auto i = static_cast<std::size_t>(area);
+    const QRegion todo = toDraw_[i] & tiles;
+    if (todo.isEmpty()) return;
+    // A handful of changed cells are drawn one by one, anything more as one rectangle.
+    const std::vector<QRect> parts = todo.rectCount() <= 8 ? std::vector<QRect>(todo.begin(), todo.end())
+                                                           : std::vector<QRect>{todo.boundingRect()};
+    for (const QRect& part : parts) {
+        const QRegion back = backToBuild_[i] & BackgroundReadBy(ctx_, area, part);
+        if (!back.isEmpty()) {
+            BuildAreaBackground(ctx_, area, back.boundingRect());
+            backToBuild_[i] -= back.boundingRect();
+        }
+        DrawAreaPart(ctx_, area, part);
+        toDraw_[i] -= part;
+    }
+}
+
+void TDigitForm::DrawEverything() {
+    for (ViewArea area : {ViewArea::Main, ViewArea::Rows, ViewArea::Columns})
+        DrawPending(area, AreaImage(area).rect());
+}
+
+const DrawContext& TDigitForm::drawContext() const {
+    // Whoever reads the bitmaps gets them whole, shown on screen or not.
+    const_cast<TDigitForm*>(this)->DrawEverything();
+    return ctx_;
 }
 
 void TDigitForm::PlaceAreas() {
@@ -490,7 +555,7 @@ void TDigitForm::setStepCursor(bool on) {
 
 QImage TDigitForm::PanelImage() const {
     const ViewLayout& l = ctx_.layout;
-    return tg::PanelImage(ctx_,
+    return tg::PanelImage(drawContext(),
                           WindowBackground(*theme_, false, QSize(l.rowClues.width, l.columnClues.height)));
 }
 

@@ -8,9 +8,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QLabel;
@@ -105,7 +107,10 @@ class TDigitForm : public QWidget {
 
     // The three areas at their places in one picture (the screenshot).
     QImage PanelImage() const;
-    const DrawContext& drawContext() const { return ctx_; }
+    // The three area bitmaps, drawn completely (parts the window has not shown yet are drawn now).
+    const DrawContext& drawContext() const;
+    // Draws what an area has not drawn yet inside `shown` (area pixels), ahead of showing it.
+    void DrawPending(ViewArea area, const QRect& shown);
     const ViewLayout& layout() const { return ctx_.layout; }
     QWidget* panel() const { return panel_; }
     QScrollArea* pole() const { return pole_; }
@@ -165,6 +170,8 @@ class TDigitForm : public QWidget {
     void CloseWindow();
     // Announces the routed commands by the window's signals.
     void Forward(const SessionOutcome& outcome);
+    const QImage& AreaImage(ViewArea area) const;
+    void DrawEverything();
 
     PuzzleSession session_;
     PuzzleDocument* doc_; // the session's
@@ -179,6 +186,9 @@ class TDigitForm : public QWidget {
     QPoint panelOffset_;
     bool backgroundsValid_ = false;
     int builtWidth_ = -1, builtHeight_ = -1, builtRowDepth_ = -1, builtColumnDepth_ = -1, builtCell_ = -1;
+    // What each area (ViewArea order) has still to draw, and what of its background to paint.
+    std::array<QRegion, 3> toDraw_;
+    std::array<QRegion, 3> backToBuild_;
 
     QPoint pressPosition_;
     int key_ = 0;

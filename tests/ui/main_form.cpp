@@ -3,6 +3,7 @@
 
 #include "app/TPuzzleWindow.h"
 #include "model/Settings.h"
+#include "view/TDigitForm.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -229,6 +230,32 @@ class MainFormTest : public QObject {
         QCOMPARE(again->recentFiles().Items().size(), std::size_t{1});
         QCOMPARE(again->recentMenu()->actions().size(), 1);
         QCOMPARE(again->puzzleDir(), home.Config(QStringLiteral("Examples/")));
+    }
+
+    void storedCellSizeAndFontReductionReachNewWindowsAndGoBack() {
+        ShellHome home;
+        QDir().mkpath(home.Config(QString()));
+        // A cell size the settings accept but no window can draw, and a font reduction.
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("main.ini")), "Cel20=74\ndxfont=3\n"));
+        {
+            auto form = home.Start();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            TPuzzleWindow* window = form->NewTable();
+            QVERIFY(window);
+            TDigitForm* view = window->form();
+            QCOMPARE(view->cellSize(), 50);
+            QVERIFY(view->drawContext().laidOut);
+            QCOMPARE(view->fontReduction(), 3);
+            view->FontPlusButtonClick();
+            QCOMPARE(form->settings().dxfont, 2);
+            home.script().answers = {QMessageBox::No, QMessageBox::No};
+            form->close();
+            QTRY_VERIFY(!form->isVisible());
+        }
+        const KeyValueFile mainIni = ReadIni(home.Config(QStringLiteral("main.ini")));
+        QCOMPARE(mainIni.GetInt("dxfont"), std::optional<int>(2));
+        QCOMPARE(mainIni.GetInt("Cel20"), std::optional<int>(50));
     }
 
     void storedFolderThatIsGoneFallsBackToTheExamples() {

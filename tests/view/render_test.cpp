@@ -158,6 +158,55 @@ class RenderTest : public QObject {
         }
     }
 
+    void numbersKeepAFreeColumnOnEachSideOfTheirCell() {
+        // Every number of two and three digits, side by side in rows of clue cells: the line
+        // between two cells and at least one column on each side of it stay background, so that
+        // "10" next to "10" never reads as "1010".
+        std::vector<std::string> rows(4);
+        for (int n = 10; n <= 120; ++n)
+            rows[static_cast<std::size_t>(n < 40    ? 0
+                                          : n < 70  ? 1
+                                          : n < 100 ? 2
+                                                    : 3)] += std::to_string(n) + " ";
+        for (int cell = kMinCellSize; cell <= kMaxCellSize; ++cell) {
+            for (int reduction : {-1, 0, cell / 2}) {
+                ThemeRecord theme = InkOnlyTheme();
+                theme.dxfont = reduction;
+                Drawn d(Puzzle(rows, {"1"}, {}, cell), theme);
+                const GridMetrics& m = d.m();
+                for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+                    std::array<PlacedClue, kMaxLineTokens> placed;
+                    const int count = LayoutClueLine(d.doc->RowClues[static_cast<std::size_t>(line)],
+                                                     d.doc->rowClueDepth, placed);
+                    const int top = CellStart(m, line);
+                    for (int i = 0; i < count; ++i) {
+                        const int x0 = ClueCellStart(m, placed[static_cast<std::size_t>(i)].firstCell);
+                        const QString where =
+                            QStringLiteral("cell %1 reduction %2 token %3")
+                                .arg(cell)
+                                .arg(reduction)
+                                .arg(FormatToken(placed[static_cast<std::size_t>(i)].info, true, true)
+                                         .c_str());
+                        // (The largest reduction may leave a tiny cell's number no size at all.)
+                        QVERIFY2(
+                            reduction == cell / 2 ||
+                                !InkBounds(d.ctx.rows, d.ctx.rowsBack, QRect(x0, top, cell, cell)).isNull(),
+                            qPrintable(where + " drew nothing"));
+                        // The free columns at each side of the cell, and the line beyond them.
+                        const int gap = ClueInkGap(cell);
+                        for (const QRect side : {QRect(x0 - 1, top - 1, gap + 1, cell + 2),
+                                                 QRect(x0 + cell - gap, top - 1, gap + 1, cell + 2)})
+                            QVERIFY2(
+                                InkBounds(d.ctx.rows, d.ctx.rowsBack, side).isNull(),
+                                qPrintable(where +
+                                           QStringLiteral(" has ink at column %1")
+                                               .arg(InkBounds(d.ctx.rows, d.ctx.rowsBack, side).x() - x0)));
+                    }
+                }
+            }
+        }
+    }
+
     void symbolCluesUseTheSymbolColour() {
         Drawn d(Puzzle({"X 2", "* 3"}, {"<2 1", "4"}, {}, 20), InkOnlyTheme());
         const GridMetrics& m = d.m();
@@ -385,6 +434,54 @@ class RenderTest : public QObject {
         DrawMainArea(d.ctx);
         QCOMPARE(d.ctx.main.pixel(10, f.grid[0].y), qRgb(0, 0, 128)); // ramkaafter
         QCOMPARE(d.ctx.rows.pixel(f.clues[1].x, f.clues[1].y + 3), qRgb(0, 0, 128));
+    }
+
+    void areasDrawnInPiecesEqualTheWholeDrawing() {
+        // Groups, symbols, position glyphs, a step frame, gradients under the clues and a picture
+        // of all display codes, drawn whole and then in odd-sized pieces (as a window shows them
+        // while scrolling): every pixel must agree.
+        const std::vector<std::string> rows = {"1 3&7 2", "X 1", "2&5", "10 11 12", "+4 3.5", "1"};
+        const std::vector<std::string> columns = {"1 1", "<3 2", ">", "7 88", "3&7", "120", "1", "2 2"};
+        const std::vector<std::string> work = {"01234567", "89012345", "67890123",
+                                               "45678901", "23456789", "01201201"};
+        ThemeRecord theme = PlainTheme();
+        theme.horstyle = 2;
+        theme.verstyle = 3;
+        theme.horcolfrom = theme.vercolfrom = 0xFFFFFF;
+        theme.horcolto = theme.vercolto = 0x404040;
+        theme.fonthordynamic = 10;
+        for (int cell : {7, 16, 31}) {
+            for (int reduction : {-1, 0, 3}) {
+                theme.dxfont = reduction;
+                Drawn whole(Puzzle(rows, columns, work, cell), theme);
+                whole.ctx.step = {true, true, 2, 2, false};
+                DrawAll(whole.ctx);
+                Drawn pieces(Puzzle(rows, columns, work, cell), theme);
+                pieces.ctx.step = whole.ctx.step;
+                for (QImage* back : {&pieces.ctx.mainBack, &pieces.ctx.rowsBack, &pieces.ctx.columnsBack})
+                    back->fill(Qt::magenta); // nothing painted yet
+                BuildCellImages(pieces.ctx.cells, pieces.theme, cell);
+                for (ViewArea area : {ViewArea::Main, ViewArea::Rows, ViewArea::Columns}) {
+                    QImage& image = area == ViewArea::Main   ? pieces.ctx.main
+                                    : area == ViewArea::Rows ? pieces.ctx.rows
+                                                             : pieces.ctx.columns;
+                    const QImage& expected = area == ViewArea::Main   ? whole.ctx.main
+                                             : area == ViewArea::Rows ? whole.ctx.rows
+                                                                      : whole.ctx.columns;
+                    image.fill(Qt::magenta); // what an undrawn piece would show
+                    for (int y = 0; y < image.height(); y += 23)
+                        for (int x = 0; x < image.width(); x += 37) {
+                            const QRect part(x, y, 37, 23);
+                            BuildAreaBackground(pieces.ctx, area, BackgroundReadBy(pieces.ctx, area, part));
+                            DrawAreaPart(pieces.ctx, area, part);
+                        }
+                    QVERIFY2(image == expected, qPrintable(QStringLiteral("area %1 cell %2 reduction %3")
+                                                               .arg(static_cast<int>(area))
+                                                               .arg(cell)
+                                                               .arg(reduction)));
+                }
+            }
+        }
     }
 
     void positionGlyphsPointAlongTheColumn() {
