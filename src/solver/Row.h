@@ -141,6 +141,8 @@ class Row {
     bool TryAlternative();
     bool EnumeratePlacements();
     bool EnumerateFrom(int k, int from);
+    void RecordAccepted();
+    bool MarkExtremeStarts();
     bool PositionsHold() const;
     void CountWork();
 
@@ -189,8 +191,6 @@ class Row {
     std::array<std::int16_t, kMaxBlocks> clueIndex_{}; // clue block of each present block
     std::array<std::int8_t, kLineCells> entry_{};
     std::array<std::int8_t, kLineCells> agreement_{};
-    std::array<std::uint8_t, kMaxWidth> canFill_{};
-    std::array<std::uint8_t, kMaxWidth> canEmpty_{};
     std::array<std::int16_t, kMaxBlocks + 1> tailSpace_{};
     std::int16_t entryFilled_ = 0;
     std::int16_t entryEmpty_ = 0;

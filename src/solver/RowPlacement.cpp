@@ -305,4 +305,27 @@ void Row::ForwardPushSearch() {
     }
 }
 
+// An accepted placement of a line with position symbols: every block widens its extreme starts and
+// marks the cells it reaches.
+void Row::RecordAccepted() {
+    for (int k = 0; k < blockCount_; ++k) {
+        Block& b = blocks_[k];
+        b.lowestStart = std::min(b.lowestStart, b.position);
+        b.highestStart = std::max(b.highestStart, b.position);
+        std::fill_n(coverage_.begin() + b.position, b.length, static_cast<std::uint8_t>(k + 1));
+    }
+}
+
+// After the enumeration the extreme starts stand for the rightmost and the leftmost placement, and
+// the line deduces from them what a plain line deduces from its own: their overlaps, and the cells
+// no block reached. Cells on which all placements merely happen to agree are not deduced.
+bool Row::MarkExtremeStarts() {
+    for (int k = 0; k < blockCount_; ++k) {
+        Block& b = blocks_[k];
+        b.position = b.highestStart;
+        b.leftStart = b.lowestStart;
+    }
+    return MarkOverlap();
+}
+
 } // namespace tg

@@ -256,25 +256,17 @@ bool Row::TryAlternative() {
     return learnt;
 }
 
-// Every placement of the present blocks that fits the known cells and the position symbols; what
-// they all agree on is deduced.
+// Every placement of the present blocks that fits the known cells and the position symbols. The
+// complete enumeration makes each block's extreme starts exact; only they are deduced from.
 bool Row::EnumeratePlacements() {
-    std::fill_n(canFill_.begin(), length_, 0);
-    std::fill_n(canEmpty_.begin(), length_, 0);
+    std::fill_n(coverage_.begin(), length_, NotCovered);
     placementsAccepted_ = 0;
     tailSpace_[blockCount_] = 0;
     for (int k = blockCount_ - 1; k >= 0; --k)
         tailSpace_[k] =
             static_cast<std::int16_t>(tailSpace_[k + 1] + blocks_[k].length + (k + 1 < blockCount_));
     if (!EnumerateFrom(0, 0) || placementsAccepted_ == 0) return false;
-    for (int i = 0; i < length_; ++i) {
-        if (cells_[i] != CellUnknown) continue;
-        if (!canFill_[i])
-            cells_[i] = CellEmpty;
-        else if (!canEmpty_[i])
-            cells_[i] = CellFilled;
-    }
-    return true;
+    return MarkExtremeStarts();
 }
 
 bool Row::EnumerateFrom(int k, int from) {
@@ -292,15 +284,7 @@ bool Row::EnumerateFrom(int k, int from) {
         ++owner_.checkSteps;
         if (!PositionsHold()) return true;
         ++placementsAccepted_;
-        int cell = 0;
-        for (int b = 0; b < blockCount_; ++b) {
-            for (; cell < blocks_[b].position; ++cell)
-                canEmpty_[cell] = 1;
-            for (; cell < blocks_[b].position + blocks_[b].length; ++cell)
-                canFill_[cell] = 1;
-        }
-        for (; cell < length_; ++cell)
-            canEmpty_[cell] = 1;
+        RecordAccepted();
         return true;
     }
     const int length = blocks_[k].length;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 
 namespace tg::test {
@@ -14,15 +16,27 @@ namespace {
 // checked once every run has a token.
 class Meaning {
   public:
+    // Gets the token of every run; returns true to end the matching.
+    using Visit = std::function<bool(const std::vector<int>& owner)>;
+
     Meaning(const std::vector<ClueToken>& clue, unsigned filling, int n)
         : clue_(clue), places_(Places(filling, n)), n_(n) {
         owner_.assign(places_.size(), -1);
     }
-    bool Holds() { return Match(0, 0); }
+    bool Holds() {
+        visit_ = [](const std::vector<int>&) { return true; };
+        return Match(0, 0);
+    }
+    // Every way the clue's tokens take the runs.
+    void ForEachReading(const Visit& visit) {
+        visit_ = visit;
+        Match(0, 0);
+    }
+    const std::vector<RunPlace>& places() const { return places_; }
 
   private:
     bool Match(size_t t, size_t r) {
-        if (t == clue_.size()) return r == places_.size() && Relations();
+        if (t == clue_.size()) return r == places_.size() && Relations() && visit_(owner_);
         TokenInfo info;
         DecodeToken(info, clue_[t]);
         auto take = [&](size_t count) {
@@ -94,7 +108,78 @@ class Meaning {
     std::vector<RunPlace> places_;
     std::vector<int> owner_;
     int n_;
+    Visit visit_;
 };
+
+bool HasPositionSymbol(const std::vector<ClueToken>& clue) {
+    for (ClueToken t : clue) {
+        TokenInfo info;
+        DecodeToken(info, t);
+        if (info.hasPosition) return true;
+    }
+    return false;
+}
+
+// What a line with position symbols may deduce: for every combination of present blocks (their
+// lengths and symbols), each block's lowest and highest start over the fillings of that
+// combination; cells from the highest start to the end at the lowest start are filled, cells no
+// block reaches are empty; a cell is decided only when every combination decides it alike.
+std::string ExtremeStartRule(const std::vector<ClueToken>& clue, const std::string& known) {
+    const int n = static_cast<int>(known.size());
+    struct Extremes {
+        std::vector<int> lowest, highest;
+        std::vector<bool> reached;
+    };
+    std::map<std::vector<int>, Extremes> combinations;
+    for (unsigned filling = 0; filling < (1u << n); ++filling) {
+        bool agrees = true;
+        for (int i = 0; i < n && agrees; ++i)
+            if (known[i] != '?') agrees = (known[i] == '#') == bool(filling >> i & 1);
+        if (!agrees) continue;
+        Meaning meaning(clue, filling, n);
+        const auto& places = meaning.places();
+        meaning.ForEachReading([&](const std::vector<int>& owner) {
+            std::vector<int> key;
+            for (size_t r = 0; r < places.size(); ++r) {
+                TokenInfo info;
+                DecodeToken(info, clue[owner[r]]);
+                const int position = info.isGroup || !info.hasPosition ? 0
+                                     : info.positionPercent            ? 1
+                                     : info.positionLess               ? 2
+                                                                       : 3;
+                key.push_back(places[r].length * 4 + position);
+            }
+            Extremes& e = combinations[key];
+            if (e.reached.empty()) {
+                e.lowest.assign(places.size(), n);
+                e.highest.assign(places.size(), -1);
+                e.reached.assign(n, false);
+            }
+            for (size_t r = 0; r < places.size(); ++r) {
+                e.lowest[r] = std::min(e.lowest[r], places[r].start);
+                e.highest[r] = std::max(e.highest[r], places[r].start);
+                for (int i = places[r].start; i < places[r].start + places[r].length; ++i)
+                    e.reached[i] = true;
+            }
+            return false;
+        });
+    }
+    std::string result = known;
+    for (int i = 0; i < n; ++i) {
+        if (known[i] != '?' || combinations.empty()) continue;
+        bool filled = true, empty = true;
+        for (const auto& [key, e] : combinations) {
+            bool overlap = false;
+            for (size_t r = 0; r < e.lowest.size(); ++r)
+                overlap = overlap || (i >= e.highest[r] && i < e.lowest[r] + key[r] / 4);
+            filled = filled && overlap;
+            empty = empty && !e.reached[i];
+        }
+        if (filled) result[i] = '#';
+        if (empty) result[i] = '.';
+    }
+    return result;
+}
 
 std::string CellsText(const LineFixture& f) {
     std::string s;
@@ -114,7 +199,7 @@ std::string ClueText(const std::vector<ClueToken>& clue) {
 
 TEST(SymbolOracle, RandomSymbolicLinesAgreeWithEveryFilling) {
     std::mt19937 rng(777);
-    int decided = 0;
+    int decided = 0, positionLines = 0;
     for (int round = 0; round < 3000; ++round) {
         const int n = 1 + static_cast<int>(rng() % 14);
         unsigned solution = 0;
@@ -151,8 +236,15 @@ TEST(SymbolOracle, RandomSymbolicLinesAgreeWithEveryFilling) {
             ASSERT_TRUE(after[i] == '#' ? !canEmpty[i] : !canFill[i])
                 << context << " -> " << after << " cell " << i;
         }
+        // Position symbols deduce from the blocks' extreme starts only: never a cell the rule
+        // leaves open, even where every filling agrees on it.
+        if (HasPositionSymbol(clue)) {
+            ++positionLines;
+            ASSERT_EQ(after, ExtremeStartRule(clue, known)) << context;
+        }
     }
     EXPECT_GT(decided, 1000) << "the symbolic lines should decide something";
+    EXPECT_GT(positionLines, 500) << "the generator should give position symbols";
 }
 
 } // namespace
