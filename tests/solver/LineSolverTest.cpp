@@ -65,5 +65,28 @@ INSTANTIATE_TEST_SUITE_P(
         // "%" needs equal gaps, impossible for a block of 2 in 7 cells; "=" cannot equal 2 and 3.
         LineCase{"%2", "???????", "contradiction"}, LineCase{"2 == 3", "??????????", "contradiction"}));
 
+// Position symbols: every placement is enumerated, but only each block's lowest and highest start
+// deduce, as the overlap and the cells no block reaches. A cell that every placement fills with
+// different blocks stays open.
+INSTANTIATE_TEST_SUITE_P(
+    PositionSymbols, LineSolverCases,
+    ::testing::Values(
+        // Placements (2, 4) and (4, 6): cell 4 is filled in both, once by each block, so neither
+        // block's overlap holds it.
+        LineCase{"> 1", "???.?.?", "..?.?.?"},
+        // Placements (0, 2, 4) and (2, 4, 6): cells 1 and 5 are out of reach, cell 4 stays open.
+        LineCase{"1 % 1", "??#.???", "?.#.?.?"},
+        // Placements (1, 3) and (3, 7); cell 0 is empty at load.
+        LineCase{"%1 2", "??.??????", ".?.??..??"},
+        // Placements (1, 4) and (3, 8): the block of 2 starts at 1 or 3 and has no overlap.
+        LineCase{"%2 1", "??????.??", ".????...?"},
+        // Starts 0 and 1 overlap in cells 1 to 3; the last cell is empty at load.
+        LineCase{"<4", "???????", "?###?.."},
+        // Placements (0, 3, 5), (1, 5, 8) and (2, 5, 7): cell 5 belongs to the second block or to
+        // the third.
+        LineCase{"2 %1 1", "????.????", "????.?.??"},
+        // A single placement decides every cell.
+        LineCase{"%2 %2", "??????????", "..##..##.."}));
+
 } // namespace
 } // namespace tg::test
