@@ -385,7 +385,9 @@ RunResult SearchPhases(SolveState& state, WorkerEvents* events) {
     } else if (found == UniqueResult::Solved) {
         result = RunResult::Solved;
     } else if (doc.record.symbolCount > 0 || state.stepMode) {
-        result = store.count() > 0 ? RunResult::Solved : RunResult::CellsRemain;
+        // These runs never branch, so the open cells stay open. Two complete pictures met in the
+        // trials prove there are several solutions; one alone proves nothing about the others.
+        result = store.count() >= 2 ? RunResult::Solved : RunResult::CellsRemain;
     } else {
         state.runPhase = 3;
         state.runKind = RunKind::Full;
@@ -405,8 +407,14 @@ RunResult SearchPhases(SolveState& state, WorkerEvents* events) {
             if (store.count() == 0) afterUnique.Restore(doc);
         }
     }
-    if (store.count() > 0) store.WriteToSolveGrids(store.count());
     state.uniqueCellsFound = unique.uniqueCells();
+    if (result == RunResult::CellsRemain) {
+        // The run reports its open cells: a lone picture from the trials, shown or counted, would
+        // pass for the puzzle's only solution.
+        state.variants = std::make_unique<DEPOZIT>(state, events);
+    } else if (store.count() > 0) {
+        store.WriteToSolveGrids(store.count());
+    }
     return result;
 }
 
