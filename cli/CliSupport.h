@@ -28,6 +28,10 @@ std::string ClueTextError(const InputError& error, const std::string& where);
 
 // Reads a puzzle file whole; an unreadable or foreign file ends the command with exit status 2 and
 // the text of message 288, followed by where and why.
+// A saved game that was cut or dropped on the way is told on standard error as a warning.
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
+
+// The note on a record whose saved game was cut or dropped, naming the file; empty when none.
+std::string GameNoteText(const PuzzleRecord& record, const std::string& path);
 
 } // namespace tg::cli

@@ -29,7 +29,7 @@ void RegisterInfoCommand(CLI::App& app) {
         FileSummary summary;
         if (const Result<> read = ReadFileSummary(options->file, summary); !read)
             Fail(2, UnreadableFileText(Messages(), options->file, read.error()));
-        const nlohmann::ordered_json fields = {
+        nlohmann::ordered_json fields = {
             {"path", summary.path},         {"commentPreview", summary.commentPreview},
             {"sizeText", summary.sizeText}, {"width", summary.width},
             {"height", summary.height},     {"hasPicture", summary.hasPicture},
@@ -37,6 +37,13 @@ void RegisterInfoCommand(CLI::App& app) {
             {"kind", summary.kind},         {"runMark", summary.runMark},
             {"valid", summary.valid},
         };
+        // The summary cannot know that the saved game is damaged; only a read of the puzzle can.
+        std::string note;
+        if (CheckSummary(summary)) {
+            auto record = std::make_unique<PuzzleRecord>();
+            if (ReadPuzzleFile(summary, *record)) note = GameNoteText(*record, options->file);
+        }
+        if (!note.empty()) fields["warning"] = note;
         if (options->json) {
             std::cout << fields.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the puzzle file readers. Besides crashes and sanitizer reports it
-// checks that whatever the reader accepts can be written and read back to the same text.
+// checks that whatever the reader accepts can be written and read back to the same text, and
+// that a damaged saved game the reader cut or dropped is not written back damaged.
 
 #include "model/PuzzleFile.h"
 
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string first;
         Require(static_cast<bool>(tg::FormatPuzzleText(*record, first)), "a record read cannot be written");
         Require(static_cast<bool>(tg::ParsePuzzleText(first, *again)), "a written record cannot be read");
+        // A saved game that had to be cut or dropped on reading is written back mended.
+        Require(!again->gameNote, "a written record has a damaged saved game");
         std::string second;
         Require(static_cast<bool>(tg::FormatPuzzleText(*again, second)),
                 "a record read back cannot be written");

@@ -683,7 +683,12 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
     // The drawing starts from the stored picture, as entering picture mode does; a save commits
     // the drawing, so without this a picture saved unchanged would come back empty.
     if (doc->mode == ModePicture) doc->WorkGrid = doc->PictureGrid;
-    return CreatePuzzleWindow(std::move(doc));
+    TPuzzleWindow* window = CreatePuzzleWindow(std::move(doc));
+    // The puzzle opened; its saved game was cut or dropped on the way, and the user should know.
+    if (window && record->gameNote)
+        ShowInfo(QString::fromStdString(
+            FileNoteText(messages_, QFileInfo(path).fileName().toStdString(), *record->gameNote)));
+    return window;
 }
 
 TPuzzleWindow* TMainForm::OpenRecent(const QString& path) {

@@ -2,13 +2,24 @@
 
 namespace tg {
 
-std::string UnreadableFileText(const MessageTable& messages, const std::string& path,
-                               const InputError& error) {
-    std::string text = error.message != 0 ? messages.Message(error.message) + "\n" : std::string();
-    text += path;
+namespace {
+
+std::string Where(const std::string& path, const InputError& error) {
+    std::string text = path;
     if (error.line > 0) text += ":" + std::to_string(error.line);
     if (!error.reason.empty()) text += ": " + error.reason;
     return text;
+}
+
+} // namespace
+
+std::string UnreadableFileText(const MessageTable& messages, const std::string& path,
+                               const InputError& error) {
+    return (error.message != 0 ? messages.Message(error.message) + "\n" : std::string()) + Where(path, error);
+}
+
+std::string FileNoteText(const MessageTable& messages, const std::string& path, const InputError& note) {
+    return (note.message != 0 ? messages.Message(note.message) + " " : std::string()) + Where(path, note);
 }
 
 } // namespace tg

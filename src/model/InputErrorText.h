@@ -16,4 +16,9 @@ namespace tg {
 std::string UnreadableFileText(const MessageTable& messages, const std::string& path,
                                const InputError& error);
 
+// The same on one line, for a note about a file that was taken all the same (a saved game that
+// was cut or dropped): the message, then where and why.
+//   Сохранённая игра в файле ... обрезана по нему. house.tsz:16: the saved game runs past ...
+std::string FileNoteText(const MessageTable& messages, const std::string& path, const InputError& note);
+
 } // namespace tg

@@ -41,5 +41,7 @@ inline constexpr int kCannotOpenFile = 286;
 inline constexpr int kUnreadableFile = 288;
 inline constexpr int kTooManyWindows = 295;
 inline constexpr int kNoPicture = 296;
+inline constexpr int kSavedGameDropped = 318; // the puzzle opened, its damaged saved game did not
+inline constexpr int kSavedGameCut = 319;     // the saved game ran past the grid and was cut there
 
 } // namespace tg::msg

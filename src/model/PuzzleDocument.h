@@ -3,6 +3,7 @@
 #include "model/ClosedRecord.h"
 #include "model/ClueToken.h"
 #include "model/Limits.h"
+#include "model/Result.h"
 
 #include <array>
 #include <atomic>
@@ -57,6 +58,10 @@ struct PuzzleRecord {
     std::optional<std::string> comment;
     std::optional<std::string> gameText;
     std::optional<ClosedRecord> closed;
+    // Set by the file reader when the saved game could not be taken as it stood: dropped
+    // (message kSavedGameDropped) or cut at the grid's end (kSavedGameCut). The puzzle itself was
+    // read; the note is for telling the user, and is never written.
+    std::optional<InputError> gameNote;
 };
 
 inline constexpr int kMaxRecordName = 251;

@@ -338,6 +338,69 @@ void CluesOfPicture(PuzzleRecord& record) {
     record.SolutionColumnClues = doc->ColumnClues;
 }
 
+// Decodes a game line into `grid` (zeroed before) and returns what is wrong with it, empty when
+// nothing is. A run past the grid's end is a fault unless `cut` is given: then the run fills the
+// grid to its end, later runs write nowhere, and `cut` is set. Every piece must still be a class or
+// a run length, before or after the end.
+std::string DecodeRuns(std::string_view line, int width, int height, CellGrid& grid, bool* cut) {
+    const int cells = width * height;
+    int cell = 0;
+    std::uint8_t cls = WorkUnknown;
+    std::string problem;
+    ForEachPiece(line, [&](std::string_view piece) {
+        std::int64_t v;
+        if (!ParseInteger(piece, std::numeric_limits<std::int64_t>::min() / 10,
+                          std::numeric_limits<std::int64_t>::max() / 10, v)) {
+            problem = "saved game piece that is not a number: " + std::string(piece.substr(0, 20));
+        } else if (v == 0 || v == -1 || v == -2) {
+            cls = static_cast<std::uint8_t>(-v);
+        } else if (v < 0) {
+            problem = "negative run length in the saved game: " + std::string(piece);
+        } else if (v > cells - cell && !cut) {
+            problem = "saved game runs past the end of the grid";
+        } else {
+            if (v > cells - cell) *cut = true;
+            for (const int end = cell + static_cast<int>(std::min<std::int64_t>(v, cells - cell)); cell < end;
+                 ++cell)
+                grid[CellIndex(cell / width, cell % width)] = cls;
+        }
+        return problem.empty();
+    });
+    return problem;
+}
+
+// A damaged saved game must not cost the user the puzzle it belongs to. A game that runs past the
+// grid is kept up to the grid's end, where the decoding itself stops; one with a piece that is no
+// class and no run length, or with no line at all, says nothing trustworthy and is dropped. Either
+// way the record carries a note, and what it keeps decodes whole, so a save writes no damage back.
+void ReadSavedGame(const FileLines& file, std::size_t section, int width, int height, PuzzleRecord& rec) {
+    const int lineNumber = static_cast<int>(section) + 2;
+    if (section + 1 >= file.commentIndex) {
+        rec.gameNote = Refusal(msg::kSavedGameDropped, lineNumber - 1,
+                               "the saved game line after [GAME TASK] is missing");
+        return;
+    }
+    const std::string_view text = Trim(file.lines[section + 1]);
+    if (text.empty()) {
+        // The writer puts at least one run on the line; an empty one is what is left of a game.
+        rec.gameNote = Refusal(msg::kSavedGameDropped, lineNumber, "the saved game line is empty");
+        return;
+    }
+    auto grid = std::make_unique<CellGrid>();
+    bool cut = false;
+    if (std::string problem = DecodeRuns(text, width, height, *grid, &cut); !problem.empty()) {
+        rec.gameNote = Refusal(msg::kSavedGameDropped, lineNumber, std::move(problem));
+        return;
+    }
+    if (cut) {
+        rec.gameText = EncodeGameLine(*grid, width, height);
+        rec.gameNote =
+            Refusal(msg::kSavedGameCut, lineNumber, "the saved game runs past the end of the grid");
+        return;
+    }
+    rec.gameText = std::string(text);
+}
+
 Result<> ParseRecord(std::string_view bytes, const std::string& name, PuzzleRecord& record) {
     FileLines file;
     if (auto r = SplitFile(bytes, file); !r) return r;
@@ -401,16 +464,7 @@ Result<> ParseRecord(std::string_view bytes, const std::string& name, PuzzleReco
     rec.symbolCount = static_cast<std::int16_t>(SymbolTokens(rec.SolutionRowClues, height) +
                                                 SymbolTokens(rec.SolutionColumnClues, width));
 
-    if (const auto game = file.FindSection(kGameTask)) {
-        if (*game + 1 >= file.commentIndex)
-            return Unreadable(static_cast<int>(*game) + 1,
-                              "the saved game line after [GAME TASK] is missing");
-        const std::string_view text = Trim(file.lines[*game + 1]);
-        auto grid = std::make_unique<CellGrid>();
-        if (auto r = DecodeGameLine(text, width, height, *grid); !r)
-            return Unreadable(static_cast<int>(*game) + 2, r.error().reason);
-        rec.gameText = std::string(text);
-    }
+    if (const auto game = file.FindSection(kGameTask)) ReadSavedGame(file, *game, width, height, rec);
 
     if (file.commentIndex < file.lines.size()) {
         std::string comment;
@@ -627,28 +681,8 @@ std::string EncodeGameLine(const CellGrid& grid, int width, int height) {
 Result<> DecodeGameLine(std::string_view line, int width, int height, CellGrid& grid) {
     if (!ValidSize(width, height)) return Unreadable(0, "saved game for a size outside 1..120");
     auto decoded = std::make_unique<CellGrid>();
-    const int cells = width * height;
-    int cell = 0;
-    std::uint8_t cls = WorkUnknown;
-    std::string problem;
-    ForEachPiece(line, [&](std::string_view piece) {
-        std::int64_t v;
-        if (!ParseInteger(piece, std::numeric_limits<std::int32_t>::min(),
-                          std::numeric_limits<std::int32_t>::max(), v)) {
-            problem = "saved game piece that is not a number";
-        } else if (v == 0 || v == -1 || v == -2) {
-            cls = static_cast<std::uint8_t>(-v);
-        } else if (v < 0) {
-            problem = "negative run length in the saved game";
-        } else if (v > cells - cell) {
-            problem = "saved game runs past the end of the grid";
-        } else {
-            for (const int end = cell + static_cast<int>(v); cell < end; ++cell)
-                (*decoded)[CellIndex(cell / width, cell % width)] = cls;
-        }
-        return problem.empty();
-    });
-    if (!problem.empty()) return Unreadable(0, problem);
+    if (std::string problem = DecodeRuns(line, width, height, *decoded, nullptr); !problem.empty())
+        return Unreadable(0, problem);
     grid = *decoded;
     return {};
 }

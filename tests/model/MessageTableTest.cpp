@@ -75,7 +75,8 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
         EXPECT_TRUE(seen.insert(entry.number).second) << entry.number;
         EXPECT_FALSE(entry.text.empty()) << entry.number;
     }
-    EXPECT_EQ(seen.size(), 111u);
+    // The 111 texts of the catalogue, and the two notes about a damaged saved game (318, 319).
+    EXPECT_EQ(seen.size(), 113u);
 }
 
 // How lines of a language file are found, or deliberately not found.

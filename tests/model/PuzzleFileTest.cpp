@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tg::test {
 namespace {
 
@@ -198,6 +200,84 @@ TEST(PuzzleFileGameLine, DecodesOrRefusesWithoutTouchingTheGrid) {
             for (int col = 0; col < c.width; ++col)
                 EXPECT_EQ(c.board[r][col], "?.#"[grid[CellIndex(r, col)]])
                     << c.line << " at " << r << "," << col;
+    }
+}
+
+struct DamagedGameCase {
+    const char* name;
+    std::optional<std::string> line; // the line after [GAME TASK]; none when the file ends there
+    int note;                        // 0 when the game is taken as it stands
+    std::optional<std::string> kept; // the game the record keeps
+};
+
+// A damaged saved game costs the game, or its part beyond the grid, never the puzzle: the file
+// opens with its clues and picture, says what became of the game, and a save writes back only
+// what was kept.
+TEST(PuzzleFileReader, DamagedSavedGameIsCutOrDroppedAndThePuzzleOpens) {
+    const DamagedGameCase cases[] = {
+        {"whole game", "-2,4,-1,2", 0, "-2,4,-1,2"},
+        {"short game leaves the rest undecided", "-2,1", 0, "-2,1"},
+        {"run past the grid is cut at its end", "-2,4,-1,9", msg::kSavedGameCut, "-2,4,-1,2"},
+        {"run after the grid is full", "-2,6,-1,1", msg::kSavedGameCut, "-2,6"},
+        {"run too long for any grid", "-1,1,-2,99999999999", msg::kSavedGameCut, "-1,1,-2,5"},
+        {"piece that is not a number", "-2,2,x,1", msg::kSavedGameDropped, std::nullopt},
+        {"negative run length", "-2,-7", msg::kSavedGameDropped, std::nullopt},
+        {"bad piece after a cut", "-2,4,-1,9,y", msg::kSavedGameDropped, std::nullopt},
+        {"empty game line", "", msg::kSavedGameDropped, std::nullopt},
+        {"game line missing at the end", std::nullopt, msg::kSavedGameDropped, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = {kMagic,
+                                          "[SIZE HORIZONTAL]=3",
+                                          "[SIZE VERTICAL]=2",
+                                          "[DIGIT MONO]",
+                                          "3",
+                                          "1",
+                                          " ",
+                                          "2",
+                                          "1",
+                                          "1",
+                                          " ",
+                                          "[PICTURE MONO]",
+                                          "61440",
+                                          "[TYPE]=103",
+                                          "[GAME TASK]"};
+        if (c.line) lines.push_back(*c.line);
+        auto record = NewRecord();
+        const Result<> result = ParsePuzzleText(FileText(lines), *record);
+        ASSERT_TRUE(result) << c.name << ": " << result.error().reason;
+        EXPECT_EQ((std::vector<ClueToken>{3}), Tokens(record->SolutionRowClues[0])) << c.name;
+        EXPECT_EQ((std::vector<ClueToken>{2}), Tokens(record->SolutionColumnClues[0])) << c.name;
+        EXPECT_TRUE(record->hasPicture) << c.name;
+        EXPECT_EQ((std::vector<std::string>{"###", "#.."}), PictureRows(record->SolutionPicture, 3, 2))
+            << c.name;
+        EXPECT_EQ(ModeGame, record->type) << c.name;
+        EXPECT_EQ(c.kept, record->gameText) << c.name;
+        if (c.note == 0) {
+            EXPECT_FALSE(record->gameNote) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(record->gameNote) << c.name;
+        EXPECT_EQ(c.note, record->gameNote->message) << c.name;
+        EXPECT_EQ(c.line ? 16 : 15, record->gameNote->line) << c.name;
+        EXPECT_FALSE(record->gameNote->reason.empty()) << c.name;
+
+        // Saved from the window it opened in, the file holds the kept game (or a fresh board)
+        // and reads back without a note.
+        auto doc = NewDocument();
+        LoadRecord(*doc, *record);
+        PrepareRecord(*doc);
+        TempFolder folder;
+        const std::string path = (folder / "saved.tsz").string();
+        ASSERT_TRUE(WriteDocument(*doc, path)) << c.name;
+        FileSummary summary;
+        auto back = NewRecord();
+        ASSERT_TRUE(ReadFileSummary(path, summary)) << c.name;
+        ASSERT_TRUE(ReadPuzzleFile(summary, *back)) << c.name;
+        EXPECT_FALSE(back->gameNote) << c.name << ": " << back->gameNote.value_or(InputError{}).reason;
+        EXPECT_EQ(c.kept.value_or("0,6"), back->gameText) << c.name;
+        EXPECT_EQ((std::vector<std::string>{"###", "#.."}), PictureRows(back->SolutionPicture, 3, 2))
+            << c.name;
     }
 }
 
@@ -403,14 +483,6 @@ TEST(PuzzleFileReader, RefusesWhatTheFormatDoesNotAllow) {
         {"key beyond 16 bits",
          {kMagic, "[SIZE HORIZONTAL]=1", "[SIZE VERTICAL]=1", "[TYPE]=70000", "[DIGIT MONO]", "1", " ", "1"},
          4},
-        {"game running past the grid",
-         {kMagic, "[SIZE HORIZONTAL]=1", "[SIZE VERTICAL]=1", "[DIGIT MONO]", "1", " ", "1", "[GAME TASK]",
-          "-2,2"},
-         9},
-        {"game with a negative run",
-         {kMagic, "[SIZE HORIZONTAL]=1", "[SIZE VERTICAL]=1", "[DIGIT MONO]", "1", " ", "1", "[GAME TASK]",
-          "-2,-7"},
-         9},
     };
     for (const auto& c : cases) {
         auto record = NewRecord();

@@ -147,6 +147,54 @@ class ShellFilesTest : public QObject {
         QCOMPARE(form->puzzleDir(), home.Config(QStringLiteral("Examples/"))); // nothing changed
     }
 
+    void damagedSavedGameOpensThePuzzleAndSaysSo_data() {
+        QTest::addColumn<QByteArray>("game");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("runs past the grid")
+            << QByteArray("-1,1,-2,5")
+            << QStringLiteral("Сохранённая игра в файле выходит за край поля и обрезана по нему.")
+            << QStringLiteral("-1,1,-2,1");
+        QTest::newRow("bad piece")
+            << QByteArray("-2,x")
+            << QStringLiteral("Сохранённая игра в файле повреждена и не загружена. Задача открыта без неё.")
+            << QStringLiteral("0,2");
+    }
+    void damagedSavedGameOpensThePuzzleAndSaysSo() {
+        QFETCH(QByteArray, game);
+        QFETCH(QString, note);
+        QFETCH(QString, kept);
+        ShellHome home;
+        auto form = home.Start();
+        const QString path = home.Path(QStringLiteral("damaged-game.tsz"));
+        QVERIFY(
+            ShellHome::WriteText(path, "KW tesel data file. ver.3  \r\n\r\n[SIZE HORIZONTAL]=2\r\n"
+                                       "[SIZE VERTICAL]=1\r\n \r\n[DIGIT MONO]\r\n2\r\n \r\n1\r\n1\r\n \r\n"
+                                       "[PICTURE MONO]\r\n49152\r\n\r\n[GAME TASK]\r\n" +
+                                           game + "\r\n\r\n[TYPE]=103\r\n"));
+        TPuzzleWindow* window = form->Open(path);
+        QVERIFY(window);
+        QVERIFY(home.script().messages.empty());
+        const PuzzleDocument& doc = window->document();
+        QCOMPARE(doc.mode, std::int16_t{ModeGame});
+        QCOMPARE(doc.RowClues[0][0], ClueToken{2});
+        QVERIFY(doc.record.hasPicture);
+        // The information bar names the file and says what became of its game, and keeps saying
+        // it once the window has settled.
+        QTest::qWait(50);
+        QVERIFY2(form->infoText().startsWith(note + QStringLiteral(" damaged-game.tsz:16: ")),
+                 qPrintable(form->infoText()));
+
+        // Saved again, the file holds only what was kept and opens without a note.
+        QVERIFY(form->Save(window));
+        FileSummary summary;
+        PuzzleRecord record;
+        QVERIFY(ReadFileSummary(path.toStdString(), summary));
+        QVERIFY(ReadPuzzleFile(summary, record));
+        QVERIFY(!record.gameNote);
+        QCOMPARE(QString::fromStdString(record.gameText.value_or("")), kept);
+    }
+
     void saveUnderANewNameAndReopenEqual() {
         ShellHome home;
         auto form = home.Start();
