@@ -136,6 +136,8 @@ class Row {
     void ApplyEdgeRules();
     int SolveSymbolic();
     bool NextLengths(int record, int total);
+    void PrepareLengthPruning();
+    bool ReachAfter(int b, int length);
     bool LengthsAdmissible();
     bool SizesHold() const;
     bool TryAlternative();
@@ -197,6 +199,16 @@ class Row {
     std::int32_t alternativesFolded_ = 0;
     std::int32_t placementsAccepted_ = 0;
     bool enumerationAbandoned_ = false;
+    // Pruning of length combinations by the known cells. Bit q of reach_[b]: the present blocks
+    // among the first b clue blocks can be placed over the entry cells so that every filled cell
+    // before q is covered and the next block may start at q.
+    using ReachSet = std::array<std::uint64_t, 2>;
+    std::array<ReachSet, kMaxBlocks + 1> reach_{};
+    std::array<std::int16_t, kLineCells> nextFilled_{};       // first filled entry cell at or after i
+    std::array<std::int16_t, kLineCells> nextEmpty_{};        // first empty entry cell at or after i
+    std::array<std::int16_t, kLineCells> stretchesFrom_{};    // stretches holding a filled cell at or after i
+    std::array<std::int16_t, kMaxBlocks + 1> laterPresent_{}; // clue blocks from b on that can be present
+    std::uint32_t lengthNodes_ = 0; // counts the choices made, so that the stop is polled cheaply
 };
 
 } // namespace tg

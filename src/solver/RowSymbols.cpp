@@ -1,6 +1,7 @@
 #include "solver/Row.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tg {
 
@@ -133,6 +134,7 @@ int Row::SolveSymbolic() {
     }
     alternativesFolded_ = 0;
     enumerationAbandoned_ = false;
+    PrepareLengthPruning();
     NextLengths(0, 0);
 
     blockCount_ = 0;
@@ -145,7 +147,11 @@ int Row::SolveSymbolic() {
 
 // Chooses the length of clue block b and goes on with the next; at the end, tries the combination.
 // `used` is the room the blocks before b take, each with the gap after it. False ends the search.
+// A choice after which the known cells can no longer be placed is dropped at once: without that,
+// a line of many optional blocks tries every combination of their lengths before finding out.
 bool Row::NextLengths(int b, int used) {
+    // However many choices a line has, the stop must be answered promptly.
+    if ((++lengthNodes_ & 1023) == 0 && owner_.StopRequested()) Abort(AbortCode::Stopped);
     if (b == clueBlockCount_) {
         if (!LengthsAdmissible()) return true;
         return TryAlternative();
@@ -172,10 +178,61 @@ bool Row::NextLengths(int b, int used) {
     for (int length = lowest; length <= highest; ++length) {
         const int room = used + (length > 0 ? length + 1 : 0);
         if (room + later - 1 > length_ && length > 0) break;
+        if (!ReachAfter(b, length)) continue;
         lengths_[b] = static_cast<std::int16_t>(length);
         if (!NextLengths(b + 1, room)) return false;
     }
     return true;
+}
+
+// The tables the pruning reads, from the entry cells.
+void Row::PrepareLengthPruning() {
+    nextFilled_[length_] = nextEmpty_[length_] = length_;
+    stretchesFrom_[length_] = 0;
+    for (int i = length_ - 1; i >= 0; --i) {
+        nextFilled_[i] = entry_[i] == CellFilled ? static_cast<std::int16_t>(i) : nextFilled_[i + 1];
+        nextEmpty_[i] = entry_[i] == CellEmpty ? static_cast<std::int16_t>(i) : nextEmpty_[i + 1];
+        // A stretch between empty cells is counted at its last filled cell.
+        const bool lastFilledOfStretch = entry_[i] == CellFilled && (nextFilled_[i + 1] == length_ ||
+                                                                     nextEmpty_[i + 1] < nextFilled_[i + 1]);
+        stretchesFrom_[i] = static_cast<std::int16_t>(stretchesFrom_[i + 1] + lastFilledOfStretch);
+    }
+    laterPresent_[clueBlockCount_] = 0;
+    for (int b = clueBlockCount_ - 1; b >= 0; --b)
+        laterPresent_[b] = static_cast<std::int16_t>(laterPresent_[b + 1] + (clueBlocks_[b].highest > 0));
+    reach_[0] = ReachSet{1, 0};
+}
+
+// Gives clue block b the length and works out where the blocks so far can end (reach_[b + 1]).
+// False when no combination starting so could be placed: the blocks so far cannot be placed over
+// the known cells, or the blocks left are too few for the stretches of filled cells still to cover
+// (a block lies between two empty cells, so it covers filled cells of one stretch only).
+bool Row::ReachAfter(int b, int length) {
+    const ReachSet& from = reach_[b];
+    ReachSet& to = reach_[b + 1];
+    if (length == 0) {
+        to = from;
+    } else {
+        to = ReachSet{0, 0};
+        int untried = 0; // the starts below this were examined for an earlier state
+        for (int word = 0; word < 2; ++word) {
+            for (std::uint64_t bits = from[word]; bits; bits &= bits - 1) {
+                const int q = word * 64 + std::countr_zero(bits);
+                // Starting past the next filled cell would leave that cell outside every block.
+                const int last = std::min(nextFilled_[std::min<int>(q, length_)],
+                                          static_cast<std::int16_t>(length_ - length));
+                for (int s = std::max(q, untried); s <= last; ++s) {
+                    const int end = s + length;
+                    if (nextEmpty_[s] < end || (end < length_ && entry_[end] == CellFilled)) continue;
+                    to[(end + 1) >> 6] |= std::uint64_t{1} << ((end + 1) & 63);
+                }
+                untried = std::max(untried, last + 1);
+            }
+        }
+        if (!to[0] && !to[1]) return false;
+    }
+    const int furthest = to[1] ? 127 - std::countl_zero(to[1]) : 63 - std::countl_zero(to[0]);
+    return laterPresent_[b + 1] >= stretchesFrom_[std::min<int>(furthest, length_)];
 }
 
 bool Row::SizesHold() const {

@@ -149,5 +149,51 @@ TEST(SymbolOracle, RandomSymbolicLinesAgreeWithEveryFilling) {
     EXPECT_GT(positionLines, 500) << "the generator should give position symbols";
 }
 
+// Many optional blocks over known runs: most combinations of lengths cannot place the runs. The
+// expected cells are what the line gave before such combinations were dropped unseen; lines short
+// enough for the brute force are also checked against every filling.
+TEST(SymbolOracle, ManyOptionalBlocksOverKnownRuns) {
+    struct Case {
+        const char* clue;
+        const char* known;
+        const char* expected; // "" for a contradiction
+    };
+    const Case cases[] = {
+        {"* * * * 4 *", "?#?.#.???????.?", "?#?.#.???#???.?"},
+        {"* * * * * * * * 5", "#.#.#.#.????????", "#.#.#.#.???##???"},
+        {"* 4 * * * * * *", "??????.#.#.#.#.#", "??##??.#.#.#.#.#"},
+        {"* * * *", "#??.#?.??#.?#", "#??.#?.??#.?#"},
+        {"* * *", "#.#.#.#", ""},
+        {"* * * * * * * * * * * *", "#.#.#.#.#.#.#.#.#.????????????????????????",
+         "#.#.#.#.#.#.#.#.#.????????????????????????"},
+    };
+    for (const Case& c : cases) {
+        const std::string known = c.known, context = std::string("clue ") + c.clue + " known " + c.known;
+        const auto tokens = LineFixture::ParseClue(c.clue);
+        LineFixture f(tokens, known);
+        const int result = f.row->SolveLine(SolveMonitor, true);
+        if (!*c.expected) {
+            EXPECT_EQ(result, -1) << context;
+            continue;
+        }
+        ASSERT_GE(result, 0) << context;
+        const std::string after = CellsText(f);
+        EXPECT_EQ(after, c.expected) << context;
+        const int n = static_cast<int>(known.size());
+        if (n > 16) continue;
+        const std::vector<ClueToken> clue(tokens.begin(), tokens.end());
+        for (unsigned filling = 0; filling < (1u << n); ++filling) {
+            bool agrees = true;
+            for (int i = 0; i < n && agrees; ++i)
+                if (known[i] != '?') agrees = (known[i] == '#') == bool(filling >> i & 1);
+            if (!agrees || !Meaning(clue, filling, n).Holds()) continue;
+            for (int i = 0; i < n; ++i) {
+                if (after[i] == '?') continue;
+                ASSERT_EQ(after[i] == '#', bool(filling >> i & 1)) << context << " cell " << i;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tg::test

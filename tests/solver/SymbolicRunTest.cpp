@@ -1,10 +1,12 @@
 #include "LineFixture.h"
 #include "PuzzleFixture.h"
 #include "SymbolClues.h"
+#include "model/PuzzleFile.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -78,6 +80,31 @@ TEST(SymbolicRun, StopEndsALongEnumeration) {
     EXPECT_TRUE(aborted.load());
     // Only a hang guard: the stop is seen within a few thousand enumeration steps.
     EXPECT_LT(took, std::chrono::seconds(5));
+    RecordProperty("stopMicroseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+}
+
+// A damaged file whose clues expand to groups of dozens of optional members: the choice of their
+// lengths alone runs for minutes, so the stop must be polled there too.
+TEST(SymbolicRun, StopEndsALineOfManyLengthChoices) {
+    const auto file = std::filesystem::path(TG_TEST_DATA) / "cli" / "stop-unanswered-groups.tsz";
+    FileSummary summary;
+    PuzzleRecord record;
+    ASSERT_TRUE(ReadFileSummary(file.string(), summary) && ReadPuzzleFile(summary, record));
+    auto doc = std::make_unique<PuzzleDocument>();
+    LoadRecord(*doc, record);
+    doc->mode = ModeTable;
+    SolveState state(*doc);
+    ASSERT_TRUE(PrepareRows(state));
+    RunResult result = RunResult::Error;
+    std::thread solver([&] { result = LogicPhase(state, nullptr); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto stop = std::chrono::steady_clock::now();
+    doc->stopRequested = true;
+    solver.join();
+    const auto took = std::chrono::steady_clock::now() - stop;
+    EXPECT_EQ(result, RunResult::Stopped);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "hang guard";
     RecordProperty("stopMicroseconds",
                    static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
 }
