@@ -1065,6 +1065,8 @@ void TMainForm::ShowModeText(const PuzzleDocument& doc) {
 
 void TMainForm::ShowInfo(const QString& text) {
     infoLabel_->setText(text);
+    // The bar is narrow; a long note (a file's name and what was wrong in it) reads whole here.
+    infoLabel_->setToolTip(text);
 }
 
 QString TMainForm::infoText() const {
