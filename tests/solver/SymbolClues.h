@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tg::test {
@@ -100,6 +101,15 @@ inline std::vector<ClueToken> ClueFor(unsigned filling, int n, std::mt19937& rng
     }
     if (pick(6) == 0) clue.push_back(TokenStar);
     return clue;
+}
+
+// Row `index` (or column) of a picture of '#' and '.' as the bits of a filling.
+inline unsigned LineBits(const std::vector<std::string>& picture, int index, bool row) {
+    unsigned bits = 0;
+    const int n = row ? static_cast<int>(picture[0].size()) : static_cast<int>(picture.size());
+    for (int i = 0; i < n; ++i)
+        if ((row ? picture[index][i] : picture[i][index]) == '#') bits |= 1u << i;
+    return bits;
 }
 
 } // namespace tg::test

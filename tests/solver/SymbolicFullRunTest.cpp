@@ -157,14 +157,6 @@ TEST(SymbolicFullRun, ReportsUniqueOnlyForASingleSolution) {
     }
 }
 
-unsigned LineBits(const std::vector<std::string>& picture, int index, bool row) {
-    unsigned bits = 0;
-    const int n = row ? static_cast<int>(picture[0].size()) : static_cast<int>(picture.size());
-    for (int i = 0; i < n; ++i)
-        if ((row ? picture[index][i] : picture[i][index]) == '#') bits |= 1u << i;
-    return bits;
-}
-
 // Random small pictures with symbolic clues they satisfy: every kind of ending is met, and each
 // agrees with the brute force.
 TEST(SymbolicFullRun, RandomPuzzlesAgreeWithEveryPicture) {

@@ -13,14 +13,6 @@
 namespace tg::test {
 namespace {
 
-unsigned LineBits(const std::vector<std::string>& picture, int index, bool row) {
-    unsigned bits = 0;
-    const int n = row ? static_cast<int>(picture[0].size()) : static_cast<int>(picture.size());
-    for (int i = 0; i < n; ++i)
-        if ((row ? picture[index][i] : picture[i][index]) == '#') bits |= 1u << i;
-    return bits;
-}
-
 // Symbolic puzzles whose clues the picture satisfies: the logic never contradicts the picture.
 TEST(SymbolicRun, LogicNeverContradictsThePicture) {
     std::mt19937 rng(99);

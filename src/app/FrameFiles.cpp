@@ -1,0 +1,238 @@
+// The frame's puzzle files: open, save, save as, copies and the bitmaps.
+#include "app/TMainForm.h"
+
+#include "app/CommandLine.h"
+#include "app/FrameHelpers.h"
+#include "app/ProgramIcon.h"
+#include "app/TPuzzleWindow.h"
+#include "app/WindowRun.h"
+#include "dialogs/AboutBox.h"
+#include "model/DocumentOps.h"
+#include "model/HelpFile.h"
+#include "model/InputErrorText.h"
+#include "model/MessageNumbers.h"
+#include "model/PuzzleFile.h"
+#include "view/TDigitForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTranslator>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tg {
+
+using namespace frame;
+namespace fs = std::filesystem;
+
+TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
+    // Checked first, so that nobody picks a file only to be told that it cannot be shown.
+    if (FreeSlot() < 0) {
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
+        return nullptr;
+    }
+    QString path = givenPath;
+    const bool fromDialog = path.isEmpty();
+    if (fromDialog) {
+        FileDialogRequest request;
+        request.title = action(QStringLiteral("open"))->text();
+        request.folder = FolderExists(puzzleDir_) ? puzzleDir_ : QString();
+        request.filter = kPuzzleFilter;
+        request.defaultSuffix = QStringLiteral("tsz");
+        path = env_.dialogs.file(this, request);
+        if (path.isEmpty()) return nullptr;
+    }
+
+    FileSummary summary;
+    auto record = std::make_unique<PuzzleRecord>();
+    Result<> read = ReadFileSummary(path.toStdString(), summary);
+    if (read) read = ReadPuzzleFile(summary, *record);
+    if (!read) {
+        Ask(QMessageBox::Warning, QStringLiteral("File"),
+            QString::fromStdString(UnreadableFileText(messages_, path.toStdString(), read.error())));
+        return nullptr;
+    }
+    if (fromDialog) puzzleDir_ = WithSlash(QFileInfo(path).absolutePath());
+
+    auto doc = std::make_unique<PuzzleDocument>();
+    record->name = QFileInfo(path).absoluteFilePath().toStdString();
+    LoadRecord(*doc, *record, PreferredCellSize(settings_, record->recordWidth, record->recordHeight));
+    doc->fileBacked = true;
+    // The drawing starts from the stored picture, as entering picture mode does; a save commits
+    // the drawing, so without this a picture saved unchanged would come back empty.
+    if (doc->mode == ModePicture) doc->WorkGrid = doc->PictureGrid;
+    TPuzzleWindow* window = CreatePuzzleWindow(std::move(doc));
+    // The puzzle opened; its saved game was cut or dropped on the way, and the user should know.
+    if (window && record->gameNote)
+        ShowInfo(QString::fromStdString(
+            FileNoteText(messages_, QFileInfo(path).fileName().toStdString(), *record->gameNote)));
+    return window;
+}
+
+TPuzzleWindow* TMainForm::OpenRecent(const QString& path) {
+    if (FreeSlot() < 0) {
+        // Refused before anything happened, so the entry stays for a later try.
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
+        return nullptr;
+    }
+    recent_.Remove(path.toStdString());
+    RebuildRecentMenu();
+    if (!QFileInfo(path).isFile()) return nullptr;
+    return Open(path);
+}
+
+void TMainForm::OpenFromCommandLine(const QStringList& arguments) {
+    const QString path = StartFileFromArguments(arguments);
+    if (!path.isEmpty()) Open(path);
+}
+
+bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
+    const Result<> written = WriteDocument(window->document(), path.toStdString());
+    if (!written) {
+        Ask(QMessageBox::Warning, Message(msg::kError),
+            Message(msg::kCannotOpenFile) + QStringLiteral("\n") + path + QStringLiteral("\n") +
+                QString::fromStdString(written.error().reason));
+        return false;
+    }
+    return true;
+}
+
+bool TMainForm::Save(TPuzzleWindow* given) {
+    TPuzzleWindow* window = Target(given);
+    if (!window || RefuseWhileComputing(window)) return false;
+    PuzzleDocument& doc = window->document();
+    PrepareRecord(doc, puzzleDir_.toStdString());
+    if (!IsAbsolute(doc.record.name) || !IsAbsolute(doc.filePath) || !doc.fileBacked) return SaveAs(window);
+    return WriteTo(window, QString::fromStdString(doc.filePath));
+}
+
+bool TMainForm::SaveAs(TPuzzleWindow* given) {
+    TPuzzleWindow* window = Target(given);
+    if (!window || RefuseWhileComputing(window)) return false;
+    PuzzleDocument& doc = window->document();
+    PrepareRecord(doc, puzzleDir_.toStdString());
+
+    const QString caption = window->caption();
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save '") + caption + QStringLiteral("'");
+    request.filter = kPuzzleFilter;
+    request.defaultSuffix = QStringLiteral("tsz");
+    if (!IsAbsolute(doc.filePath) || !doc.fileBacked) {
+        request.folder = puzzleDir_;
+        request.fileName = puzzleDir_ + caption;
+    } else {
+        request.folder = WithSlash(QFileInfo(QString::fromStdString(doc.filePath)).absolutePath());
+        request.fileName = request.folder + caption + QStringLiteral(".tsz");
+    }
+    if (!FolderExists(request.folder)) request.fileName.clear();
+
+    QString path = env_.dialogs.file(this, request);
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tsz");
+    path = QFileInfo(path).absoluteFilePath();
+    if (!WriteTo(window, path)) return false;
+
+    doc.filePath = path.toStdString();
+    doc.record.name = doc.filePath;
+    doc.fileBacked = true;
+    window->UpdateCaption();
+    puzzleDir_ = WithSlash(QFileInfo(path).absolutePath());
+    return true;
+}
+
+TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given, bool variant) {
+    TPuzzleWindow* source = Target(given);
+    if (!source || RefuseWhileComputing(source)) return nullptr;
+    if (FreeSlot() < 0) {
+        Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
+        return nullptr;
+    }
+    auto doc = std::make_unique<PuzzleDocument>();
+    PuzzleDocument& original = source->document();
+    if (variant) {
+        const WindowRun* run = source->run();
+        if (!run->variantStore() || !CopyVariant(*doc, original, *run->variantStore(), run->variantBrowser()))
+            return nullptr;
+    } else {
+        CopyDocument(*doc, original, false);
+    }
+    const std::int16_t mode = original.mode;
+    doc->mode = mode == ModePicture || mode == ModeGame ? mode : std::int16_t{ModeTable};
+    return CreatePuzzleWindow(std::move(doc));
+}
+
+QString TMainForm::SaveBitmap(const QImage& image, const QString& caption) {
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save '") + caption + QStringLiteral("'");
+    request.folder = FolderExists(puzzleDir_) ? puzzleDir_ : QString();
+    request.fileName = request.folder.isEmpty() ? caption + QStringLiteral(".bmp")
+                                                : request.folder + caption + QStringLiteral(".bmp");
+    request.filter = kBitmapFilter;
+    request.defaultSuffix = QStringLiteral("bmp");
+    QString path = env_.dialogs.file(this, request);
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".bmp");
+    if (!image.save(path, "BMP")) {
+        Ask(QMessageBox::Warning, Message(msg::kError),
+            Message(msg::kCannotOpenFile) + QStringLiteral("\n") + path);
+        return {};
+    }
+    return path;
+}
+
+bool TMainForm::SaveSolutionBitmap(TPuzzleWindow* given) {
+    TPuzzleWindow* window = Target(given);
+    if (!window || RefuseWhileComputing(window)) return false;
+    PuzzleDocument& doc = window->document();
+    PrepareRecord(doc, puzzleDir_.toStdString());
+    if (!doc.record.hasPicture) {
+        Ask(QMessageBox::Warning, QStringLiteral(" "), Message(msg::kNoPicture));
+        return false;
+    }
+    QImage image(doc.width, doc.height, QImage::Format_Mono);
+    image.setColorCount(2);
+    image.setColor(0, qRgb(255, 255, 255));
+    image.setColor(1, qRgb(0, 0, 0));
+    image.fill(0);
+    for (int r = 0; r < doc.height; ++r) {
+        for (int c = 0; c < doc.width; ++c) {
+            if (doc.record.SolutionPicture[static_cast<std::size_t>(CellIndex(r, c))] != 0)
+                image.setPixel(c, r, 1);
+        }
+    }
+    return !SaveBitmap(image, window->caption()).isEmpty();
+}
+
+bool TMainForm::SaveScreenshot(TPuzzleWindow* given) {
+    TPuzzleWindow* window = Target(given);
+    if (!window) return false;
+    // The three areas at their places, without the window's frame and scroll bars.
+    const QImage image = window->form()->PanelImage();
+    return !SaveBitmap(image, window->caption()).isEmpty();
+}
+
+} // namespace tg

@@ -1,0 +1,309 @@
+// The frame's start-up and exit: the settings files, the language and the Qt dialogs' texts.
+#include "app/TMainForm.h"
+
+#include "app/CommandLine.h"
+#include "app/FrameHelpers.h"
+#include "app/ProgramIcon.h"
+#include "app/TPuzzleWindow.h"
+#include "app/WindowRun.h"
+#include "dialogs/AboutBox.h"
+#include "model/DocumentOps.h"
+#include "model/HelpFile.h"
+#include "model/InputErrorText.h"
+#include "model/MessageNumbers.h"
+#include "model/PuzzleFile.h"
+#include "view/TDigitForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTranslator>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tg {
+
+using namespace frame;
+namespace fs = std::filesystem;
+
+ShellEnvironment ShellEnvironment::FromProcess() {
+    FolderEnvironment folders;
+    folders.programDir = QCoreApplication::applicationDirPath().toStdString();
+    folders.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    folders.home = QDir::homePath().toStdString();
+    folders.dataDirOverride = qEnvironmentVariable(kDataDirVariable).toStdString();
+#ifdef TG_BUILD_DATA_DIR
+    folders.buildDataDir = TG_BUILD_DATA_DIR;
+#endif
+    ShellEnvironment environment;
+    environment.folders = ResolveSettingsFolders(folders);
+    environment.localeName = QLocale::system().name();
+    environment.dialogs = ShellDialogs::Interactive();
+    return environment;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, language and exit
+
+void TMainForm::Start() {
+    QStringList problems;
+    if (Result<> created = CreateSettingsFolders(env_.folders); !created)
+        problems << QString::fromStdString(created.error().reason);
+    const ShippedFilesResult shipped = InstallShippedFiles(env_.folders);
+    for (const std::string& failure : shipped.failures)
+        problems << QString::fromStdString(failure);
+
+    ReadSettings();
+
+    // First show: toolbar layout, recent files, folders.
+    KeyValueFile toolbarIni;
+    toolbarIni.Load(env_.folders.File("toolbar.ini").string());
+    if (const std::optional<ToolbarLayout> layout = ReadToolbarLayout(toolbarIni);
+        layout && layout->version == kToolbarStateVersion)
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout->state)), kToolbarStateVersion);
+    toolsBar_->hide();
+
+    KeyValueFile mruIni;
+    mruIni.Load(env_.folders.File("mru.ini").string());
+    recent_ = RecentFiles::Read(mruIni);
+    RebuildRecentMenu();
+
+    KeyValueFile fileDirIni;
+    fileDirIni.Load(env_.folders.File("filedir.ini").string());
+    const std::optional<std::string> fileDir = ReadFileDir(fileDirIni);
+    if (fileDir && FolderExists(QString::fromStdString(*fileDir)))
+        puzzleDir_ = WithSlash(QString::fromStdString(*fileDir));
+    else if (FolderExists(FromPath(env_.folders.examplesDir)))
+        puzzleDir_ = WithSlash(FromPath(env_.folders.examplesDir));
+    else
+        puzzleDir_ = WithSlash(QDir::homePath());
+
+    pictureDir_ = WithSlash(FromPath(env_.folders.stylesDir));
+    KeyValueFile tunerIni;
+    tunerIni.Load(env_.folders.File("tuner.ini").string());
+    if (const std::optional<std::string> dir = tunerIni.Get("PictureDir");
+        dir && FolderExists(QString::fromStdString(*dir)))
+        pictureDir_ = WithSlash(QString::fromStdString(*dir));
+
+    UpdateCommands();
+    started_ = true;
+    // Not a box: nothing is lost, and a box before the frame shows would only confuse.
+    if (!problems.isEmpty()) ShowInfo(problems.join(QStringLiteral("; ")));
+}
+
+void TMainForm::ReadSettings() {
+    mainIni_.Load(env_.folders.File("main.ini").string());
+    settings_ = ReadMainSettings(mainIni_);
+    ApplyFrameGeometry();
+    action(QStringLiteral("scrollBars"))->setChecked(settings_.scrollBar != 0);
+    // toggled() does not fire for an unchanged state, so apply the policy once by hand.
+    ShowScrollBars(settings_.scrollBar != 0);
+    childMaximized_ = settings_.winStyle != 0;
+
+    const std::string wanted = StartLanguageName(settings_.language, env_.localeName.left(2).toStdString());
+    BuildLanguageMenu();
+    ChooseLanguage(FindLanguage(messages_.LanguageFiles(), wanted));
+}
+
+void TMainForm::ApplyFrameGeometry() {
+    if (settings_.FrameMaximized()) {
+        setWindowState(Qt::WindowMaximized);
+    } else if (settings_.FrameMinimized()) {
+        setWindowState(Qt::WindowMinimized);
+    } else if (settings_.width && settings_.height) {
+        // A damaged size must not give a frame too small to find or too large to handle.
+        resize(std::clamp(*settings_.width, 320, 16384), std::clamp(*settings_.height, 240, 16384));
+    }
+    if (settings_.left && settings_.top) move(*settings_.left, *settings_.top);
+}
+
+void TMainForm::BuildLanguageMenu() {
+    languageMenu_->clear();
+    delete languageGroup_;
+    languageGroup_ = new QActionGroup(this);
+    languageGroup_->setExclusive(true);
+
+    std::vector<LanguageFile> files = ScanLanguageFolder(env_.folders.languageDir);
+    messages_.SetLanguageFiles(files);
+    const std::string current = messages_.LanguageName();
+
+    QAction* russian = languageMenu_->addAction(QStringLiteral("Russian"));
+    russian->setObjectName(QStringLiteral("language-1"));
+    russian->setCheckable(true);
+    russian->setChecked(true);
+    russian->setActionGroup(languageGroup_);
+    connect(russian, &QAction::triggered, this, [this] { ChooseLanguage(kBuiltinLanguage); });
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int index = static_cast<int>(i);
+        auto* item = new QAction(QString::fromStdString(files[i].mainMenuName), languageMenu_);
+        item->setObjectName(QStringLiteral("language%1").arg(index));
+        item->setCheckable(true);
+        item->setActionGroup(languageGroup_);
+        // Each file goes on top, so the last file comes first.
+        languageMenu_->insertAction(languageMenu_->actions().value(0), item);
+        if (!current.empty() && files[i].mainMenuName == current) item->setChecked(true);
+        const QPixmap flag(FromPath(files[i].FlagPath()));
+        if (!flag.isNull())
+            item->setIcon(QIcon(flag.scaled(16, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        connect(item, &QAction::triggered, this, [this, index] { ChooseLanguage(index); });
+    }
+}
+
+void TMainForm::ChooseLanguage(int index) {
+    const Result<> result = messages_.ChooseLanguage(index);
+    // 288: the file reads but is no language any more, and Russian took its place.
+    const bool notALanguage = !result && result.error().message == msg::kUnreadableFile;
+    if (!result && !notALanguage) {
+        // Nothing changed: the file went away or cannot be read. The menu shows the truth again.
+        ShowInfo(QString::fromStdString(result.error().reason));
+        BuildLanguageMenu();
+        return;
+    }
+    if (notALanguage) {
+        ShowInfo(QString::fromStdString(result.error().reason));
+        BuildLanguageMenu(); // the file is no language any more
+    }
+    settings_.language = messages_.LanguageName();
+    settings_.helpFile = messages_.HelpFile();
+    ApplyCaptions();
+    const int checked = messages_.IsBuiltin() ? kBuiltinLanguage : index;
+    if (QAction* item = languageMenu_->findChild<QAction*>(QStringLiteral("language%1").arg(checked)))
+        item->setChecked(true);
+}
+
+void TMainForm::TranslateQtDialogs() {
+    // Qt's own dialogs and buttons (the file dialogs, Yes / No / Cancel) speak the chosen
+    // language too, as far as Qt has a translation for it.
+    QString code = QStringLiteral("ru");
+    if (!messages_.IsBuiltin()) {
+        code.clear();
+        const QString name = QString::fromStdString(messages_.LanguageName());
+        for (int l = QLocale::C + 1; l <= QLocale::LastLanguage; ++l) {
+            const auto language = static_cast<QLocale::Language>(l);
+            if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0) {
+                code = QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+                break;
+            }
+        }
+    }
+    if (code == qtLanguage_) return;
+    qtLanguage_ = code;
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_);
+        delete qtTranslator_;
+        qtTranslator_ = nullptr;
+    }
+    if (code.isEmpty()) return;
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_") + code,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        qtTranslator_ = translator;
+    else
+        delete translator;
+}
+
+void TMainForm::ApplyCaptions() {
+    TranslateQtDialogs();
+    const bool builtin = messages_.IsBuiltin();
+    for (const NumberedCaption& caption : captions_) {
+        QAction* target = caption.target.data();
+        if (!target) continue;
+        // A language file without a number leaves the built-in caption, not "???-".
+        const QString text =
+            !builtin && messages_.Has(caption.number) ? Message(caption.number) : caption.builtin;
+        if (caption.part == CaptionPart::Text)
+            target->setText(text);
+        else
+            target->setToolTip(text);
+    }
+    setWindowTitle(QString::fromStdString(messages_.Title()));
+    if (infoLabel_ && !windows().empty()) {
+        if (TPuzzleWindow* window = activeWindow()) ShowModeText(window->document());
+    }
+    for (TPuzzleWindow* window : windows())
+        window->run()->RefreshTexts();
+    UpdateCommands();
+}
+
+QString TMainForm::Message(int number) const {
+    return QString::fromStdString(messages_.Message(number));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    closingAll_ = true;
+    const std::vector<TPuzzleWindow*> open = windows();
+    if (!open.empty()) {
+        // One window at a time: each asks its question, and when it has closed it asks the frame
+        // to close again. A Cancel anywhere ends the whole close.
+        TPuzzleWindow* next = open.front();
+        if (!next->document().closing)
+            QMetaObject::invokeMethod(
+                next, [next] { next->close(); }, Qt::QueuedConnection);
+        event->ignore();
+        return;
+    }
+    WriteAllSettings();
+    closingAll_ = false;
+    event->accept();
+}
+
+void TMainForm::WriteAllSettings() {
+    QStringList failures;
+    const auto note = [&failures](const Result<>& result) {
+        if (!result) failures << QString::fromStdString(result.error().reason);
+    };
+    note(CreateSettingsFolders(env_.folders));
+
+    if (isMaximized()) {
+        settings_.width = settings_.height = -1;
+    } else if (isMinimized()) {
+        settings_.width = settings_.height = -2;
+    } else {
+        settings_.width = width();
+        settings_.height = height();
+    }
+    settings_.left = pos().x();
+    settings_.top = pos().y();
+    if (settings_.showNew > 0) --settings_.showNew;
+    WriteMainSettings(settings_, mainIni_);
+    note(mainIni_.Save(env_.folders.File("main.ini").string()));
+
+    KeyValueFile fileDirIni;
+    fileDirIni.Load(env_.folders.File("filedir.ini").string());
+    WriteFileDir(puzzleDir_.toStdString(), fileDirIni);
+    note(fileDirIni.Save(env_.folders.File("filedir.ini").string()));
+
+    note(recent_.Write().Save(env_.folders.File("mru.ini").string()));
+
+    const QByteArray state = saveState(kToolbarStateVersion).toBase64();
+    note(WriteToolbarLayout({kToolbarStateVersion, state.toStdString()})
+             .Save(env_.folders.File("toolbar.ini").string()));
+
+    if (!failures.isEmpty())
+        Ask(QMessageBox::Warning, Message(msg::kError), failures.join(QLatin1Char('\n')));
+}
+
+} // namespace tg
