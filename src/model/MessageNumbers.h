@@ -41,7 +41,9 @@ inline constexpr int kCannotOpenFile = 286;
 inline constexpr int kUnreadableFile = 288;
 inline constexpr int kTooManyWindows = 295;
 inline constexpr int kNoPicture = 296;
-inline constexpr int kSavedGameDropped = 318; // the puzzle opened, its damaged saved game did not
-inline constexpr int kSavedGameCut = 319;     // the saved game ran past the grid and was cut there
+inline constexpr int kSavedGameDropped = 318;  // the puzzle opened, its damaged saved game did not
+inline constexpr int kSavedGameCut = 319;      // the saved game ran past the grid and was cut there
+inline constexpr int kWriteReadOnlyFile = 320; // the file to save is read-only: write it anyway?
+inline constexpr int kWriteInPlace = 321;      // its folder takes no new file: overwrite it in place?
 
 } // namespace tg::msg

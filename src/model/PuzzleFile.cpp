@@ -644,11 +644,15 @@ Result<> FormatPuzzleText(const PuzzleRecord& record, std::string& text) {
     return {};
 }
 
-Result<> WritePuzzleFile(const PuzzleRecord& record, const std::string& path) {
+Result<> WritePuzzleFile(const PuzzleRecord& record, const std::string& path, SaveConsent consent) {
     std::string text;
     if (auto r = FormatPuzzleText(record, text); !r) return r;
-    if (std::string error = WriteFileAtomically(path, text); !error.empty())
-        return WriteFailure("cannot save " + path + ": " + error);
+    if (const SaveOutcome saved = SaveFile(path, text, consent); !saved) {
+        const int question = saved.problem == SaveProblem::ReadOnly   ? msg::kWriteReadOnlyFile
+                             : saved.problem == SaveProblem::NoRename ? msg::kWriteInPlace
+                                                                      : 0;
+        return Refusal(question, 0, "cannot save " + path + ": " + saved.why);
+    }
     return {};
 }
 
@@ -741,10 +745,10 @@ void MakeFileRecord(const PuzzleDocument& doc, PuzzleRecord& record) {
         record.gameText = EncodeGameLine(doc.WorkGrid, doc.width, doc.height);
 }
 
-Result<> WriteDocument(PuzzleDocument& doc, const std::string& path) {
+Result<> WriteDocument(PuzzleDocument& doc, const std::string& path, SaveConsent consent) {
     auto record = std::make_unique<PuzzleRecord>();
     MakeFileRecord(doc, *record);
-    if (auto r = WritePuzzleFile(*record, path); !r) return r;
+    if (auto r = WritePuzzleFile(*record, path, consent); !r) return r;
     doc.record.recordWidth = doc.width;
     doc.record.recordHeight = doc.height;
     return {};

@@ -2,6 +2,7 @@
 
 #include "model/PuzzleDocument.h"
 #include "model/Result.h"
+#include "model/SavePlan.h"
 
 #include <cstddef>
 #include <string>
@@ -48,9 +49,11 @@ Result<> CheckSummary(const FileSummary& summary);
 // game, and `gameNote` says which and why.
 Result<> ReadPuzzleFile(const FileSummary& summary, PuzzleRecord& record);
 
-// Writes a free-standing record (size recordWidth x recordHeight) to `path`, replacing any file
-// there in one step; on failure the previous file is untouched.
-Result<> WritePuzzleFile(const PuzzleRecord& record, const std::string& path);
+// Writes a free-standing record (size recordWidth x recordHeight) to `path` (see SaveFile); on
+// failure the previous file is untouched. A read-only file fails with message 320 and a file
+// whose folder takes no new file with message 321: the two questions by which the user may allow
+// the save through `consent`.
+Result<> WritePuzzleFile(const PuzzleRecord& record, const std::string& path, SaveConsent consent = {});
 
 // The same three on text in memory (a file's bytes), for tools and the fuzzer.
 Result<> ParseFileSummary(std::string_view bytes, FileSummary& summary);
@@ -79,6 +82,6 @@ void PrepareRecord(PuzzleDocument& doc, const std::string& lastFolder = {});
 void MakeFileRecord(const PuzzleDocument& doc, PuzzleRecord& record);
 
 // Writes the prepared document to `path`; on success the record's size becomes the written size.
-Result<> WriteDocument(PuzzleDocument& doc, const std::string& path);
+Result<> WriteDocument(PuzzleDocument& doc, const std::string& path, SaveConsent consent = {});
 
 } // namespace tg
