@@ -132,9 +132,11 @@ class TempFolder {
     }
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Names() const { return NamesOf(path_); }
+    // The sorted names in `folder`, e.g. a folder made inside this one.
+    static std::vector<std::string> NamesOf(const std::filesystem::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
