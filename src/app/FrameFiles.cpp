@@ -109,14 +109,29 @@ void TMainForm::OpenFromCommandLine(const QStringList& arguments) {
 }
 
 bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
-    const Result<> written = WriteDocument(window->document(), path.toStdString());
-    if (!written) {
+    // A read-only file and a folder that takes no new file are the user's to overrule: each is
+    // asked once, and a No is a decision, not an error.
+    SaveConsent consent;
+    for (;;) {
+        const Result<> written = WriteDocument(window->document(), path.toStdString(), consent);
+        if (written) return true;
+        const int question = written.error().message;
+        bool* allowed = question == msg::kWriteReadOnlyFile ? &consent.readOnly
+                        : question == msg::kWriteInPlace    ? &consent.inPlace
+                                                            : nullptr;
+        if (allowed && !*allowed) {
+            if (Ask(QMessageBox::Question, QStringLiteral("File"),
+                    path + QStringLiteral("\n") + Message(question),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return false;
+            *allowed = true;
+            continue;
+        }
         Ask(QMessageBox::Warning, Message(msg::kError),
             Message(msg::kCannotOpenFile) + QStringLiteral("\n") + path + QStringLiteral("\n") +
                 QString::fromStdString(written.error().reason));
         return false;
     }
-    return true;
 }
 
 bool TMainForm::Save(TPuzzleWindow* given) {

@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace tg;
 using namespace tg::test;
 
@@ -263,6 +265,63 @@ class ShellFilesTest : public QObject {
         QVERIFY(home.script().messages[0].text.startsWith(QStringLiteral("Не удается открыть файл")));
         QVERIFY(!window->document().fileBacked);
         QCOMPARE(window->caption(), QStringLiteral("Таблица1"));
+    }
+
+    // A read-only file, or a file in a folder that takes no new file, is written only after the
+    // user said Yes; either way the file keeps its mode and nothing else appears in the folder.
+    void lockedTargetIsWrittenOnlyWhenAllowed_data() {
+        QTest::addColumn<bool>("lockFolder"); // else the file itself is read-only
+        QTest::addColumn<bool>("allow");
+        QTest::addColumn<QString>("question");
+        const QString readOnly = QStringLiteral("Файл доступен только для чтения.");
+        const QString inPlace = QStringLiteral("В папке файла нельзя создать новый файл");
+        QTest::newRow("read-only file, No") << false << false << readOnly;
+        QTest::newRow("read-only file, Yes") << false << true << readOnly;
+        QTest::newRow("read-only folder, No") << true << false << inPlace;
+        QTest::newRow("read-only folder, Yes") << true << true << inPlace;
+    }
+
+    void lockedTargetIsWrittenOnlyWhenAllowed() {
+        QFETCH(bool, lockFolder);
+        QFETCH(bool, allow);
+        QFETCH(QString, question);
+        if (lockFolder && geteuid() == 0) QSKIP("root creates files in any folder");
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->NewTable();
+        const QString folder = home.Path(QStringLiteral("locked"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/p.tsz");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        const auto fileMode = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const auto folderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QVERIFY(lockFolder ? QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+                           : QFile::setPermissions(path, fileMode));
+
+        home.script().files = {path};
+        home.script().answers = {allow ? QMessageBox::Yes : QMessageBox::No};
+        QCOMPARE(form->SaveAs(window), allow);
+        QCOMPARE(home.script().messages.size(), std::size_t{1}); // the question, and no error after it
+        const MessageRequest& asked = home.script().messages[0];
+        QCOMPARE(asked.icon, QMessageBox::Question);
+        QVERIFY2(asked.text.startsWith(path + QStringLiteral("\n") + question), qPrintable(asked.text));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+
+        FileSummary summary;
+        QCOMPARE(bool(ReadFileSummary(path.toStdString(), summary)), allow);
+        QCOMPARE(window->document().fileBacked, allow);
+        if (!allow) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("kept"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.tsz")});
+        if (!lockFolder) QCOMPARE(QFile::permissions(path) & 0x7077, fileMode);
+        QFile::setPermissions(folder, folderMode);
     }
 
     void closeQuestion() {
