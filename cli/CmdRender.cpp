@@ -3,6 +3,7 @@
 
 #include "layout/Geometry.h"
 #include "layout/SetupSample.h"
+#include "model/AtomicFile.h"
 #include "model/DocumentOps.h"
 #include "model/PuzzleFile.h"
 #include "model/ThemeRecord.h"
@@ -11,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
 
@@ -19,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tg::cli {
 namespace {
@@ -129,9 +132,17 @@ void RegisterRenderCommand(CLI::App& app) {
 
         const QImage image = RenderPuzzleImage(*doc, theme);
         if (image.isNull()) Fail(2, "The puzzle's size cannot be drawn");
-        QImageWriter writer(QString::fromStdString(options->output), "png");
+        // Encoded in memory first, so that the file is written the one safe way: a pipe or a
+        // device given as the output is refused instead of waited on or replaced.
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        QImageWriter writer(&png, "png");
         if (!writer.write(image))
             Fail(1, "Cannot write " + options->output + ": " + writer.errorString().toStdString());
+        const QByteArray& bytes = png.data();
+        const std::string written = WriteFileAtomically(
+            options->output, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (!written.empty()) Fail(1, "Cannot write " + options->output + ": " + written);
         std::cout << image.width() << "x" << image.height() << "\n";
     });
 }
