@@ -255,6 +255,25 @@ SaveOutcome ReplaceByRename(Target& target, std::string_view contents, bool& ret
     return {};
 }
 
+// O_NONBLOCK: should the name have been swapped for a pipe since it was looked at, opening still
+// returns; the caller's fstat then tells. A read-only file of ours that the user allowed to be
+// written gets a write bit just long enough to be opened.
+int OpenForWriting(const Target& target) {
+    constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(target.path.c_str(), kFlags);
+    if (fd >= 0 || errno != EACCES || target.info.st_uid != geteuid()) return fd;
+    const mode_t mode = target.info.st_mode & 07777;
+    if (chmod(target.path.c_str(), mode | S_IWUSR) != 0) {
+        errno = EACCES;
+        return -1;
+    }
+    fd = open(target.path.c_str(), kFlags);
+    const int error = errno;
+    chmod(target.path.c_str(), mode);
+    errno = error;
+    return fd;
+}
+
 // Overwrites the file itself, so that its links, owner and group stay. With `backup`, a complete
 // copy of the old text is on the disk beside it first: a crash half-way leaves that copy.
 SaveOutcome WriteInPlace(const Target& target, std::string_view contents, bool backup) {
@@ -278,9 +297,7 @@ SaveOutcome WriteInPlace(const Target& target, std::string_view contents, bool b
         if (backup) unlink(copy.c_str());
     };
 
-    // O_NONBLOCK: should the name have been swapped for a pipe since it was looked at, opening
-    // still returns; fstat then tells.
-    const int fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenForWriting(target);
     if (fd < 0) {
         const int error = errno;
         dropCopy();

@@ -216,6 +216,21 @@ const std::vector<TargetCase>& TargetCases() {
              EXPECT_EQ(kNew, ReadBytes(f / "a.tsz"));
              EXPECT_EQ(kNew, ReadBytes(f / "b.tsz"));
          }},
+        {"read-only file with a second name, allowed",
+         [](const TempFolder& f) {
+             WriteBytes(f / "a.tsz", kOld);
+             chmod((f / "a.tsz").c_str(), 0444);
+             fs::create_hard_link(f / "a.tsz", f / "b.tsz");
+             return (f / "a.tsz").string();
+         },
+         {.readOnly = true},
+         SaveProblem::None,
+         [](const TempFolder& f) {
+             const struct stat a = StatOf(f / "a.tsz");
+             EXPECT_EQ(a.st_ino, StatOf(f / "b.tsz").st_ino);
+             EXPECT_EQ(0444u, a.st_mode & 07777);
+             EXPECT_EQ(kNew, ReadBytes(f / "b.tsz"));
+         }},
         {"250-byte name",
          [](const TempFolder& f) {
              const fs::path path = f / (std::string(246, 'n') + ".tsz");
@@ -312,6 +327,34 @@ TEST(SaveFileTargets, ReplacedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(65534u, StatOf(path).st_uid);
     EXPECT_EQ(65534u, StatOf(path).st_gid);
     EXPECT_EQ(kNew, ReadBytes(path));
+}
+
+// A file of another owner that we may write (a shared, group-writable file): a new file would be
+// ours, so the file itself is written and keeps its owner.
+TEST(SaveFileTargets, AnotherOwnersFileIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another owner and become another user";
+    TempFolder folder;
+    const fs::path path = folder / "shared.tsz";
+    WriteBytes(path, kOld);
+    ASSERT_EQ(0, chmod(path.c_str(), 0666));
+    ASSERT_EQ(0, chmod(folder.path().c_str(), 0777));
+    const struct stat before = StatOf(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(SaveFile(path.string(), kNew) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(0u, after.st_uid);
+    EXPECT_EQ(0666u, after.st_mode & 07777);
+    EXPECT_EQ(kNew, ReadBytes(path));
+    EXPECT_EQ(std::vector<std::string>{"shared.tsz"}, folder.Names()) << "the copy beside it is gone";
 }
 
 TEST(SaveFileTemporaries, NamesStayWithinTheLimitAndApart) {
