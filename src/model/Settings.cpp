@@ -41,10 +41,17 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+// The key of a line, or nothing for a line without "=".
+std::optional<std::string_view> LineKey(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return line.substr(0, equals);
+}
+
 template <typename Lines> auto FindKey(Lines& lines, std::string_view key) {
     return std::ranges::find_if(lines, [key](const std::string& line) {
-        const std::size_t equals = line.find('=');
-        return equals != std::string::npos && EqualsIgnoreCase(std::string_view(line).substr(0, equals), key);
+        const std::optional<std::string_view> lineKey = LineKey(line);
+        return lineKey && EqualsIgnoreCase(*lineKey, key);
     });
 }
 
@@ -95,13 +102,6 @@ const std::vector<MainKey>& MainKeyTable() {
     return table;
 }
 
-// The key of a line, or nothing for a line without "=".
-std::optional<std::string_view> LineKey(std::string_view line) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
-    return line.substr(0, equals);
-}
-
 std::string LowerKey(std::string_view key) {
     std::string lower(key);
     std::ranges::transform(lower, lower.begin(), AsciiLower);
@@ -121,6 +121,7 @@ std::string_view LineValue(std::string_view line) {
     return line.substr(line.find('=') + 1);
 }
 
+// How reading a settings file ended: the failure to report, and what may be done with the file.
 struct SettingsRead {
     Result<> result;
     SettingsFileUse use = SettingsFileUse::Empty;
@@ -259,18 +260,19 @@ Result<> SettingsFile::Load() {
     kept_ = read.use == SettingsFileUse::Keep;
     if (kept_) {
         InputError error = read.result.error();
-        error.reason += "; left as it is";
+        error.reason += " (left as it is)";
         return error;
     }
     return {};
 }
 
 Result<> SettingsFile::Update(const std::function<KeyValueFile(KeyValueFile current)>& change) {
-    if (kept_) return Refusal(msg::kCannotOpenFile, 0, path_ + ": could not be read at start; left as it is");
+    if (kept_)
+        return Refusal(msg::kCannotOpenFile, 0, path_ + ": could not be read at start (left as it is)");
     KeyValueFile current;
     if (const SettingsRead read = ReadSettingsLines(path_, current); !read.result) {
         InputError error = read.result.error();
-        error.reason += "; not written over";
+        error.reason += " (not written over)";
         return error;
     }
     KeyValueFile next = change(std::move(current));
