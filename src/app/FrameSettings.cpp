@@ -135,7 +135,7 @@ void TMainForm::ReadSettings() {
 }
 
 void TMainForm::ApplyFrameGeometry() {
-    const bool sized = settings_.width && settings_.height && *settings_.width >= 0;
+    const bool sized = settings_.width && settings_.height; // a height comes only with a real width
     const bool placed = settings_.left && settings_.top;
     if (settings_.FrameMaximized()) setWindowState(Qt::WindowMaximized);
     if (settings_.FrameMinimized()) setWindowState(Qt::WindowMinimized);

@@ -84,7 +84,6 @@ class SettingsFile {
     // Reads the file (see SettingsFileUse). A failure names the file and the reason; the file is
     // then kept: Update refuses to write it for the rest of the run.
     Result<> Load();
-    const std::string& Path() const { return path_; }
     // The lines as last read or written.
     const KeyValueFile& Content() const { return content_; }
     bool Kept() const { return kept_; }
