@@ -7,6 +7,7 @@
 #include "app/TPuzzleWindow.h"
 #include "app/WindowRun.h"
 #include "dialogs/AboutBox.h"
+#include "layout/ScreenPlace.h"
 #include "model/DocumentOps.h"
 #include "model/HelpFile.h"
 #include "model/InputErrorText.h"
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeySequence>
@@ -33,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -41,6 +44,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace tg {
 
@@ -74,24 +79,28 @@ void TMainForm::Start() {
     for (const std::string& failure : shipped.failures)
         problems << QString::fromStdString(failure);
 
+    // A settings file that is there but cannot be read is said so now, and left as it is at exit.
+    const auto load = [this, &problems](SettingsFile& file, const char* name) {
+        file = SettingsFile(env_.folders.File(name).string());
+        if (const Result<> loaded = file.Load(); !loaded)
+            problems << QString::fromStdString(loaded.error().reason);
+    };
+    load(mainFile_, "main.ini");
     ReadSettings();
 
     // First show: toolbar layout, recent files, folders.
-    KeyValueFile toolbarIni;
-    toolbarIni.Load(env_.folders.File("toolbar.ini").string());
-    if (const std::optional<ToolbarLayout> layout = ReadToolbarLayout(toolbarIni);
+    load(toolbarFile_, "toolbar.ini");
+    if (const std::optional<ToolbarLayout> layout = ReadToolbarLayout(toolbarFile_.Content());
         layout && layout->version == kToolbarStateVersion)
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout->state)), kToolbarStateVersion);
     toolsBar_->hide();
 
-    KeyValueFile mruIni;
-    mruIni.Load(env_.folders.File("mru.ini").string());
-    recent_ = RecentFiles::Read(mruIni);
+    load(mruFile_, "mru.ini");
+    recent_ = RecentFiles::Read(mruFile_.Content());
     RebuildRecentMenu();
 
-    KeyValueFile fileDirIni;
-    fileDirIni.Load(env_.folders.File("filedir.ini").string());
-    const std::optional<std::string> fileDir = ReadFileDir(fileDirIni);
+    load(fileDirFile_, "filedir.ini");
+    const std::optional<std::string> fileDir = ReadFileDir(fileDirFile_.Content());
     if (fileDir && FolderExists(QString::fromStdString(*fileDir)))
         puzzleDir_ = WithSlash(QString::fromStdString(*fileDir));
     else if (FolderExists(FromPath(env_.folders.examplesDir)))
@@ -100,9 +109,9 @@ void TMainForm::Start() {
         puzzleDir_ = WithSlash(QDir::homePath());
 
     pictureDir_ = WithSlash(FromPath(env_.folders.stylesDir));
-    KeyValueFile tunerIni;
-    tunerIni.Load(env_.folders.File("tuner.ini").string());
-    if (const std::optional<std::string> dir = tunerIni.Get("PictureDir");
+    SettingsFile tunerIni; // read only here: the frame never writes it
+    load(tunerIni, "tuner.ini");
+    if (const std::optional<std::string> dir = tunerIni.Content().Get("PictureDir");
         dir && FolderExists(QString::fromStdString(*dir)))
         pictureDir_ = WithSlash(QString::fromStdString(*dir));
 
@@ -113,8 +122,7 @@ void TMainForm::Start() {
 }
 
 void TMainForm::ReadSettings() {
-    mainIni_.Load(env_.folders.File("main.ini").string());
-    settings_ = ReadMainSettings(mainIni_);
+    settings_ = savedSettings_ = ReadMainSettings(mainFile_.Content());
     ApplyFrameGeometry();
     action(QStringLiteral("scrollBars"))->setChecked(settings_.scrollBar != 0);
     // toggled() does not fire for an unchanged state, so apply the policy once by hand.
@@ -127,15 +135,31 @@ void TMainForm::ReadSettings() {
 }
 
 void TMainForm::ApplyFrameGeometry() {
-    if (settings_.FrameMaximized()) {
-        setWindowState(Qt::WindowMaximized);
-    } else if (settings_.FrameMinimized()) {
-        setWindowState(Qt::WindowMinimized);
-    } else if (settings_.width && settings_.height) {
-        // A damaged size must not give a frame too small to find or too large to handle.
-        resize(std::clamp(*settings_.width, 320, 16384), std::clamp(*settings_.height, 240, 16384));
+    const bool sized = settings_.width && settings_.height; // a height comes only with a real width
+    const bool placed = settings_.left && settings_.top;
+    if (settings_.FrameMaximized()) setWindowState(Qt::WindowMaximized);
+    if (settings_.FrameMinimized()) setWindowState(Qt::WindowMinimized);
+    if (!sized && !placed) return;
+
+    // A damaged size must not give a frame too small to find or too large to handle, and a
+    // stored place (from another screen layout, or typed by hand) must not leave it out of sight.
+    PixelRect wanted{x(), y(), width(), height()};
+    if (sized) {
+        wanted.width = std::clamp(*settings_.width, 320, 16384);
+        wanted.height = std::clamp(*settings_.height, 240, 16384);
     }
-    if (settings_.left && settings_.top) move(*settings_.left, *settings_.top);
+    if (placed) {
+        wanted.x = *settings_.left;
+        wanted.y = *settings_.top;
+    }
+    std::vector<PixelRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const PixelRect shown = PlaceOnScreens(wanted, screens);
+    if (sized) resize(shown.width, shown.height);
+    if (placed) move(shown.x, shown.y);
 }
 
 void TMainForm::BuildLanguageMenu() {
@@ -275,6 +299,10 @@ void TMainForm::WriteAllSettings() {
     const auto note = [&failures](const Result<>& result) {
         if (!result) failures << QString::fromStdString(result.error().reason);
     };
+    // A file found unreadable at start was reported then, and is left as it is.
+    const auto store = [&note](SettingsFile& file, const std::function<KeyValueFile(KeyValueFile)>& change) {
+        if (!file.Kept()) note(file.Update(change));
+    };
     note(CreateSettingsFolders(env_.folders));
 
     if (isMaximized()) {
@@ -288,22 +316,33 @@ void TMainForm::WriteAllSettings() {
     settings_.left = pos().x();
     settings_.top = pos().y();
     if (settings_.showNew > 0) --settings_.showNew;
-    WriteMainSettings(settings_, mainIni_);
-    note(mainIni_.Save(env_.folders.File("main.ini").string()));
+    if (!mainFile_.Kept()) note(SaveMainSettings());
 
-    KeyValueFile fileDirIni;
-    fileDirIni.Load(env_.folders.File("filedir.ini").string());
-    WriteFileDir(puzzleDir_.toStdString(), fileDirIni);
-    note(fileDirIni.Save(env_.folders.File("filedir.ini").string()));
-
-    note(recent_.Write().Save(env_.folders.File("mru.ini").string()));
-
+    store(fileDirFile_, [this](KeyValueFile current) {
+        KeyValueFile ours = fileDirFile_.Content();
+        WriteFileDir(puzzleDir_.toStdString(), ours);
+        return MergeKeyValues(fileDirFile_.Content(), ours, std::move(current));
+    });
+    store(mruFile_, [this](KeyValueFile current) {
+        recent_ = recent_.MergedInto(RecentFiles::Read(current));
+        return recent_.Write();
+    });
     const QByteArray state = saveState(kToolbarStateVersion).toBase64();
-    note(WriteToolbarLayout({kToolbarStateVersion, state.toStdString()})
-             .Save(env_.folders.File("toolbar.ini").string()));
+    store(toolbarFile_, [&state](KeyValueFile) {
+        return WriteToolbarLayout({kToolbarStateVersion, state.toStdString()});
+    });
 
     if (!failures.isEmpty())
         Ask(QMessageBox::Warning, Message(msg::kError), failures.join(QLatin1Char('\n')));
+}
+
+Result<> TMainForm::SaveMainSettings() {
+    const Result<> saved = mainFile_.Update([this](KeyValueFile current) {
+        WriteMainSettingsChanges(savedSettings_, settings_, current);
+        return current;
+    });
+    if (saved) savedSettings_ = settings_;
+    return saved;
 }
 
 } // namespace tg

@@ -412,9 +412,7 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
         RebuildRecentMenu();
     }
     StoreCellSize(settings_, doc.width, doc.height, doc.cellSize);
-    mainIni_.SetInt(kCellSizeKeys[static_cast<std::size_t>(CellSizeClass(doc.width, doc.height))],
-                    doc.cellSize);
-    mainIni_.Save(env_.folders.File("main.ini").string());
+    SaveMainSettings();
 
     slots_[static_cast<std::size_t>(window->slot())] = nullptr;
     RebuildWindowList();

@@ -151,6 +151,7 @@ class TMainForm : public QMainWindow {
     void ReadSettings();
     void ApplyFrameGeometry();
     void WriteAllSettings();
+    Result<> SaveMainSettings();
     void ApplyCaptions();
     void TranslateQtDialogs();
 
@@ -181,7 +182,10 @@ class TMainForm : public QMainWindow {
     ShellEnvironment env_;
     MessageTable messages_;
     MainSettings settings_;
-    KeyValueFile mainIni_;
+    // The settings files the frame reads at start and writes at exit. Each write merges with
+    // what another copy of the program may have written meanwhile.
+    SettingsFile mainFile_, fileDirFile_, mruFile_, toolbarFile_;
+    MainSettings savedSettings_; // as "main.ini" last held them: what differs now is ours to write
     RecentFiles recent_;
     QString puzzleDir_;  // with its trailing "/"
     QString pictureDir_; // with its trailing "/"

@@ -5,15 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <unordered_map>
 #include <variant>
 
 namespace tg {
 namespace {
-
-namespace fs = std::filesystem;
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -45,10 +41,17 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+// The key of a line, or nothing for a line without "=".
+std::optional<std::string_view> LineKey(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return line.substr(0, equals);
+}
+
 template <typename Lines> auto FindKey(Lines& lines, std::string_view key) {
     return std::ranges::find_if(lines, [key](const std::string& line) {
-        const std::size_t equals = line.find('=');
-        return equals != std::string::npos && EqualsIgnoreCase(std::string_view(line).substr(0, equals), key);
+        const std::optional<std::string_view> lineKey = LineKey(line);
+        return lineKey && EqualsIgnoreCase(*lineKey, key);
     });
 }
 
@@ -99,6 +102,41 @@ const std::vector<MainKey>& MainKeyTable() {
     return table;
 }
 
+std::string LowerKey(std::string_view key) {
+    std::string lower(key);
+    std::ranges::transform(lower, lower.begin(), AsciiLower);
+    return lower;
+}
+
+// Where each key's first line is, by its key in lower case; the lookup rule of KeyValueFile.
+std::unordered_map<std::string, std::size_t> FirstLines(const std::vector<std::string>& lines) {
+    std::unordered_map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto key = LineKey(lines[i])) first.try_emplace(LowerKey(*key), i);
+    }
+    return first;
+}
+
+std::string_view LineValue(std::string_view line) {
+    return line.substr(line.find('=') + 1);
+}
+
+// How reading a settings file ended: the failure to report, and what may be done with the file.
+struct SettingsRead {
+    Result<> result;
+    SettingsFileUse use = SettingsFileUse::Empty;
+};
+
+SettingsRead ReadSettingsLines(const std::string& path, KeyValueFile& file) {
+    file = KeyValueFile();
+    const FileBytes bytes = ReadRegularFile(path, kMaxSettingsFileBytes);
+    const SettingsFileUse use = UseOfSettingsFile(bytes.status);
+    if (use == SettingsFileUse::Read) file = KeyValueFile::Parse(bytes.bytes);
+    if (use != SettingsFileUse::Keep) return {{}, use};
+    const int message = bytes.status == FileRead::TooLarge ? msg::kUnreadableFile : msg::kCannotOpenFile;
+    return {Refusal(message, 0, path + ": " + bytes.why), use};
+}
+
 constexpr std::string_view kMruSection = "[MruList]";
 constexpr std::string_view kMruPrefix = "MRU";
 constexpr std::string_view kToolbarSection = "[Toolbars]";
@@ -106,23 +144,7 @@ constexpr std::string_view kToolbarSection = "[Toolbars]";
 } // namespace
 
 Result<> KeyValueFile::Load(const std::string& path) {
-    lines_.clear();
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return {};
-    if (ec) return Refusal(msg::kCannotOpenFile, 0, path + ": " + ec.message());
-    if (!fs::is_regular_file(status)) return Refusal(msg::kCannotOpenFile, 0, path + ": not a file");
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return Refusal(msg::kCannotOpenFile, 0, path + ": " + ec.message());
-    if (size > kMaxSettingsFileBytes)
-        return Refusal(msg::kUnreadableFile, 0, path + ": too large for a settings file");
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refusal(msg::kCannotOpenFile, 0, path + ": cannot be opened");
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return Refusal(msg::kCannotOpenFile, 0, path + ": cannot be read");
-    *this = Parse(bytes);
-    return {};
+    return ReadSettingsLines(path, *this).result;
 }
 
 Result<> KeyValueFile::Save(const std::string& path) const {
@@ -192,6 +214,73 @@ bool KeyValueFile::SetInt(std::string_view key, int value) {
     return Set(key, std::to_string(value));
 }
 
+KeyValueFile MergeKeyValues(const KeyValueFile& base, const KeyValueFile& ours, KeyValueFile current) {
+    const std::vector<std::string>& baseLines = base.Lines();
+    const auto baseFirst = FirstLines(baseLines);
+    std::vector<std::string> lines = current.Lines();
+    auto currentFirst = FirstLines(lines);
+    const auto oursFirst = FirstLines(ours.Lines());
+    // In our line order, so that keys the file lacks are appended as we would write them.
+    for (std::size_t index = 0; index < ours.Lines().size(); ++index) {
+        const std::string& line = ours.Lines()[index];
+        const auto ourKey = LineKey(line);
+        if (!ourKey) continue;
+        const std::string key = LowerKey(*ourKey);
+        if (oursFirst.at(key) != index) continue;
+        const auto inBase = baseFirst.find(key);
+        const bool changed =
+            inBase == baseFirst.end() || LineValue(baseLines[inBase->second]) != LineValue(line);
+        const auto inCurrent = currentFirst.find(key);
+        if (inCurrent == currentFirst.end()) {
+            currentFirst.emplace(key, lines.size());
+            lines.push_back(line);
+        } else if (changed) {
+            lines[inCurrent->second] = line;
+        }
+    }
+    return KeyValueFile(std::move(lines));
+}
+
+SettingsFileUse UseOfSettingsFile(FileRead status) {
+    switch (status) {
+    case FileRead::Done:
+        return SettingsFileUse::Read;
+    case FileRead::Missing:
+        return SettingsFileUse::Empty;
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+        break;
+    }
+    return SettingsFileUse::Keep;
+}
+
+Result<> SettingsFile::Load() {
+    const SettingsRead read = ReadSettingsLines(path_, content_);
+    kept_ = read.use == SettingsFileUse::Keep;
+    if (kept_) {
+        InputError error = read.result.error();
+        error.reason += " (left as it is)";
+        return error;
+    }
+    return {};
+}
+
+Result<> SettingsFile::Update(const std::function<KeyValueFile(KeyValueFile current)>& change) {
+    if (kept_)
+        return Refusal(msg::kCannotOpenFile, 0, path_ + ": could not be read at start (left as it is)");
+    KeyValueFile current;
+    if (const SettingsRead read = ReadSettingsLines(path_, current); !read.result) {
+        InputError error = read.result.error();
+        error.reason += " (not written over)";
+        return error;
+    }
+    KeyValueFile next = change(std::move(current));
+    if (Result<> saved = next.Save(path_); !saved) return saved;
+    content_ = std::move(next);
+    return {};
+}
+
 std::vector<std::string_view> MainSettingsKeys() {
     std::vector<std::string_view> keys;
     for (const MainKey& entry : MainKeyTable())
@@ -244,6 +333,16 @@ void WriteMainSettings(const MainSettings& settings, KeyValueFile& file) {
     }
 }
 
+void WriteMainSettingsChanges(const MainSettings& before, const MainSettings& now, KeyValueFile& current) {
+    // Both sides go through the same writer, so that only a changed value tells them apart, not
+    // the way a hand-edited line was spelled.
+    KeyValueFile base;
+    KeyValueFile ours;
+    WriteMainSettings(before, base);
+    WriteMainSettings(now, ours);
+    current = MergeKeyValues(base, ours, std::move(current));
+}
+
 int CellSizeClass(int width, int height) {
     constexpr std::array<int, 5> kLimits = {400, 625, 900, 1225, 1600};
     const long cells = static_cast<long>(width) * height;
@@ -273,14 +372,32 @@ void WriteFileDir(const std::string& folder, KeyValueFile& file) {
 
 bool RecentFiles::Add(const std::string& path) {
     if (path.empty() || HasLineBreak(path)) return false;
-    Remove(path);
+    std::erase(items_, path);
     items_.insert(items_.begin(), path);
     if (items_.size() > kMax) items_.resize(kMax);
+    std::erase_if(changes_, [&path](const Change& change) { return change.path == path; });
+    changes_.push_back({path, true});
     return true;
 }
 
 bool RecentFiles::Remove(const std::string& path) {
+    // Recorded even when this list does not hold the path: another copy may have added it.
+    std::erase_if(changes_, [&path](const Change& change) { return change.path == path; });
+    changes_.push_back({path, false});
     return std::erase(items_, path) > 0;
+}
+
+RecentFiles RecentFiles::MergedInto(const RecentFiles& current) const {
+    RecentFiles merged;
+    merged.items_ = current.items_;
+    for (const Change& change : changes_) {
+        if (change.added)
+            merged.Add(change.path);
+        else
+            merged.Remove(change.path);
+    }
+    merged.changes_.clear();
+    return merged;
 }
 
 bool RecentFiles::Contains(const std::string& path) const {

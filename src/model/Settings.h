@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/RegularFile.h"
 #include "model/Result.h"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +27,8 @@ class KeyValueFile {
     explicit KeyValueFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
     // Replaces the lines by those of the file. A missing file is not a failure: it simply leaves
-    // every default in place, so it gives an empty list and succeeds;
-    // a file that cannot be read or is far too large gives an empty list and a failure.
+    // every default in place, so it gives an empty list and succeeds; a file that cannot be read,
+    // is no regular file or is far too large gives an empty list and a failure naming the file.
     Result<> Load(const std::string& path);
     // Writes all lines, each ended by a line feed, replacing the file in one step: a failed
     // write leaves the previous file as it was.
@@ -53,6 +55,48 @@ class KeyValueFile {
     std::vector<std::string>::const_iterator Find(std::string_view key) const;
 
     std::vector<std::string> lines_;
+};
+
+// Our side of a three-way merge of two key=value files. `base` is the file as this process last
+// read or wrote it, `ours` what it would write now, and `current` the file as it is on disk now:
+// another copy of the program sharing the settings folder may have written it meanwhile. A key
+// takes our value where we changed it since `base` or where `current` lacks it; every other line
+// of `current` stays as it is. So the last writer wins per key, never for the whole file.
+KeyValueFile MergeKeyValues(const KeyValueFile& base, const KeyValueFile& ours, KeyValueFile current);
+
+// What to make of a settings file after trying to read it.
+enum class SettingsFileUse {
+    Read,  // its lines are the settings
+    Empty, // there is none yet: the defaults, and the file is written when they are saved
+    Keep,  // it is there but could not be read: the defaults, and it is never written over,
+           // since whatever the user had in it would be lost
+};
+SettingsFileUse UseOfSettingsFile(FileRead status);
+
+// One settings file of the program's settings folder, which other running copies of the program
+// may share. It remembers how it was read, and every write reads it again first, so that neither
+// an unreadable file nor another copy's changes are lost.
+class SettingsFile {
+  public:
+    SettingsFile() = default;
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+
+    // Reads the file (see SettingsFileUse). A failure names the file and the reason; the file is
+    // then kept: Update refuses to write it for the rest of the run.
+    Result<> Load();
+    // The lines as last read or written.
+    const KeyValueFile& Content() const { return content_; }
+    bool Kept() const { return kept_; }
+
+    // Reads the file again just before writing, and writes in one step what `change` makes of
+    // its current lines. Refused, with the file left as it is, when it was kept at Load or cannot
+    // be read now.
+    Result<> Update(const std::function<KeyValueFile(KeyValueFile current)>& change);
+
+  private:
+    std::string path_;
+    KeyValueFile content_;
+    bool kept_ = false;
 };
 
 // Everything "main.ini" keeps. A key that is absent (or unreadable) leaves the default below.
@@ -93,6 +137,10 @@ MainSettings ReadMainSettings(const KeyValueFile& file);
 // Writes every key (lines of other keys stay as they are). Keys whose value is absent are left
 // alone, so a frame that never had its own geometry does not write one.
 void WriteMainSettings(const MainSettings& settings, KeyValueFile& file);
+// Writes into `current` (the file as it is on disk now) the keys whose value differs between
+// `before` (the settings as last read or written) and `now`, and those that `current` lacks.
+// Keys that another copy of the program changed meanwhile, and this one did not, survive.
+void WriteMainSettingsChanges(const MainSettings& before, const MainSettings& now, KeyValueFile& current);
 
 // The area classes of the preferred cell size: puzzles of at most 400, 625, 900, 1225 and 1600
 // cells, and larger ones.
@@ -123,12 +171,24 @@ class RecentFiles {
     bool Contains(const std::string& path) const;
     const std::vector<std::string>& Items() const { return items_; }
 
+    // This list's adds and removals replayed, in their order, on `current`: the list as another
+    // copy of the program sharing the settings folder may have written it since this one was
+    // read. Entries that either copy added survive, and so do removals. The result has no
+    // changes of its own to replay.
+    RecentFiles MergedInto(const RecentFiles& current) const;
+
     // Entries MRU1..MRU12 in number order; gaps are skipped, repeats kept once.
     static RecentFiles Read(const KeyValueFile& file);
     KeyValueFile Write() const;
 
   private:
+    struct Change {
+        std::string path;
+        bool added = false;
+    };
     std::vector<std::string> items_;
+    // Only the last change of each path counts, so this holds at most one entry per path.
+    std::vector<Change> changes_;
 };
 
 // "toolbar.ini": the layout of the toolbars as the window toolkit saves it, kept as text with a

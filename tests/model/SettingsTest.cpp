@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tg::test {
 namespace {
@@ -104,6 +108,157 @@ TEST(KeyValueFile, LoadAndSave) {
     const Result<> failed = KeyValueFile::Parse("A=1").Save((folder / "no" / "such" / "x.ini").string());
     EXPECT_FALSE(failed);
     EXPECT_NE(failed.error().reason.find("x.ini"), std::string::npos);
+}
+
+TEST(SettingsFile, UseOfEachReadOutcome) {
+    const std::vector<std::pair<FileRead, SettingsFileUse>> cases = {
+        {FileRead::Done, SettingsFileUse::Read},       {FileRead::Missing, SettingsFileUse::Empty},
+        {FileRead::NotRegular, SettingsFileUse::Keep}, {FileRead::TooLarge, SettingsFileUse::Keep},
+        {FileRead::Failed, SettingsFileUse::Keep},
+    };
+    for (const auto& [status, use] : cases)
+        EXPECT_EQ(UseOfSettingsFile(status), use) << static_cast<int>(status);
+}
+
+// A settings file that is there but cannot be read keeps every byte: it is reported at Load and
+// never written over, whether it was so from the start or became so before the write.
+TEST(SettingsFile, AnUnreadableFileIsNeverWrittenOver) {
+    struct Case {
+        std::string what;
+        std::function<void(const fs::path&)> spoil; // turns a readable file into an unreadable one
+        std::string reason;
+        std::string bytes; // what a regular file must still hold afterwards
+        bool needsNonRoot = false;
+    };
+    const std::string big(kMaxSettingsFileBytes + kMaxSettingsFileBytes / 10, 'x');
+    const std::vector<Case> cases = {
+        {"oversized", [&big](const fs::path& p) { WriteAll(p, "Width=640\n" + big); }, "larger than 1 MB",
+         "Width=640\n" + big},
+        {"a folder",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         "not a regular file", ""},
+        {"a named pipe",
+         [](const fs::path& p) {
+             fs::remove(p);
+             ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+         },
+         "not a regular file", ""},
+        {"no permission", [](const fs::path& p) { fs::permissions(p, fs::perms::none); }, "Permission denied",
+         "Width=640\n", true},
+    };
+    const auto change = [](KeyValueFile current) {
+        current.SetInt("Width", 800);
+        return current;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && geteuid() == 0) continue; // root reads it anyway
+        for (const bool fromStart : {true, false}) {
+            TempFolder folder;
+            const fs::path path = folder / "main.ini";
+            WriteAll(path, "Width=640\n");
+            SettingsFile file(path.string());
+            if (fromStart) {
+                c.spoil(path);
+                const Result<> loaded = file.Load();
+                ASSERT_FALSE(loaded);
+                EXPECT_NE(loaded.error().reason.find(path.string() + ": " + c.reason), std::string::npos)
+                    << loaded.error().reason;
+                EXPECT_TRUE(file.Kept());
+                EXPECT_TRUE(file.Content().Lines().empty());
+            } else {
+                ASSERT_TRUE(file.Load());
+                c.spoil(path);
+            }
+            const auto before = fs::status(path).type();
+            const Result<> updated = file.Update(change);
+            EXPECT_FALSE(updated);
+            EXPECT_NE(updated.error().reason.find(path.string()), std::string::npos);
+            EXPECT_EQ(fs::status(path).type(), before);
+            fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+            if (before == fs::file_type::regular) {
+                EXPECT_EQ(ReadAll(path), c.bytes);
+            }
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.ini"}); // no temporary left
+        }
+    }
+
+    // A missing file is no problem: it is simply written; one deleted meanwhile is written anew.
+    TempFolder folder;
+    SettingsFile file((folder / "new.ini").string());
+    EXPECT_TRUE(file.Load());
+    EXPECT_FALSE(file.Kept());
+    EXPECT_TRUE(file.Update(change));
+    EXPECT_EQ(ReadAll(folder / "new.ini"), "Width=800\n");
+    EXPECT_EQ(file.Content().GetInt("Width"), 800);
+}
+
+TEST(MergeKeyValues, LastWriterWinsPerKey) {
+    struct Case {
+        std::string what, base, ours, current, merged;
+    };
+    const std::vector<Case> cases = {
+        {"a key only the other copy changed survives", "A=1\nB=1", "A=1\nB=1", "A=1\nB=2", "A=1\nB=2\n"},
+        {"each copy's own key", "A=1\nB=1", "A=5\nB=1", "A=1\nB=2", "A=5\nB=2\n"},
+        {"both changed one key: ours, the later write", "A=1", "A=5", "A=7", "A=5\n"},
+        {"a key the file lacks takes our value", "B=2", "A=1\nB=2", "X=9\nB=3", "X=9\nB=3\nA=1\n"},
+        {"other lines stay where they are", "A=1", "A=2", "; note\nfuture=7\nA=1\nlast",
+         "; note\nfuture=7\nA=2\nlast\n"},
+        {"keys are found without regard to case", "width=1", "Width=1", "WIDTH=3", "WIDTH=3\n"},
+        {"an emptied value is a change", "Language=English", "Language=", "Language=English", "Language=\n"},
+        {"only the first line of a key counts", "A=1\nA=2", "A=1\nA=9", "A=3\nA=4", "A=3\nA=4\n"},
+    };
+    for (const Case& c : cases) {
+        const KeyValueFile merged = MergeKeyValues(KeyValueFile::Parse(c.base), KeyValueFile::Parse(c.ours),
+                                                   KeyValueFile::Parse(c.current));
+        EXPECT_EQ(merged.Text(), c.merged) << c.what;
+    }
+}
+
+// Two workbenches share one settings folder: A loads, B loads, B writes, A writes.
+TEST(MainSettings, TwoWritersKeepEachOthersChanges) {
+    TempFolder folder;
+    const fs::path path = folder / "main.ini";
+    WriteAll(path, "; mine\nhintflag=1\ndxfont=-2\nWidth=900\nHeight=700\n");
+    struct Copy {
+        SettingsFile file;
+        MainSettings before, now;
+        explicit Copy(const fs::path& p) : file(p.string()) {
+            EXPECT_TRUE(file.Load());
+            before = now = ReadMainSettings(file.Content());
+        }
+        void Write() {
+            ASSERT_TRUE(file.Update([this](KeyValueFile current) {
+                WriteMainSettingsChanges(before, now, current);
+                return current;
+            }));
+            before = now;
+        }
+    };
+    Copy a(path);
+    Copy b(path);
+    b.now.hintflag = 0;
+    b.now.cellSizes[0] = 24;
+    b.Write();
+    a.now.dxfont = 3;
+    a.now.cellSizes[0] = 30; // both changed it: A writes last
+    a.Write();
+    const MainSettings merged = ReadMainSettings(KeyValueFile::Parse(ReadAll(path)));
+    EXPECT_EQ(merged.hintflag, 0); // changed only by B: survives A's write
+    EXPECT_EQ(merged.dxfont, 3);
+    EXPECT_EQ(merged.cellSizes[0], 30);
+    EXPECT_EQ(merged.width, 900);
+    EXPECT_TRUE(ReadAll(path).starts_with("; mine\n"));
+
+    // A's next write changes nothing of B's again.
+    b.now.hintflag = 1;
+    b.Write();
+    a.now.dxfont = 4;
+    a.Write();
+    EXPECT_EQ(ReadMainSettings(KeyValueFile::Parse(ReadAll(path))).hintflag, 1);
 }
 
 TEST(MainSettings, DefaultsWhenNothingIsStored) {
@@ -274,6 +429,52 @@ TEST(RecentFiles, FileRoundTripAndDamagedEntries) {
                                                                    "MRU6=/f.tsz\n"
                                                                    "MRU13=/m.tsz\n"));
     EXPECT_EQ(read.Items(), (std::vector<std::string>{"/a.tsz", "/c.tsz", "/f.tsz"}));
+}
+
+// Two workbenches share one settings folder: A and B read the list, B writes first, then A.
+TEST(RecentFiles, TwoWritersMergeTheirLists) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> disk, a, b; // "+path" adds, "-path" removes
+        std::vector<std::string> merged;
+    };
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.push_back("/" + std::to_string(i));
+    std::vector<std::string> full = {"/a", "/b"};
+    full.insert(full.end(), twelve.begin(), twelve.end() - 2);
+    const std::vector<Case> cases = {
+        {"both adds kept, A's first", {}, {"+/y"}, {"+/x"}, {"/y", "/x"}},
+        {"B's removal survives A's write", {"/x", "/y"}, {"+/z"}, {"-/x"}, {"/z", "/y"}},
+        {"A's removal of an entry B kept", {"/x", "/y"}, {"-/y"}, {"+/z"}, {"/z", "/x"}},
+        {"A moves an entry up", {"/x"}, {"+/x"}, {"+/w"}, {"/x", "/w"}},
+        {"order of A's own changes", {}, {"+/p", "+/q", "-/p", "+/r"}, {"+/s"}, {"/r", "/q", "/s"}},
+        {"at most twelve, the oldest drop out", twelve, {"+/a"}, {"+/b"}, full},
+        {"nothing changed by A: B's list stands", {"/x"}, {}, {"+/y", "-/x"}, {"/y"}},
+    };
+    const auto apply = [](RecentFiles& list, const std::vector<std::string>& changes) {
+        for (const std::string& change : changes) {
+            if (change[0] == '+')
+                list.Add(change.substr(1));
+            else
+                list.Remove(change.substr(1));
+        }
+    };
+    for (const Case& c : cases) {
+        RecentFiles disk;
+        for (auto it = c.disk.rbegin(); it != c.disk.rend(); ++it)
+            disk.Add(*it);
+        disk = RecentFiles::Read(disk.Write()); // as read from the file: no changes of its own
+        RecentFiles a = disk;
+        RecentFiles b = disk;
+        apply(a, c.a);
+        apply(b, c.b);
+        disk = b.MergedInto(disk);
+        disk = a.MergedInto(RecentFiles::Read(disk.Write()));
+        EXPECT_EQ(disk.Items(), c.merged) << c.what;
+        EXPECT_EQ(disk.MergedInto(RecentFiles()).Items(), std::vector<std::string>{})
+            << c.what; // no log left
+    }
 }
 
 TEST(ToolbarLayout, RoundTrip) {

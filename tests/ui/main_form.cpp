@@ -7,13 +7,17 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+
+#include <unistd.h>
 
 using namespace tg;
 using namespace tg::test;
@@ -32,6 +36,18 @@ QStringList LanguageItems(const TMainForm& form) {
     for (const QAction* item : form.languageMenu()->actions())
         items << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
     return items;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Closes a frame whose windows have no changes, answering No to each close question.
+void CloseFrame(TMainForm& form, DialogScript& script) {
+    script.answers.assign(form.windows().size(), QMessageBox::No);
+    form.close();
+    QTRY_VERIFY(!form.isVisible());
 }
 
 KeyValueFile ReadIni(const QString& path) {
@@ -267,6 +283,108 @@ class MainFormTest : public QObject {
         auto form = home.Start();
         QCOMPARE(form->puzzleDir(), home.Config(QStringLiteral("Examples/")));
         QVERIFY(form->windowState() & Qt::WindowMaximized);
+    }
+
+    // A settings file that is there but cannot be read is named at start with the reason, and
+    // after start and exit it holds every byte it held; the other files are written as usual.
+    void unreadableSettingsFileIsReportedAndKept_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const char* name : {"main.ini", "mru.ini", "filedir.ini", "toolbar.ini", "tuner.ini"})
+            QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("large")
+                                << QStringLiteral("larger than 1 MB");
+        QTest::newRow("main.ini a folder")
+            << QStringLiteral("main.ini") << QStringLiteral("folder") << QStringLiteral("not a regular file");
+        QTest::newRow("main.ini no permission")
+            << QStringLiteral("main.ini") << QStringLiteral("chmod") << QStringLiteral("Permission denied");
+    }
+
+    void unreadableSettingsFileIsReportedAndKept() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == QLatin1String("chmod") && geteuid() == 0) QSKIP("root reads a file without permission");
+        ShellHome home;
+        QDir().mkpath(home.Config(QString()));
+        const QString path = home.Config(name);
+        // 1.1 MB of lines that would all read as settings, were the file taken.
+        QByteArray bytes = "Width=640\nhintflag=0\n";
+        if (kind == QLatin1String("large")) {
+            while (bytes.size() < 1100 * 1024)
+                bytes += "; a line the user keeps in here\n";
+        }
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+            bytes.clear();
+        } else {
+            QVERIFY(ShellHome::WriteText(path, bytes));
+        }
+        if (kind == QLatin1String("chmod")) QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        {
+            auto form = home.Start();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY2(form->infoText().contains(path + QStringLiteral(": ") + reason),
+                     qPrintable(form->infoText()));
+            QCOMPARE(form->settings().hintflag, 1); // the defaults, not the file's
+            CloseFrame(*form, home.script());
+        }
+        QVERIFY(home.script().messages.empty()); // no second word at exit
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            QVERIFY(ReadBytes(path) == bytes);
+        }
+        for (const char* other : {"main.ini", "mru.ini", "filedir.ini", "toolbar.ini"}) {
+            if (name != QLatin1String(other))
+                QVERIFY2(QFileInfo(home.Config(QLatin1String(other))).isFile(), other);
+        }
+    }
+
+    // Two workbenches share one settings folder: each keeps the other's recent files and settings.
+    void twoWorkbenchesKeepEachOthersSettings() {
+        ShellHome home;
+        auto a = home.Start();
+        auto b = home.Start();
+        a->show();
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+
+        home.script().files = {home.Example(QStringLiteral("02-sailboat.tsz"))};
+        QVERIFY(b->Open());
+        b->action(QStringLiteral("scrollBars"))->setChecked(true);
+        CloseFrame(*b, home.script());
+
+        home.script().files = {home.Example(QStringLiteral("01-house.tsz"))};
+        QVERIFY(a->Open());
+        CloseFrame(*a, home.script());
+
+        const RecentFiles recent = RecentFiles::Read(ReadIni(home.Config(QStringLiteral("mru.ini"))));
+        QCOMPARE(recent.Items(),
+                 (std::vector<std::string>{home.Example(QStringLiteral("01-house.tsz")).toStdString(),
+                                           home.Example(QStringLiteral("02-sailboat.tsz")).toStdString()}));
+        QCOMPARE(ReadIni(home.Config(QStringLiteral("main.ini"))).GetInt("ScrollBar"), std::optional<int>(1));
+    }
+
+    // A place typed by hand (or left from another screen) far off every screen.
+    void storedPlaceOffScreenIsBroughtBack() {
+        ShellHome home;
+        QDir().mkpath(home.Config(QString()));
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("main.ini")),
+                                     "Width=500\nHeight=400\nLeft=99999999\nTop=-99999999\n"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            auto form = home.Start();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY2(screen.contains(form->geometry().topLeft()), qPrintable(QString::number(form->x())));
+            CloseFrame(*form, home.script());
+        }
+        const KeyValueFile mainIni = ReadIni(home.Config(QStringLiteral("main.ini")));
+        QVERIFY(mainIni.GetInt("Left") && mainIni.GetInt("Top"));
+        QVERIFY(screen.contains(QPoint(*mainIni.GetInt("Left"), *mainIni.GetInt("Top"))));
     }
 
     void closingTheFrameWithCancelOnTheSecondWindow() {
