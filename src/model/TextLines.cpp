@@ -3,7 +3,10 @@
 namespace tg {
 
 std::string_view SkipByteOrderMark(std::string_view text) {
-    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    // Every one of them: a tool that adds a mark each time it converts leaves several, and a mark
+    // left on the first line would come back as the only one when the file is written and read.
+    while (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     return text;
 }
 

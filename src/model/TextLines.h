@@ -7,12 +7,12 @@ namespace tg {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The text without a UTF-8 byte-order mark at its start; some editors put one there.
+// The text without the UTF-8 byte-order marks at its start; some editors put one there.
 std::string_view SkipByteOrderMark(std::string_view text);
 
 // The lines of a text file as other editors write them, without their breaks. A UTF-8 byte-order
-// mark at the start is skipped. A break is "\r\r\n" (what a CR LF file becomes after a second
-// conversion), "\r\n", "\n" or a lone "\r", the longest first. A break at the very end starts no
+// mark at the start is skipped (SkipByteOrderMark). A break is "\r\r\n" (what a CR LF file becomes after a
+// second conversion), "\r\n", "\n" or a lone "\r", the longest first. A break at the very end starts no
 // further line.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 

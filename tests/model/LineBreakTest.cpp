@@ -18,9 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LineBreaks, EveryBreakOtherEditorsWriteEndsALine) {
+    const std::string bom(kUtf8ByteOrderMark);
     struct Case {
-        std::string_view text;
-        std::vector<std::string_view> lines;
+        std::string text;
+        std::vector<std::string> lines;
         bool endsWithBreak;
     };
     const Case cases[] = {
@@ -28,28 +29,22 @@ TEST(LineBreaks, EveryBreakOtherEditorsWriteEndsALine) {
         {"a\r\nb\r\n", {"a", "b"}, true},
         {"a\rb\r", {"a", "b"}, true},
         {"a\r\r\nb\r\r\n", {"a", "b"}, true},
-        {"\xEF\xBB\xBF"
-         "a\r\nb",
-         {"a", "b"},
-         false},
+        {bom + "a\r\nb", {"a", "b"}, false},
         // Longest first: CR CR LF is one break, CR LF CR LF two, CR CR CR LF a CR and a CR CR LF.
         {"a\r\n\r\nb", {"a", "", "b"}, false},
         {"a\r\r\r\nb", {"a", "", "b"}, false},
         {"a\n\rb\n", {"a", "", "b"}, true},
-        // A byte-order mark only counts at the very start.
-        {"a\n\xEF\xBB\xBF"
-         "b\n",
-         {"a", "\xEF\xBB\xBF"
-               "b"},
-         true},
-        {"\xEF\xBB\xBF", {}, false},
+        // Marks count only at the very start, however many there are.
+        {bom + bom + "a\n" + bom + "b\n", {"a", bom + "b"}, true},
+        {bom, {}, false},
         {"", {}, false},
         // A CR at the end of a file that has LFs is a CR LF cut short.
         {"a\r\nb\r", {"a", "b"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-        EXPECT_EQ(SplitTextLines(c.text), c.lines);
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const std::vector<std::string_view> lines = SplitTextLines(c.text);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines);
         EXPECT_EQ(EndsWithLineBreak(c.text), c.endsWithBreak);
     }
 }
