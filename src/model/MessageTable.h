@@ -27,6 +27,7 @@ namespace tg {
 // occurs twice the first line wins, even if its value is empty. Keys compare without regard to
 // ASCII case. In a value "\n", "\r" and "\t" stand for a line feed, a carriage return and a tab.
 //
+// Lines end in LF, CR LF, CR or CR CR LF, whichever the translator's editor wrote.
 // Files are read as UTF-8 (a leading byte order mark is skipped). A file that is not well-formed
 // UTF-8 is taken to be an older file in code page 1251 and converted.
 
