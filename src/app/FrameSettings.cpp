@@ -13,6 +13,7 @@
 #include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
+#include "view/PictureFile.h"
 #include "view/TDigitForm.h"
 
 #include <QAction>
@@ -188,9 +189,11 @@ void TMainForm::BuildLanguageMenu() {
         // Each file goes on top, so the last file comes first.
         languageMenu_->insertAction(languageMenu_->actions().value(0), item);
         if (!current.empty() && files[i].mainMenuName == current) item->setChecked(true);
-        const QPixmap flag(FromPath(files[i].FlagPath()));
+        // A flag is a small picture; anything larger is not one.
+        const QImage flag = ReadPictureFile(files[i].FlagPath().string(), 1u << 20);
         if (!flag.isNull())
-            item->setIcon(QIcon(flag.scaled(16, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            item->setIcon(QIcon(
+                QPixmap::fromImage(flag.scaled(16, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
         connect(item, &QAction::triggered, this, [this, index] { ChooseLanguage(index); });
     }
 }

@@ -1,12 +1,12 @@
 #include "model/MessageTable.h"
 
 #include "model/MessageNumbers.h"
+#include "model/RegularFile.h"
 #include "model/TextCodec.h"
+#include "model/TextLines.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -14,8 +14,6 @@ namespace tg {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -55,12 +53,22 @@ std::string ExpandEscapes(std::string_view raw) {
     return out;
 }
 
+// Characters of UTF-8 text: every byte but the continuation bytes starts one.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 const MessageList& RussianList() {
     static const MessageList list = MessageList::Russian();
     return list;
 }
 
 } // namespace
+
+bool IsCaptionNumber(int number) {
+    return number < 200 || number == 613 || number == 614;
+}
 
 MessageList MessageList::Russian() {
     MessageList list;
@@ -70,7 +78,15 @@ MessageList MessageList::Russian() {
 }
 
 MessageList MessageList::Parse(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    return std::move(Read(bytes, false).value());
+}
+
+Result<MessageList> MessageList::ParseWithinLimits(std::string_view bytes) {
+    return Read(bytes, true);
+}
+
+Result<MessageList> MessageList::Read(std::string_view bytes, bool limited) {
+    bytes = SkipByteOrderMark(bytes);
     std::string converted;
     // Old language files were written in code page 1251; Cyrillic text in that code page is
     // almost never well-formed UTF-8 by accident.
@@ -80,15 +96,24 @@ MessageList MessageList::Parse(std::string_view bytes) {
     }
 
     MessageList list;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = bytes.size();
-        list.Add(bytes.substr(start, end - start));
-        start = end;
-        if (start < bytes.size() && bytes[start] == '\r') ++start;
-        if (start < bytes.size() && bytes[start] == '\n') ++start;
+    const std::vector<std::string_view> lines = SplitTextLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (limited && lines[i].size() > kMaxLanguageLineBytes)
+            return Refusal(msg::kCannotOpenFile, static_cast<int>(i) + 1,
+                           "line " + std::to_string(i + 1) + " is longer than " +
+                               ByteSizeText(kMaxLanguageLineBytes));
+        list.Add(lines[i]);
     }
+    if (!limited) return list;
+    const auto tooLong = [](std::string_view what) {
+        return Refusal(msg::kCannotOpenFile, 0,
+                       std::string(what) + " is longer than " + std::to_string(kMaxCaptionLength) +
+                           " characters");
+    };
+    if (CharacterCount(list.mainMenuName_) > kMaxCaptionLength) return tooLong("MainMenuName");
+    for (const auto& [number, text] : list.texts_)
+        if (IsCaptionNumber(number) && CharacterCount(text) > kMaxCaptionLength)
+            return tooLong("the caption " + std::to_string(number));
     return list;
 }
 
@@ -119,19 +144,16 @@ std::string_view MessageList::Raw(int number) const {
 }
 
 Result<> ReadLanguageFile(const fs::path& path, MessageList& list) {
-    const auto failure = [&](std::string why) {
-        return Refusal(msg::kCannotOpenFile, 0, path.string() + ": " + why);
-    };
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return failure(ec.message());
-    if (size > kMaxLanguageFileBytes) return failure("too large for a language file");
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failure("cannot be opened");
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return failure("cannot be read");
-    list = MessageList::Parse(bytes);
+    // Limits first: a file far too large is never read at all.
+    const FileBytes file = ReadRegularFile(path.string(), kMaxLanguageFileBytes);
+    if (!file) return Refusal(msg::kCannotOpenFile, 0, path.string() + ": " + file.why);
+    Result<MessageList> read = MessageList::ParseWithinLimits(file.bytes);
+    if (!read) {
+        InputError error = read.error();
+        error.reason = path.string() + ": " + error.reason;
+        return error;
+    }
+    list = std::move(read.value());
     return {};
 }
 

@@ -27,6 +27,7 @@ namespace tg {
 // occurs twice the first line wins, even if its value is empty. Keys compare without regard to
 // ASCII case. In a value "\n", "\r" and "\t" stand for a line feed, a carriage return and a tab.
 //
+// Lines end in LF, CR LF, CR or CR CR LF, whichever the translator's editor wrote.
 // Files are read as UTF-8 (a leading byte order mark is skipped). A file that is not well-formed
 // UTF-8 is taken to be an older file in code page 1251 and converted.
 
@@ -44,8 +45,17 @@ inline constexpr std::string_view kLanguageFileProductName = "Teselgrid ";
 inline constexpr std::string_view kRussianHelpFile = "help_rus.chm";
 // The language index of the built-in Russian in ChooseLanguage and PickStartLanguage.
 inline constexpr int kBuiltinLanguage = -1;
-// Language files are a few kilobytes; anything this large is not one.
-inline constexpr std::uintmax_t kMaxLanguageFileBytes = 4u << 20;
+// What a language file may hold. Our English file is 6.5 KB with lines of at most 350 bytes, and
+// a translation in UTF-8 takes up to twice the bytes; much more is junk, which would slow the
+// start or, in captions, widen the main window beyond the screen.
+inline constexpr std::size_t kMaxLanguageFileBytes = 256u << 10;
+inline constexpr std::size_t kMaxLanguageLineBytes = 1024; // after conversion to UTF-8
+// Characters of MainMenuName and of a caption (see IsCaptionNumber); our longest has 37.
+inline constexpr std::size_t kMaxCaptionLength = 60;
+
+// Whether a number's text becomes a menu item, a button or a tool tip of the main or a puzzle
+// window: the numbers below 200, and 613 and 614.
+bool IsCaptionNumber(int number);
 
 // The texts of one language: the numbered ones and the two named keys.
 class MessageList {
@@ -55,6 +65,9 @@ class MessageList {
     // Reads the bytes of a language file with the rules above. Never fails: a text without any
     // usable line gives an empty list.
     static MessageList Parse(std::string_view bytes);
+    // Parse within the limits of a language file: fails (286) for a line longer than
+    // kMaxLanguageLineBytes, or a MainMenuName or caption longer than kMaxCaptionLength.
+    static Result<MessageList> ParseWithinLimits(std::string_view bytes);
 
     // The stored text of a number, escapes not yet replaced; empty when the number is absent.
     std::string_view Raw(int number) const;
@@ -64,6 +77,7 @@ class MessageList {
     const std::string& HelpFileName() const { return helpFileName_; }
 
   private:
+    static Result<MessageList> Read(std::string_view bytes, bool limited);
     void Add(std::string_view line);
 
     std::unordered_map<int, std::string> texts_;
@@ -75,11 +89,13 @@ class MessageList {
 
 // Language files that are not taken fail with the message number that says how (the reason
 // names the file and why):
-//   286 (msg::kCannotOpenFile)  the file cannot be opened or read, or is far too large
+//   286 (msg::kCannotOpenFile)  the file cannot be opened or read (a pipe or a device never is),
+//                               or breaks a limit of a language file
 //   288 (msg::kUnreadableFile)  the file reads but has no (or an empty) MainMenuName
 //   0                           ChooseLanguage got an index outside the list
 
-// Reads one language file into `list`; on failure (286) `list` is left untouched.
+// Reads one language file into `list` (ParseWithinLimits); a file larger than
+// kMaxLanguageFileBytes is refused unread. On failure (286) `list` is left untouched.
 // Whether the file is a language at all (its MainMenuName) is for the caller to judge.
 Result<> ReadLanguageFile(const std::filesystem::path& path, MessageList& list);
 
@@ -96,7 +112,7 @@ struct LanguageFile {
 // The "*.txt" files of a folder that are languages (non-empty MainMenuName), in listing order.
 // Directory order on Linux is arbitrary, so the listing is sorted by file name (ASCII case
 // ignored) as the folder listings the files were written for were. A missing or unreadable folder
-// offers no languages; a file that cannot be read is skipped.
+// offers no languages; a file that cannot be read or breaks a limit is skipped.
 std::vector<LanguageFile> ScanLanguageFolder(const std::filesystem::path& dir);
 
 // The language asked for at start: the stored "Language" value, or "English" when nothing is

@@ -2,13 +2,18 @@
 
 #include "model/DocumentOps.h"
 
-#include <fstream>
+#include "model/RegularFile.h"
+
 #include <sstream>
 
 namespace tg {
 
 bool ReadNinFile(const std::string& path, PuzzleDocument& doc) {
-    std::ifstream in(path);
+    // 240 lines of at most 60 small numbers each: far below this.
+    constexpr std::size_t kMaxNinFileBytes = 1u << 20;
+    const FileBytes file = ReadRegularFile(path, kMaxNinFileBytes);
+    if (!file) return false;
+    std::istringstream in(file.bytes);
     int w = 0, h = 0;
     if (!(in >> w >> h) || w < 1 || h < 1 || w > kMaxWidth || h > kMaxHeight) return false;
     std::string line;

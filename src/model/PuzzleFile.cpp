@@ -3,13 +3,14 @@
 #include "model/AtomicFile.h"
 #include "model/DocumentOps.h"
 #include "model/MessageNumbers.h"
+#include "model/RegularFile.h"
 #include "model/TextCodec.h"
+#include "model/TextLines.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -89,22 +90,6 @@ template <class F> bool ForEachPiece(std::string_view line, F piece) {
     return true;
 }
 
-// The file's lines, without their CR LF (a lone LF is accepted too).
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = next;
-    }
-    return lines;
-}
-
 // The parts of a puzzle file both readers need. Keys and section lines are looked up only above
 // the comment, so that a user's comment can never be taken for puzzle data.
 struct FileLines {
@@ -168,7 +153,7 @@ Result<> ReadKeys(const FileLines& file, FileKeys& keys) {
 
 Result<> SplitFile(std::string_view bytes, FileLines& file) {
     if (bytes.size() > kMaxPuzzleFileBytes) return Unreadable(0, "the file is too large for a puzzle file");
-    file.lines = SplitLines(bytes);
+    file.lines = SplitTextLines(bytes);
     if (file.lines.empty() || !EqualsNoCase(Trim(file.lines[0]), kPuzzleMagicLine))
         return Unreadable(1, "not a puzzle file");
     file.commentIndex = file.lines.size();
@@ -181,7 +166,7 @@ Result<> SplitFile(std::string_view bytes, FileLines& file) {
     // Every line ends with a line break. A last line without one, above the comment, is where
     // the file was cut short: what is left of it would read as some other value. A comment's
     // last line is only text, and editors often leave its break off.
-    if (bytes.back() != '\n' && file.commentIndex == file.lines.size())
+    if (!EndsWithLineBreak(bytes) && file.commentIndex == file.lines.size())
         return Unreadable(static_cast<int>(file.lines.size()),
                           "the file ends in the middle of line " + std::to_string(file.lines.size()));
     return {};
@@ -231,17 +216,10 @@ void FillSummary(const FileLines& file, const FileKeys& keys, FileSummary& summa
 }
 
 Result<> LoadFile(const std::string& path, std::string& bytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Unreadable(0, "cannot open " + path);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Unreadable(0, "cannot open " + path);
-    if (size > kMaxPuzzleFileBytes) return Unreadable(0, "the file is too large for a puzzle file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Unreadable(0, "cannot open " + path);
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return Unreadable(0, "cannot read " + path);
+    FileBytes read = ReadRegularFile(path, kMaxPuzzleFileBytes);
+    // The caller names the file: the reason is only what is wrong with it.
+    if (!read) return Unreadable(0, read.why);
+    bytes = std::move(read.bytes);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "model/MessageNumbers.h"
+#include "model/TextLines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -154,18 +155,9 @@ Result<> KeyValueFile::Save(const std::string& path) const {
 }
 
 KeyValueFile KeyValueFile::Parse(std::string_view text) {
-    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(start, end - start));
-        start = end;
-        if (start < text.size() && text[start] == '\r') ++start;
-        if (start < text.size() && text[start] == '\n') ++start;
-    }
+    for (const std::string_view line : SplitTextLines(text))
+        lines.emplace_back(line);
     return KeyValueFile(std::move(lines));
 }
 

@@ -1,10 +1,9 @@
 #include "model/SettingsFolders.h"
 
 #include "model/AtomicFile.h"
+#include "model/RegularFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace tg {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Shipped files are small; anything this large in the data folder is not one of them.
-constexpr std::uintmax_t kMaxShippedFileBytes = 16u << 20;
+constexpr std::size_t kMaxShippedFileBytes = 16u << 20;
 
 bool IsFolder(const fs::path& path) {
     std::error_code ec;
@@ -34,13 +33,9 @@ bool CopyIfMissing(const fs::path& from, const fs::path& to, ShippedFilesResult&
         result.failures.push_back(from.string() + " -> " + to.string() + ": " + why);
         return false;
     };
-    const std::uintmax_t size = fs::file_size(from, ec);
-    if (ec) return fail(ec.message());
-    if (size > kMaxShippedFileBytes) return fail("too large");
-    std::ifstream in(from, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof()) return fail("cannot be read");
-    if (std::string error = WriteFileAtomically(to.string(), bytes); !error.empty()) return fail(error);
+    const FileBytes file = ReadRegularFile(from.string(), kMaxShippedFileBytes);
+    if (!file) return fail(file.why);
+    if (std::string error = WriteFileAtomically(to.string(), file.bytes); !error.empty()) return fail(error);
     ++result.copied;
     return true;
 }

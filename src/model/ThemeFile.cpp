@@ -2,17 +2,16 @@
 
 #include "model/AtomicFile.h"
 #include "model/MessageNumbers.h"
+#include "model/RegularFile.h"
 #include "model/TextCodec.h"
+#include "model/TextLines.h"
 
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -202,12 +201,9 @@ struct Line {
     std::string_view value;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
+std::vector<Line> KeyLines(std::string_view text) {
     std::vector<Line> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    for (const std::string_view line : SplitTextLines(text)) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         lines.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
@@ -284,8 +280,9 @@ std::string* ThemeTextField(ThemeRecord& theme, std::string_view key) {
 }
 
 Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme) {
-    if (Trim(text).empty()) return Refusal(msg::kUnreadableFile, 0, "the theme file is empty");
-    const std::vector<Line> lines = SplitLines(text);
+    if (Trim(SkipByteOrderMark(text)).empty())
+        return Refusal(msg::kUnreadableFile, 0, "the theme file is empty");
+    const std::vector<Line> lines = KeyLines(text);
 
     ThemeRecord read;
     for (const IntegerKey& key : kIntegerKeys) {
@@ -316,19 +313,12 @@ Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, The
 }
 
 Result<> ReadThemeFile(const std::string& path, const std::string& stylesDir, ThemeRecord& theme) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refusal(msg::kCannotOpenFile, 0, "cannot open " + path);
-    // A theme is a page of short lines; anything much larger is not a theme.
-    constexpr std::size_t kMaxThemeBytes = 1u << 20;
-    std::string text;
-    text.resize(kMaxThemeBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return Refusal(msg::kCannotOpenFile, 0, "cannot read " + path);
-    if (text.size() > kMaxThemeBytes)
-        return Refusal(msg::kUnreadableFile, 0, path + " is too large for a theme file");
+    FileBytes file = ReadRegularFile(path, kMaxThemeFileBytes);
+    if (!file)
+        return Refusal(file.status == FileRead::TooLarge ? msg::kUnreadableFile : msg::kCannotOpenFile, 0,
+                       path + ": " + file.why);
     ThemeRecord read = theme;
-    if (Result<> result = ParseThemeText(text, stylesDir, read); !result) return result;
+    if (Result<> result = ParseThemeText(file.bytes, stylesDir, read); !result) return result;
     read.fileName = fs::path(path).filename().string();
     theme = std::move(read);
     return {};
@@ -362,11 +352,9 @@ Result<> WriteThemeFile(const ThemeRecord& theme, const std::string& path, const
         if (fs::equivalent(source, target, ec)) continue;
         // A picture that cannot be copied still leaves its name in the theme: the old program
         // did the same, and the theme stays usable wherever the picture turns up.
-        std::ifstream in(source, std::ios::binary);
-        if (!in) continue;
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) continue;
-        WriteFileAtomically(target.string(), bytes);
+        const FileBytes picture = ReadRegularFile(source, kMaxThemePictureBytes);
+        if (!picture) continue;
+        WriteFileAtomically(target.string(), picture.bytes);
     }
     const std::string failure = WriteFileAtomically(path, FormatThemeText(theme));
     if (!failure.empty()) return Refusal(0, 0, failure);

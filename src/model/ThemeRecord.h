@@ -16,6 +16,10 @@ inline constexpr ThemeColour kNoColour = -1;
 inline constexpr ThemeColour kButtonFace = -2147483633; // system colour 15
 inline constexpr std::size_t kMaxThemeFontName = 49;
 inline constexpr std::size_t kMaxThemeFileName = 249;
+// A theme is a page of short lines; anything much larger is not a theme.
+inline constexpr std::size_t kMaxThemeFileBytes = 1u << 20;
+// Background and cell pictures: a photo of a large screen, uncompressed, stays well below this.
+inline constexpr std::size_t kMaxThemePictureBytes = 64u << 20;
 
 // All appearance settings of one theme, one field per key of the theme file. The field names are
 // the keys. Style words, adjustment words, contrast pairs and transparency points are packed as

@@ -2,9 +2,9 @@
 
 #include "layout/Colour.h"
 #include "layout/Geometry.h"
+#include "view/PictureFile.h"
 #include "view/ThemeColour.h"
 
-#include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
@@ -82,9 +82,7 @@ QImage AdjustPicture(const QImage& image, std::int32_t word) {
 
 bool LoadThemePicture(QImage& image, const std::string& path, std::int32_t adjustment) {
     if (path.empty()) return false;
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(false);
-    QImage loaded = reader.read();
+    QImage loaded = ReadPictureFile(path, kMaxThemePictureBytes);
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0) return false;
     loaded = loaded.convertToFormat(QImage::Format_RGB32);
     image = adjustment != 0 ? AdjustPicture(loaded, adjustment) : loaded;

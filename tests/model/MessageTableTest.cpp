@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,72 @@ TEST(MessageTable, RefusedFilesChangeNothing) {
         EXPECT_NE(result.error().reason.find(path.string()), std::string::npos) << result.error().reason;
         EXPECT_TRUE(table.IsBuiltin()) << path;
         EXPECT_EQ(table.Message(245), "Ошибка в условии") << path;
+    }
+}
+
+// A language file holds a few kilobytes of short lines; junk beyond the limits is refused whole,
+// so it can neither slow the start nor stretch the window with its captions.
+TEST(MessageTable, LanguageFileLimits) {
+    const std::string cyrillicLetter = "Я";
+    const auto repeat = [](std::string_view text, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const std::string head = "MainMenuName=Limits\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string refusal; // empty: the file is a language
+    };
+    // Pads a file with comment lines to exactly `size` bytes.
+    const auto padded = [&](std::size_t size) {
+        std::string bytes = head;
+        const std::string comment = "// " + repeat("x", 96) + "\n";
+        while (bytes.size() + comment.size() <= size)
+            bytes += comment;
+        bytes += repeat("/", size - bytes.size() - 1) + "\n";
+        return bytes;
+    };
+    const Case cases[] = {
+        {"size-at-limit.txt", padded(kMaxLanguageFileBytes), ""},
+        {"size-over.txt", padded(kMaxLanguageFileBytes + 1), "larger than 256 KB"},
+        {"line-at-limit.txt", head + "//" + repeat("x", kMaxLanguageLineBytes - 2) + "\n", ""},
+        {"line-over.txt", head + "//" + repeat("x", kMaxLanguageLineBytes - 1) + "\n",
+         "line 2 is longer than 1 KB"},
+        // Characters count, not bytes: sixty Cyrillic letters are 120 bytes.
+        {"name-at-limit.txt", "MainMenuName=" + repeat(cyrillicLetter, kMaxCaptionLength) + "\n", ""},
+        {"name-over.txt", "MainMenuName=" + repeat("N", kMaxCaptionLength + 1) + "\n",
+         "MainMenuName is longer than 60 characters"},
+        {"caption-over.txt", head + "10=" + repeat("F", kMaxCaptionLength + 1) + "\n",
+         "the caption 10 is longer than 60 characters"},
+        {"hint-over.txt", head + "614=" + repeat("F", kMaxCaptionLength + 1) + "\n", "the caption 614"},
+        // Messages are not captions: a long one is a long message box.
+        {"message-long.txt", head + "281=" + repeat("m", 900) + "\n", ""},
+    };
+    TempFolder folder;
+    for (const Case& c : cases)
+        WriteFile(folder / c.name, c.bytes);
+    const std::vector<LanguageFile> listed = ScanLanguageFolder(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageTable table;
+        const Result<> result = table.LoadLanguageFile(folder / c.name);
+        const bool isListed = std::ranges::any_of(
+            listed, [&](const LanguageFile& file) { return file.path.filename() == c.name; });
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(result) << result.error().reason;
+            EXPECT_TRUE(isListed);
+            continue;
+        }
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message, msg::kCannotOpenFile);
+        EXPECT_NE(result.error().reason.find((folder / c.name).string()), std::string::npos)
+            << result.error().reason;
+        EXPECT_NE(result.error().reason.find(c.refusal), std::string::npos) << result.error().reason;
+        EXPECT_TRUE(table.IsBuiltin());
+        EXPECT_FALSE(isListed);
     }
 }
 

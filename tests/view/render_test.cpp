@@ -2,6 +2,7 @@
 
 #include "view/Backgrounds.h"
 #include "view/CellImages.h"
+#include "view/PictureFile.h"
 #include "view/ThemeColour.h"
 #include "view/ThemeFont.h"
 #include "view/TokenGlyph.h"
@@ -10,6 +11,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fstream>
+
+#include <sys/stat.h>
 
 using namespace tg;
 using namespace tg::test;
@@ -328,6 +333,33 @@ class RenderTest : public QObject {
         QCOMPARE(d.ctx.columnsBack.pixel(d.ctx.columnsBack.width() - 2, 2), qRgb(0, 0, 255));
         QCOMPARE(d.ctx.mainBack.pixel(d.ctx.mainBack.width() - 2, d.ctx.mainBack.height() - 2),
                  qRgb(0, 0, 255));
+    }
+
+    // Pictures are named by themes that anyone may write: a pipe or a device there must neither
+    // hang the drawing nor be taken for a picture.
+    void picturesAreReadOnlyFromRegularFiles() {
+        QTemporaryDir dir;
+        QImage picture(6, 4, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const std::string png = dir.filePath("green.png").toStdString();
+        QVERIFY(picture.save(QString::fromStdString(png)));
+        const std::string pipe = dir.filePath("pipe.png").toStdString();
+        QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+        const std::string text = dir.filePath("text.png").toStdString();
+        { std::ofstream(text) << "not a picture"; }
+
+        const struct {
+            std::string path;
+            bool read;
+        } cases[] = {{png, true}, {pipe, false}, {"/dev/zero", false}, {text, false}, {png + ".gone", false}};
+        for (const auto& c : cases) {
+            QImage image;
+            QVERIFY2(LoadThemePicture(image, c.path, 0) == c.read, c.path.c_str());
+            if (c.read) QCOMPARE(image.size(), QSize(6, 4));
+        }
+        std::string why;
+        QVERIFY(ReadPictureFile(png, 10, &why).isNull());
+        QCOMPARE(why, std::string("larger than 10 bytes"));
     }
 
     void cellImageColoursAndFallbacks() {

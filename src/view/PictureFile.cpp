@@ -1,0 +1,28 @@
+#include "view/PictureFile.h"
+
+#include "model/RegularFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+namespace tg {
+
+QImage ReadPictureFile(const std::string& path, std::size_t maxBytes, std::string* why) {
+    // Qt would open the name itself and wait on a pipe; the bytes go through our own reader.
+    const FileBytes file = ReadRegularFile(path, maxBytes);
+    if (!file) {
+        if (why) *why = file.why;
+        return {};
+    }
+    QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull() && why) *why = reader.errorString().toStdString();
+    return image;
+}
+
+} // namespace tg
