@@ -43,5 +43,6 @@ inline constexpr int kTooManyWindows = 295;
 inline constexpr int kNoPicture = 296;
 inline constexpr int kSavedGameDropped = 318; // the puzzle opened, its damaged saved game did not
 inline constexpr int kSavedGameCut = 319;     // the saved game ran past the grid and was cut there
+inline constexpr int kChangedOnSave = 320;    // the file opened, but a save will not write it back as it was
 
 } // namespace tg::msg

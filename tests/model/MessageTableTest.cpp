@@ -75,8 +75,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
         EXPECT_TRUE(seen.insert(entry.number).second) << entry.number;
         EXPECT_FALSE(entry.text.empty()) << entry.number;
     }
-    // The 111 texts of the catalogue, and the two notes about a damaged saved game (318, 319).
-    EXPECT_EQ(seen.size(), 113u);
+    // The 111 texts of the catalogue, the two notes about a damaged saved game (318, 319) and the
+    // note that a save will change the file (320).
+    EXPECT_EQ(seen.size(), 114u);
 }
 
 // How lines of a language file are found, or deliberately not found.

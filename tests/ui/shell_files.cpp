@@ -191,7 +191,7 @@ class ShellFilesTest : public QObject {
         PuzzleRecord record;
         QVERIFY(ReadFileSummary(path.toStdString(), summary));
         QVERIFY(ReadPuzzleFile(summary, record));
-        QVERIFY(!record.gameNote);
+        QVERIFY(record.notes.empty());
         QCOMPARE(QString::fromStdString(record.gameText.value_or("")), kept);
     }
 
