@@ -200,11 +200,9 @@ std::string_view TokenFault(ClueToken t) {
     // "<0" or a lost byte: a numbered position needs a length to stand for.
     if ((t & PositionNumberFlag) != 0 && numberByte == 0) return "a numbered position without its number";
     if ((t & AtLeastFlag) != 0 && (t & AtMostFlag) != 0) return "both at least and at most";
-    // Beside a size pair the bare "+" or "-" is typed text the pair already shows.
+    // Typed after a size pair ("+-+"), a bare "+" or "-" is kept but says nothing; alone it needs N.
     if ((t & SizeFlags) == 0 && (t & (AtLeastFlag | AtMostFlag)) != 0 && numberByte == 0)
         return "+ or - without its number";
-    if ((t & (PositionFlags | SizeFlags | AtLeastFlag | AtMostFlag | RangeFlag)) == 0)
-        return "no symbol at all";
     return {};
 }
 
