@@ -123,13 +123,13 @@ std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path) {
     Result<> result = ReadFileSummary(path, summary);
     if (result) result = ReadPuzzleFile(summary, *record);
     if (!result) Fail(2, UnreadableFileText(Messages(), path, result.error()));
-    if (const std::string note = GameNoteText(*record, path); !note.empty())
-        std::cerr << "warning: " << note << "\n";
+    for (const InputError& note : record->notes)
+        std::cerr << "warning: " << FileNoteText(Messages(), path, note) << "\n";
     return record;
 }
 
-std::string GameNoteText(const PuzzleRecord& record, const std::string& path) {
-    return record.gameNote ? FileNoteText(Messages(), path, *record.gameNote) : std::string();
+std::string ReadNotesText(const PuzzleRecord& record, const std::string& path) {
+    return FileNotesText(Messages(), path, record.notes);
 }
 
 } // namespace tg::cli

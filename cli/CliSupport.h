@@ -28,10 +28,11 @@ std::string ClueTextError(const InputError& error, const std::string& where);
 
 // Reads a puzzle file whole; an unreadable or foreign file ends the command with exit status 2 and
 // the text of message 288, followed by where and why.
-// A saved game that was cut or dropped on the way is told on standard error as a warning.
+// Each note of the read (a saved game cut or dropped, clues left out) is told on standard error as
+// a warning.
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
 
-// The note on a record whose saved game was cut or dropped, naming the file; empty when none.
-std::string GameNoteText(const PuzzleRecord& record, const std::string& path);
+// The notes of a read, naming the file, a line each; empty when there are none.
+std::string ReadNotesText(const PuzzleRecord& record, const std::string& path);
 
 } // namespace tg::cli

@@ -41,8 +41,12 @@ void RegisterInfoCommand(CLI::App& app) {
         std::string note;
         if (CheckSummary(summary)) {
             auto record = std::make_unique<PuzzleRecord>();
-            if (ReadPuzzleFile(summary, *record)) note = GameNoteText(*record, options->file);
+            if (ReadPuzzleFile(summary, *record)) note = ReadNotesText(*record, options->file);
         }
+        // One warning a line, each named as one, when the fields are printed as lines.
+        if (!note.empty() && !options->json)
+            for (std::size_t at = note.find('\n'); at != std::string::npos; at = note.find('\n', at + 1))
+                note.insert(at + 1, "warning: ");
         if (!note.empty()) fields["warning"] = note;
         if (options->json) {
             std::cout << fields.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

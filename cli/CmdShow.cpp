@@ -99,7 +99,7 @@ void RegisterShowCommand(CLI::App& app) {
                 {"comment", record->comment.value_or("")},
                 {"closed", record->closed.has_value()},
             };
-            if (record->gameNote) out["warning"] = GameNoteText(*record, options->file);
+            if (!record->notes.empty()) out["warning"] = ReadNotesText(*record, options->file);
             std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
             return;
         }

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string first;
         Require(static_cast<bool>(tg::FormatPuzzleText(*record, first)), "a record read cannot be written");
         Require(static_cast<bool>(tg::ParsePuzzleText(first, *again)), "a written record cannot be read");
-        // A saved game that had to be cut or dropped on reading is written back mended.
-        Require(!again->gameNote, "a written record has a damaged saved game");
+        // Whatever had to be cut or dropped on reading is written back mended.
+        Require(again->notes.empty(), "a written record is read with a note");
         std::string second;
         Require(static_cast<bool>(tg::FormatPuzzleText(*again, second)),
                 "a record read back cannot be written");

@@ -84,10 +84,11 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
     // the drawing, so without this a picture saved unchanged would come back empty.
     if (doc->mode == ModePicture) doc->WorkGrid = doc->PictureGrid;
     TPuzzleWindow* window = CreatePuzzleWindow(std::move(doc));
-    // The puzzle opened; its saved game was cut or dropped on the way, and the user should know.
-    if (window && record->gameNote)
+    // The puzzle opened, but not all of it as it stands in the file (a saved game cut or dropped,
+    // clues the table cannot hold): the user should know before a save writes it so.
+    if (window && !record->notes.empty())
         ShowInfo(QString::fromStdString(
-            FileNoteText(messages_, QFileInfo(path).fileName().toStdString(), *record->gameNote)));
+            FileNotesText(messages_, QFileInfo(path).fileName().toStdString(), record->notes)));
     return window;
 }
 

@@ -83,10 +83,9 @@ bool ParseGroup(std::string_view text, std::size_t amp, ClueToken& token) {
     // beyond these ranges (or not a number at all) cannot be held and is refused.
     const int count = WholeNumber(countText);
     const int total = WholeNumber(totalText);
-    if (count < 1 || count > 15 || total < 1 || total > MaxBlockLength) return false;
+    if (count < 1 || count > MaxGroupCount || total < 1 || total > MaxBlockLength) return false;
     token = GroupFlag + count * 256 + total + (indefinite ? GroupIndefiniteFlag : 0);
-    TokenInfo info;
-    return DecodeToken(info, token);
+    return TokenFault(token).empty();
 }
 
 ClueToken WithNumberByte(ClueToken token, int n) {
@@ -143,8 +142,7 @@ bool ScanToken(std::string_view text, ClueToken& token) {
             ++i;
         }
     }
-    TokenInfo info;
-    return DecodeToken(info, token);
+    return TokenFault(token).empty();
 }
 
 void AppendSizeChar(std::string& text, bool equal, bool plus, bool minus) {
@@ -174,11 +172,46 @@ bool ParseToken(std::string_view text, ClueToken& token) {
     return ScanToken(text, token);
 }
 
+std::string_view TokenFault(ClueToken t) {
+    if (t <= 0) return "not a clue value";
+    if (t <= TokenStar) return {};
+    if ((t & ~KnownBits) != 0) return "bits no symbol uses";
+    const int numberByte = t & NumberByteMask;
+    const int secondByte = (t & SecondByteMask) >> 8;
+
+    if ((t & GroupFlag) != 0) {
+        // A group is its count, its total and "*" alone; the parser never adds anything to it.
+        if ((t & ~(GroupFlag | SecondByteMask | NumberByteMask)) != 0)
+            return "a group mixed with other symbols";
+        const int count = secondByte & ~(GroupIndefiniteFlag >> 8);
+        if (count == 0) return "a group of no blocks";
+        if (count > MaxGroupCount) return "a group of more than 15 blocks";
+        if (numberByte == 0 || numberByte > MaxBlockLength) return "a group total outside 1..120";
+        return {};
+    }
+
+    // Every number the parser stores is a typed length 1..120, and the second byte only ever holds
+    // the first number of a range.
+    if (numberByte > MaxBlockLength || secondByte > MaxBlockLength) return "a number over 120";
+    if ((t & RangeFlag) != 0 && (secondByte == 0 || numberByte == 0)) return "a range without two numbers";
+    if ((t & RangeFlag) == 0 && secondByte != 0) return "a second number without a range";
+    if ((t & PositionNumberFlag) != 0 && (t & PositionFlags) == 0)
+        return "a position number without a position symbol";
+    // "<0" or a lost byte: a numbered position needs a length to stand for.
+    if ((t & PositionNumberFlag) != 0 && numberByte == 0) return "a numbered position without its number";
+    if ((t & AtLeastFlag) != 0 && (t & AtMostFlag) != 0) return "both at least and at most";
+    // Typed after a size pair ("+-+"), a bare "+" or "-" is kept but says nothing; alone it needs N.
+    if ((t & SizeFlags) == 0 && (t & (AtLeastFlag | AtMostFlag)) != 0 && numberByte == 0)
+        return "+ or - without its number";
+    return {};
+}
+
 bool DecodeToken(TokenInfo& info, ClueToken t) {
     if (t <= 0) return false;
     info = TokenInfo{};
     info.code = t;
     info.reserved = 255;
+    if (!TokenFault(t).empty()) return false;
     if (t <= MaxBlockLength) {
         info.isNumber = true;
         return true;
@@ -191,7 +224,6 @@ bool DecodeToken(TokenInfo& info, ClueToken t) {
         info.isIndefinite = info.isSymbol = true;
         return true;
     }
-    if ((t & ~KnownBits) != 0) return false;
 
     const int numberByte = t & NumberByteMask;
     const int secondByte = (t & SecondByteMask) >> 8;
@@ -205,8 +237,6 @@ bool DecodeToken(TokenInfo& info, ClueToken t) {
         else
             info.positionPercent = true;
         info.positionNumber = (t & PositionNumberFlag) != 0;
-        // A numbered position needs a length to stand for; "<0" or a damaged byte says nothing.
-        if (info.positionNumber && (numberByte < 1 || numberByte > MaxBlockLength)) return false;
     }
 
     if ((t & SizeFlags) != 0) {
@@ -228,24 +258,24 @@ bool DecodeToken(TokenInfo& info, ClueToken t) {
         // The number of "<3+-" is the block's length; without it here the shown text would be
         // "<0+-" and editing the line would lose the 3.
         if (info.positionNumber) info.number = numberByte;
-        return info.hasFirst || info.hasSecond;
+        return true;
     }
 
     if (t & AtLeastFlag) {
         info.isAtLeast = info.isDefinite = info.isSymbol = true;
         info.number = numberByte;
-        return numberByte >= 1 && numberByte <= MaxBlockLength;
+        return true;
     }
     if (t & AtMostFlag) {
         info.isAtMost = info.isIndefinite = info.isSymbol = true;
         info.number = numberByte;
-        return numberByte >= 1 && numberByte <= MaxBlockLength;
+        return true;
     }
     if (t & RangeFlag) {
         info.isRange = info.isDefinite = info.isSymbol = true;
         info.number = numberByte > secondByte ? numberByte : secondByte;
         info.second = numberByte > secondByte ? secondByte : numberByte;
-        return info.second >= 1 && info.number <= MaxBlockLength;
+        return true;
     }
     if (t & GroupFlag) {
         info.groupIndefinite = (t & GroupIndefiniteFlag) != 0;
@@ -253,17 +283,15 @@ bool DecodeToken(TokenInfo& info, ClueToken t) {
             info.isIndefinite = true;
         else
             info.isDefinite = true;
-        const int count = secondByte & ~0x10;
-        if (count == 0 || numberByte == 0) return false;
-        info.groupCount = static_cast<std::uint8_t>(count);
+        info.groupCount = static_cast<std::uint8_t>(secondByte & ~(GroupIndefiniteFlag >> 8));
         info.groupTotal = static_cast<std::uint8_t>(numberByte);
         info.isSymbol = info.isGroup = true;
         return true;
     }
+    // A position symbol alone, with or without its number.
     info.number = numberByte;
     info.second = secondByte;
-    // Only a position symbol may stand alone; a value with no meaningful bit at all is damage.
-    return info.hasPosition;
+    return true;
 }
 
 std::string FormatToken(const TokenInfo& info, [[maybe_unused]] bool positionVariant, bool omitGroupCount) {

@@ -16,6 +16,8 @@ inline constexpr ClueToken MaxBlockLength = 120;
 inline constexpr ClueToken TokenX = 121;
 inline constexpr ClueToken TokenDot = 122;
 inline constexpr ClueToken TokenStar = 123;
+// A group g&h counts at most this many blocks: g has four bits of the second byte.
+inline constexpr int MaxGroupCount = 15;
 
 inline constexpr ClueToken GroupIndefiniteFlag = 0x1000;
 inline constexpr ClueToken SecondMinusFlag = 0x10000;
@@ -81,7 +83,14 @@ struct TokenInfo {
 // accepted too). Returns false when the text gives no valid token; `token` is then unspecified.
 bool ParseToken(std::string_view text, ClueToken& token);
 
-// Fills `info` from `token`; false for tokens that are not valid.
+// Why `token` is no value the clue notation can give, or an empty text when it is one: a number
+// 1..120, X, ".", "*" or a symbol as ParseToken builds it. This is the one test of a token: typing
+// builds nothing it refuses, decoding takes nothing it refuses, and a puzzle file holding such a
+// value is refused, because the grid and the solver cannot make sense of it (a group of 200
+// blocks, a total past the line, bits no symbol uses).
+std::string_view TokenFault(ClueToken token);
+
+// Fills `info` from `token`; false for tokens that are not valid (TokenFault names them).
 bool DecodeToken(TokenInfo& info, ClueToken token);
 
 // The display text of a decoded token.

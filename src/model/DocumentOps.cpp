@@ -99,7 +99,7 @@ void ResetRecord(PuzzleRecord& record) {
     record.comment.reset();
     record.gameText.reset();
     record.closed.reset();
-    record.gameNote.reset();
+    record.notes.clear();
 }
 
 // Writes the runs of `lineCount` lines of the picture; `cell(line, i)` reads the i-th cell of a line.

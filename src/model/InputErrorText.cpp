@@ -22,4 +22,14 @@ std::string FileNoteText(const MessageTable& messages, const std::string& path, 
     return (note.message != 0 ? messages.Message(note.message) + " " : std::string()) + Where(path, note);
 }
 
+std::string FileNotesText(const MessageTable& messages, const std::string& path,
+                          const std::vector<InputError>& notes) {
+    std::string text;
+    for (const InputError& note : notes) {
+        if (!text.empty()) text += '\n';
+        text += FileNoteText(messages, path, note);
+    }
+    return text;
+}
+
 } // namespace tg

@@ -4,6 +4,7 @@
 #include "model/Result.h"
 
 #include <string>
+#include <vector>
 
 namespace tg {
 
@@ -20,5 +21,9 @@ std::string UnreadableFileText(const MessageTable& messages, const std::string& 
 // was cut or dropped): the message, then where and why.
 //   Сохранённая игра в файле ... обрезана по нему. house.tsz:16: the saved game runs past ...
 std::string FileNoteText(const MessageTable& messages, const std::string& path, const InputError& note);
+
+// All notes of one read, a line each in file order; empty when there are none.
+std::string FileNotesText(const MessageTable& messages, const std::string& path,
+                          const std::vector<InputError>& notes);
 
 } // namespace tg

@@ -45,5 +45,6 @@ inline constexpr int kSavedGameDropped = 318;  // the puzzle opened, its damaged
 inline constexpr int kSavedGameCut = 319;      // the saved game ran past the grid and was cut there
 inline constexpr int kWriteReadOnlyFile = 320; // the file to save is read-only: write it anyway?
 inline constexpr int kWriteInPlace = 321;      // its folder takes no new file: overwrite it in place?
+inline constexpr int kChangedOnSave = 322;     // the file opened, but a save will not write it back as it was
 
 } // namespace tg::msg

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tg {
 
@@ -58,10 +59,11 @@ struct PuzzleRecord {
     std::optional<std::string> comment;
     std::optional<std::string> gameText;
     std::optional<ClosedRecord> closed;
-    // Set by the file reader when the saved game could not be taken as it stood: dropped
-    // (message kSavedGameDropped) or cut at the grid's end (kSavedGameCut). The puzzle itself was
-    // read; the note is for telling the user, and is never written.
-    std::optional<InputError> gameNote;
+    // Set by the file reader for what it could not take as it stood, in file order: a saved game
+    // dropped (message kSavedGameDropped) or cut at the grid's end (kSavedGameCut), or anything
+    // else a save would not write back (kChangedOnSave). The puzzle itself was read; the notes are
+    // for telling the user, and are never written.
+    std::vector<InputError> notes;
 };
 
 inline constexpr int kMaxRecordName = 251;

@@ -223,21 +223,53 @@ Result<> LoadFile(const std::string& path, std::string& bytes) {
     return {};
 }
 
-// Reads one clue line into an (already zeroed) table line: at most kMaxLineTokens tokens.
-Result<> ReadClueLine(std::string_view text, int lineNumber, ClueLine& line) {
+// Reads one clue line into an (already zeroed) table line. Every value before the line's end value
+// must be a token the clue notation gives: anything else is damage that would open as a blank
+// window or stall the solver, so the file is refused. What the table cannot hold, the tokens past
+// kMaxLineTokens and values after the end value, is left out, and a note in `notes` says so,
+// since a save would not write it back.
+Result<> ReadClueLine(std::string_view text, int lineNumber, ClueLine& line, std::vector<InputError>& notes) {
     if (text.size() > kMaxPuzzleLineLength)
         return Unreadable(lineNumber, "clue line longer than " + std::to_string(kMaxPuzzleLineLength));
-    int count = 0;
-    bool numeric = true;
+    int tokens = 0;   // before the end value
+    int stored = 0;   // tokens and the end value in the table line
+    int afterEnd = 0; // values after the end value that are not end values themselves
+    bool ended = false;
+    std::optional<InputError> fault;
     ForEachPiece(text, [&](std::string_view piece) {
         std::int64_t v;
         if (!ParseInteger(piece, std::numeric_limits<ClueToken>::min(), std::numeric_limits<ClueToken>::max(),
-                          v))
-            return numeric = false;
-        if (count < kMaxLineTokens) line[count++] = static_cast<ClueToken>(v);
+                          v)) {
+            fault = Unreadable(lineNumber, "clue that is not a number");
+            return false;
+        }
+        const auto token = static_cast<ClueToken>(v);
+        if (ended) {
+            if (!IsLineEnd(token)) ++afterEnd;
+            return true;
+        }
+        ended = IsLineEnd(token);
+        if (!ended) {
+            ++tokens;
+            if (const std::string_view why = TokenFault(token); !why.empty()) {
+                fault = Unreadable(lineNumber, "clue " + std::to_string(tokens) + " (" + std::string(piece) +
+                                                   ") is no clue the notation can give: " + std::string(why));
+                return false;
+            }
+        }
+        if (stored < kMaxLineTokens) line[stored++] = token;
         return true;
     });
-    if (!numeric) return Unreadable(lineNumber, "clue that is not a number");
+    if (fault) return *fault;
+    if (tokens > kMaxLineTokens)
+        notes.push_back(Refusal(msg::kChangedOnSave, lineNumber,
+                                std::to_string(tokens) + " clues on the line; only the first " +
+                                    std::to_string(kMaxLineTokens) + " are kept"));
+    if (afterEnd > 0)
+        notes.push_back(Refusal(msg::kChangedOnSave, lineNumber,
+                                std::to_string(afterEnd) + (afterEnd == 1 ? " value" : " values") +
+                                    " after the line's end value " + (afterEnd == 1 ? "is" : "are") +
+                                    " not kept"));
     return {};
 }
 
@@ -354,26 +386,26 @@ std::string DecodeRuns(std::string_view line, int width, int height, CellGrid& g
 void ReadSavedGame(const FileLines& file, std::size_t section, int width, int height, PuzzleRecord& rec) {
     const int lineNumber = static_cast<int>(section) + 2;
     if (section + 1 >= file.commentIndex) {
-        rec.gameNote = Refusal(msg::kSavedGameDropped, lineNumber - 1,
-                               "the saved game line after [GAME TASK] is missing");
+        rec.notes.push_back(Refusal(msg::kSavedGameDropped, lineNumber - 1,
+                                    "the saved game line after [GAME TASK] is missing"));
         return;
     }
     const std::string_view text = Trim(file.lines[section + 1]);
     if (text.empty()) {
         // The writer puts at least one run on the line; an empty one is what is left of a game.
-        rec.gameNote = Refusal(msg::kSavedGameDropped, lineNumber, "the saved game line is empty");
+        rec.notes.push_back(Refusal(msg::kSavedGameDropped, lineNumber, "the saved game line is empty"));
         return;
     }
     auto grid = std::make_unique<CellGrid>();
     bool cut = false;
     if (std::string problem = DecodeRuns(text, width, height, *grid, &cut); !problem.empty()) {
-        rec.gameNote = Refusal(msg::kSavedGameDropped, lineNumber, std::move(problem));
+        rec.notes.push_back(Refusal(msg::kSavedGameDropped, lineNumber, std::move(problem)));
         return;
     }
     if (cut) {
         rec.gameText = EncodeGameLine(*grid, width, height);
-        rec.gameNote =
-            Refusal(msg::kSavedGameCut, lineNumber, "the saved game runs past the end of the grid");
+        rec.notes.push_back(
+            Refusal(msg::kSavedGameCut, lineNumber, "the saved game runs past the end of the grid"));
         return;
     }
     rec.gameText = std::string(text);
@@ -415,13 +447,15 @@ Result<> ParseRecord(std::string_view bytes, const std::string& name, PuzzleReco
         if (last >= file.commentIndex) return Unreadable(static_cast<int>(k) + 1, "clue section cut short");
         for (int r = 0; r < height; ++r) {
             const std::size_t i = k + 1 + static_cast<std::size_t>(r);
-            if (auto res = ReadClueLine(file.lines[i], static_cast<int>(i) + 1, rec.SolutionRowClues[r]);
+            if (auto res =
+                    ReadClueLine(file.lines[i], static_cast<int>(i) + 1, rec.SolutionRowClues[r], rec.notes);
                 !res)
                 return res;
         }
         for (int c = 0; c < width; ++c) {
             const std::size_t i = k + static_cast<std::size_t>(height) + 2 + static_cast<std::size_t>(c);
-            if (auto res = ReadClueLine(file.lines[i], static_cast<int>(i) + 1, rec.SolutionColumnClues[c]);
+            if (auto res = ReadClueLine(file.lines[i], static_cast<int>(i) + 1, rec.SolutionColumnClues[c],
+                                        rec.notes);
                 !res)
                 return res;
         }

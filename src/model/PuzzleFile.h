@@ -44,9 +44,11 @@ Result<> CheckSummary(const FileSummary& summary);
 // Reads the whole file named by a valid summary into a free-standing record: clue tables into the
 // SolutionRowClues / SolutionColumnClues slots, the picture into SolutionPicture, the saved game
 // into gameText, the comment (UTF-8) and the file path as `name`. Fails (message 288) for
-// anything the file format does not allow; `record` is then untouched. A damaged saved game does
-// not fail the read: a game running past the grid is cut at its end, any other damage drops the
-// game, and `gameNote` says which and why.
+// anything the file format does not allow, a clue value the notation cannot give included;
+// `record` is then untouched. A damaged saved game does not fail the read: a game running past the
+// grid is cut at its end, any other damage drops the game. Clues the table cannot hold (more than
+// kMaxLineTokens on a line, values after a line's end value) are left out. Each of these adds a
+// note to `notes`, naming the line and what a save will not write back.
 Result<> ReadPuzzleFile(const FileSummary& summary, PuzzleRecord& record);
 
 // Writes a free-standing record (size recordWidth x recordHeight) to `path` (see SaveFile); on

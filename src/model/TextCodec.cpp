@@ -12,6 +12,11 @@ namespace {
 
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+// The code page leaves byte 0x98 undefined, yet it turns up in comments (it is the second byte of a
+// UTF-8 "И" read as code page 1251). It stands for the control character of the same number, as
+// in Latin-1, so that opening and saving a file gives the byte back.
+constexpr char kUndefinedByte = '\x98';
+constexpr char32_t kUndefinedByteCharacter = 0x98;
 
 // Owns one conversion descriptor; descriptors are not shared between threads.
 class Converter {
@@ -147,7 +152,8 @@ void AppendReference(std::string& out, char32_t c) {
 
 bool Cp1251CanHold(char32_t c) {
     const auto& table = SortedCodePage();
-    return c != kNoCharacter && std::binary_search(table.begin(), table.end(), c);
+    return c == kUndefinedByteCharacter ||
+           (c != kNoCharacter && std::binary_search(table.begin(), table.end(), c));
 }
 
 bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
@@ -172,9 +178,12 @@ bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
         const std::size_t length = DecodeUtf8(utf8, pos, c);
         char32_t referenced;
         const bool escapeAmpersand = c == U'&' && MatchReference(utf8, pos, referenced) != 0;
-        if (escapeAmpersand || !Cp1251CanHold(c)) {
+        if (escapeAmpersand || c == kUndefinedByteCharacter || !Cp1251CanHold(c)) {
             if (!flush(pos)) return false;
-            AppendReference(result, c);
+            if (c == kUndefinedByteCharacter)
+                result += kUndefinedByte; // the converter has no byte for it
+            else
+                AppendReference(result, c);
             runStart = pos + length;
         }
         pos += length;
@@ -192,7 +201,10 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     while (pos < cp1251.size()) {
         pos += toUtf8.valid() ? toUtf8.Convert(cp1251.substr(pos), plain) : 0;
         if (pos < cp1251.size()) {
-            plain += kReplacement;
+            if (cp1251[pos] == kUndefinedByte)
+                AppendUtf8(plain, kUndefinedByteCharacter);
+            else
+                plain += kReplacement;
             ++pos;
         }
     }

@@ -18,7 +18,8 @@ namespace tg {
 bool Utf8ToCp1251(std::string_view utf8, std::string& out);
 
 // Converts code page 1251 text to UTF-8 and resolves the numeric references described above. The
-// one byte the code page leaves undefined (0x98) becomes U+FFFD.
+// one byte the code page leaves undefined (0x98) becomes U+0098, which Utf8ToCp1251 writes back
+// as that byte, so every byte of a comment survives a round trip.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // True when code page 1251 has a byte for the code point.

@@ -105,9 +105,9 @@ class RandomRecords {
         case 2:
             return TokenDot;
         case 3:
-            return static_cast<ClueToken>(Between(1, 0x7FFFFFFF)); // what no parser makes
+            return GroupFlag + GroupIndefiniteFlag * Pick(2) + Between(1, 15) * 256 + Between(1, 120);
         case 4:
-            return -Between(3, 1000);
+            return PositionLessFlag + PositionGreaterFlag + PositionPercentFlag; // typed "<>%"
         default:
             break;
         }

@@ -254,13 +254,13 @@ TEST(PuzzleFileReader, DamagedSavedGameIsCutOrDroppedAndThePuzzleOpens) {
         EXPECT_EQ(ModeGame, record->type) << c.name;
         EXPECT_EQ(c.kept, record->gameText) << c.name;
         if (c.note == 0) {
-            EXPECT_FALSE(record->gameNote) << c.name;
+            EXPECT_TRUE(record->notes.empty()) << c.name;
             continue;
         }
-        ASSERT_TRUE(record->gameNote) << c.name;
-        EXPECT_EQ(c.note, record->gameNote->message) << c.name;
-        EXPECT_EQ(c.line ? 16 : 15, record->gameNote->line) << c.name;
-        EXPECT_FALSE(record->gameNote->reason.empty()) << c.name;
+        ASSERT_EQ(1u, record->notes.size()) << c.name;
+        EXPECT_EQ(c.note, record->notes[0].message) << c.name;
+        EXPECT_EQ(c.line ? 16 : 15, record->notes[0].line) << c.name;
+        EXPECT_FALSE(record->notes[0].reason.empty()) << c.name;
 
         // Saved from the window it opened in, the file holds the kept game (or a fresh board)
         // and reads back without a note.
@@ -274,7 +274,7 @@ TEST(PuzzleFileReader, DamagedSavedGameIsCutOrDroppedAndThePuzzleOpens) {
         auto back = NewRecord();
         ASSERT_TRUE(ReadFileSummary(path, summary)) << c.name;
         ASSERT_TRUE(ReadPuzzleFile(summary, *back)) << c.name;
-        EXPECT_FALSE(back->gameNote) << c.name << ": " << back->gameNote.value_or(InputError{}).reason;
+        EXPECT_TRUE(back->notes.empty()) << c.name << ": " << back->notes.front().reason;
         EXPECT_EQ(c.kept.value_or("0,6"), back->gameText) << c.name;
         EXPECT_EQ((std::vector<std::string>{"###", "#.."}), PictureRows(back->SolutionPicture, 3, 2))
             << c.name;

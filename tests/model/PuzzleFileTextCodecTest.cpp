@@ -34,11 +34,11 @@ TEST(PuzzleFileTextCodec, WritesCodePageBytesAndReferencesForTheRest) {
 }
 
 TEST(PuzzleFileTextCodec, ReadsForeignBytes) {
-    EXPECT_EQ("a\xEF\xBF\xBD"
+    EXPECT_EQ("a\xC2\x98"
               "b",
               Cp1251ToUtf8("a\x98"
                            "b"))
-        << "the one undefined byte";
+        << "the one undefined byte stands for U+0098";
     EXPECT_EQ("Ӓ", Cp1251ToUtf8("&#1234;")) << "a file from elsewhere with a reference in it";
     EXPECT_EQ("&#55296;", Cp1251ToUtf8("&#55296;")) << "a surrogate is no character";
     EXPECT_TRUE(Cp1251CanHold(U'Я'));

@@ -76,8 +76,8 @@ TEST(SymbolicRun, StopEndsALongEnumeration) {
                    static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
 }
 
-// A damaged file whose clues expand to groups of dozens of optional members: the choice of their
-// lengths alone runs for minutes, so the stop must be polled there too.
+// Every line a group of fifteen optional members (15&*30): the choice of their lengths alone runs
+// for minutes, so the stop must be polled there too.
 TEST(SymbolicRun, StopEndsALineOfManyLengthChoices) {
     const auto file = std::filesystem::path(TG_TEST_DATA) / "cli" / "stop-unanswered-groups.tsz";
     FileSummary summary;

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TPuzzleWindow.h"
+#include "model/DocumentOps.h"
 #include "model/PuzzleFile.h"
 #include "view/TDigitForm.h"
 
@@ -130,6 +131,9 @@ class ShellFilesTest : public QObject {
             "[PICTURE MONO]\r\n3079,\t 33777,\t 65279,\t 53");
         QTest::newRow("no clues, no picture")
             << QByteArray("KW tesel data file. ver.3\r\n[SIZE HORIZONTAL]=5\r\n");
+        QTest::newRow("group of 32 blocks, no typed clue") << QByteArray(
+            "KW tesel data file. ver.3  \r\n\r\n[SIZE HORIZONTAL]=2\r\n[SIZE VERTICAL]=1\r\n \r\n"
+            "[DIGIT MONO]\r\n536879111\r\n \r\n1\r\n1\r\n \r\n\r\n[TYPE]=101\r\n");
     }
     void damagedFileShowsMessage288AndOpensNothing() {
         QFETCH(QByteArray, bytes);
@@ -193,8 +197,37 @@ class ShellFilesTest : public QObject {
         PuzzleRecord record;
         QVERIFY(ReadFileSummary(path.toStdString(), summary));
         QVERIFY(ReadPuzzleFile(summary, record));
-        QVERIFY(!record.gameNote);
+        QVERIFY(record.notes.empty());
         QCOMPARE(QString::fromStdString(record.gameText.value_or("")), kept);
+    }
+
+    void cluesTheTableCannotHoldAreToldOnOpen() {
+        ShellHome home;
+        auto form = home.Start();
+        const QString path = home.Path(QStringLiteral("long-line.tsz"));
+        QByteArray row = "1";
+        for (int i = 1; i < 75; ++i)
+            row += ",1";
+        QVERIFY(ShellHome::WriteText(path, "KW tesel data file. ver.3  \r\n\r\n[SIZE HORIZONTAL]=2\r\n"
+                                           "[SIZE VERTICAL]=1\r\n \r\n[DIGIT MONO]\r\n" +
+                                               row + "\r\n \r\n1\r\n1\r\n \r\n\r\n[TYPE]=101\r\n"));
+        TPuzzleWindow* window = form->Open(path);
+        QVERIFY(window);
+        QVERIFY(home.script().messages.empty());
+        QCOMPARE(LineTokenCount(window->document().RowClues[0]), 60);
+        // Before any save the bar says which line loses what.
+        QTest::qWait(50);
+        QCOMPARE(form->infoText(),
+                 QStringLiteral("При сохранении файл изменится. long-line.tsz:7: 75 clues on the "
+                                "line; only the first 60 are kept"));
+
+        QVERIFY(form->Save(window));
+        FileSummary summary;
+        PuzzleRecord record;
+        QVERIFY(ReadFileSummary(path.toStdString(), summary));
+        QVERIFY(ReadPuzzleFile(summary, record));
+        QVERIFY(record.notes.empty());
+        QCOMPARE(LineTokenCount(record.SolutionRowClues[0]), 60);
     }
 
     void saveUnderANewNameAndReopenEqual() {
