@@ -590,13 +590,16 @@ void TMainForm::ShowModeText(const PuzzleDocument& doc) {
 }
 
 void TMainForm::ShowInfo(const QString& text) {
-    infoLabel_->setText(text);
-    // The bar is narrow; a long note (a file's name and what was wrong in it) reads whole here.
+    // The bar keeps one line, so that a file with many notes does not push the windows away; the
+    // first note and how many follow are on show, and the tool tip reads whole.
+    const qsizetype more = text.count(QLatin1Char('\n'));
+    infoLabel_->setText(
+        more == 0 ? text : text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(" (+%1)").arg(more));
     infoLabel_->setToolTip(text);
 }
 
 QString TMainForm::infoText() const {
-    return infoLabel_->text();
+    return infoLabel_->toolTip();
 }
 
 void TMainForm::TileHorizontally() {

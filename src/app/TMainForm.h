@@ -97,8 +97,9 @@ class TMainForm : public QMainWindow {
     // Refills the Language menu from the language folder.
     void BuildLanguageMenu();
 
-    // A text in the information bar.
+    // A text in the information bar; a text of several lines shows its first and how many follow.
     void ShowInfo(const QString& text);
+    // The whole text last shown (also the bar's tool tip).
     QString infoText() const;
 
     // The numbered text in the current language.
