@@ -106,7 +106,10 @@ TPuzzleWindow* TMainForm::OpenRecent(const QString& path) {
 
 void TMainForm::OpenFromCommandLine(const QStringList& arguments) {
     const QString path = StartFileFromArguments(arguments);
-    if (!path.isEmpty()) Open(path);
+    if (path.isEmpty()) return;
+    Open(path);
+    // The window's own text took the bar; what went wrong at start must not vanish unread.
+    if (!startProblems_.isEmpty()) ShowInfo(startProblems_ + QLatin1Char('\n') + infoText());
 }
 
 bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {

@@ -119,7 +119,8 @@ void TMainForm::Start() {
     UpdateCommands();
     started_ = true;
     // Not a box: nothing is lost, and a box before the frame shows would only confuse.
-    if (!problems.isEmpty()) ShowInfo(problems.join(QStringLiteral("; ")));
+    startProblems_ = problems.join(QLatin1Char('\n'));
+    if (!startProblems_.isEmpty()) ShowInfo(startProblems_);
 }
 
 void TMainForm::ReadSettings() {

@@ -188,8 +188,9 @@ class TMainForm : public QMainWindow {
     SettingsFile mainFile_, fileDirFile_, mruFile_, toolbarFile_;
     MainSettings savedSettings_; // as "main.ini" last held them: what differs now is ours to write
     RecentFiles recent_;
-    QString puzzleDir_;  // with its trailing "/"
-    QString pictureDir_; // with its trailing "/"
+    QString puzzleDir_;     // with its trailing "/"
+    QString startProblems_; // what went wrong with the settings at start, one problem per line
+    QString pictureDir_;    // with its trailing "/"
     std::array<QPointer<TPuzzleWindow>, kMaxWindows> slots_{};
     bool childMaximized_ = false;
     bool closingAll_ = false;

@@ -328,9 +328,17 @@ class MainFormTest : public QObject {
             QVERIFY2(form->infoText().contains(path + QStringLiteral(": ") + reason),
                      qPrintable(form->infoText()));
             QCOMPARE(form->settings().hintflag, 1); // the defaults, not the file's
+            // A puzzle named on the command line takes the bar; the problem must stay on show.
+            const QString puzzle = home.Config(QStringLiteral("Examples/01-house.tsz"));
+            QVERIFY(QFileInfo(puzzle).isFile());
+            form->OpenFromCommandLine({puzzle});
+            QCOMPARE(form->windows().size(), std::size_t{1});
+            QVERIFY2(form->infoText().startsWith(path + QStringLiteral(": ") + reason),
+                     qPrintable(form->infoText()));
             CloseFrame(*form, home.script());
         }
-        QVERIFY(home.script().messages.empty()); // no second word at exit
+        // The puzzle window's own question on closing, and no second word about the settings.
+        QCOMPARE(home.script().messages.size(), std::size_t{1});
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (kind == QLatin1String("folder")) {
             QVERIFY(QFileInfo(path).isDir());
