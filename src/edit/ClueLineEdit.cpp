@@ -6,12 +6,14 @@
 #include "model/MessageNumbers.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tg {
 
 namespace {
 
 ClueLine& CurrentLine(PuzzleDocument& doc, const ClueEditState& state) {
+    assert(state.editLine >= 0 && state.editLine < LineCount(doc, state.editIsRow));
     ClueTable& table = state.editIsRow ? doc.RowClues : doc.ColumnClues;
     return table[static_cast<std::size_t>(state.editLine)];
 }
