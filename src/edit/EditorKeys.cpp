@@ -3,6 +3,7 @@
 #include "edit/BoxText.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tg {
 
