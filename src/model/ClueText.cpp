@@ -6,7 +6,7 @@
 
 namespace tg {
 
-Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens) {
+Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens, TokenOverflow overflow) {
     int count = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= typed.size(); ++i) {
@@ -14,6 +14,7 @@ Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens)
         const std::string_view piece = typed.substr(start, i - start);
         start = i + 1;
         if (piece.empty()) continue;
+        if (static_cast<std::size_t>(count) == tokens.size() && overflow == TokenOverflow::Keep) break;
         ClueToken token = 0;
         if (!ParseToken(piece, token)) return Refusal(msg::kWrongEntry, 0, std::string(piece));
         if (static_cast<std::size_t>(count) == tokens.size())
@@ -23,9 +24,10 @@ Result<int> ParseClueTokens(std::string_view typed, std::span<ClueToken> tokens)
     return count;
 }
 
-Result<int> ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line) {
+Result<int> ParseClueText(std::string_view typed, int length, ClueToken end, ClueLine& line,
+                          TokenOverflow overflow) {
     line.fill(0);
-    const Result<int> read = ParseClueTokens(typed, std::span(line).first(kMaxTypedTokens));
+    const Result<int> read = ParseClueTokens(typed, std::span(line).first(kMaxTypedTokens), overflow);
     if (!read) return read;
     const int count = read.value();
     int cells = 0;  // filled cells the numbers and X need at least
