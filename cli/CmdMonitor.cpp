@@ -20,12 +20,13 @@ void RegisterMonitorCommand(CLI::App& app) {
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
-        "monitor",
-        "Check every clue token as the table monitor does: one line per token, \"row|column LINE INDEX "
-        "TOKEN FLAG [LENGTH]\", lines and indexes from 1 (the index counts the tokens of the clue from "
-        "its start); FLAG 1: the replacement (number to X, X to LENGTH) keeps the puzzle solvable by "
-        "logic, 2: it does not, 3: the puzzle has an error (exit 2: unreadable file, 3: the puzzle "
-        "has symbols other than X)");
+        "monitor", "Check every clue token as the table monitor does (exit 2: unreadable file, 3: the puzzle "
+                   "has symbols other than X)");
+    command->footer(
+        "Output: one line per token, rows first, \"row|column LINE INDEX TOKEN FLAG [LENGTH]\".\n"
+        "LINE counts rows and columns from 1; INDEX counts the tokens of the clue from its start, from 1.\n"
+        "FLAG 1: the replacement (a number by X, an X by LENGTH, the run it stands for) keeps the\n"
+        "puzzle solvable by logic; 2: it does not; 3: the clues contradict each other.");
     command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
     command->add_flag("--json", options->json,
                       "A JSON array of objects with keys area, line, index, token, flag and length");

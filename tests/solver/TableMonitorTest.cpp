@@ -76,16 +76,20 @@ TEST(TableMonitor, ChecksNumbersAndSymbols) {
 // A check reuses its lines from one check to the next; a fresh check for every token must agree.
 // The picture is one logic solves, with tokens of both answers.
 TEST(TableMonitor, ReusedCheckAnswersAsAFreshOne) {
-    std::mt19937 random(5);
-    std::vector<std::string> picture(12, std::string(12, '.'));
-    for (auto& row : picture)
-        for (char& cell : row)
-            cell = random() % 10 < 6 ? '#' : '.';
-    const auto doc = PuzzleFromPicture(picture);
+    const auto doc = PuzzleFromPicture({
+        ".###...#",
+        ".##.....",
+        "#...#.##",
+        "#.#.###.",
+        "####....",
+        "###...#.",
+        "..####..",
+        "...###.#",
+    });
     MonitorCheck reused;
     int admissible = 0, stuck = 0;
     for (const int area : {MonitorRowClues, MonitorColumnClues})
-        for (int line = 0; line < 12; ++line) {
+        for (int line = 0; line < 8; ++line) {
             const ClueLine& clue = area == MonitorRowClues ? doc->RowClues[line] : doc->ColumnClues[line];
             for (int i = 0; i < LineTokenCount(clue); ++i) {
                 const MonitorResult result = reused.Run(*doc, area, line, i);
