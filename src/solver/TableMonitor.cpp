@@ -95,9 +95,9 @@ MonitorResult MonitorCheck::Run(const PuzzleDocument& doc, int area, int line, i
     state_.stopPoll = stop;
     MonitorResult result;
     if (IsNumber(token)) {
+        // Only the copy changes, and every check copies afresh: nothing needs putting back.
         own[tokenIndex] = TokenX;
         result.flag = FlagOf(SolveCopy());
-        own[tokenIndex] = token;
     } else {
         result.flag = FlagOf(SolveCopy());
         if (result.flag == MonitorFlag::Admissible) {
