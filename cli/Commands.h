@@ -22,5 +22,6 @@ void RegisterSolveCommand(CLI::App& app);
 void RegisterRenderCommand(CLI::App& app);
 #endif
 void RegisterLineCommand(CLI::App& app);
+void RegisterMonitorCommand(CLI::App& app);
 
 } // namespace tg::cli

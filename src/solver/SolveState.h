@@ -26,6 +26,15 @@ struct SolveAbort {
     AbortCode code;
 };
 
+// Asked together with the stop flags whether the activity should be abandoned. The table monitor
+// uses it so that its check ends as soon as the pointer leaves the clue being checked; it is
+// called from the worker at every stop poll, so an implementation reads atomics only.
+class StopPoll {
+  public:
+    virtual ~StopPoll() = default;
+    virtual bool AbandonNow() const = 0;
+};
+
 // Told about the first change a line makes while steps are being recorded.
 class StepRecorder {
   public:
@@ -85,10 +94,12 @@ struct SolveState {
     std::int32_t uniqueCellsFound = 0; // by the unique-cell phase of the last run
 
     const std::atomic<bool>* workerStop = nullptr; // the running worker's own stop flag, if any
+    const StopPoll* stopPoll = nullptr;            // a further reason to stop, if any
 
     bool StopRequested() const {
         return doc->stopRequested.load(std::memory_order_relaxed) ||
-               (workerStop && workerStop->load(std::memory_order_relaxed));
+               (workerStop && workerStop->load(std::memory_order_relaxed)) ||
+               (stopPoll && stopPoll->AbandonNow());
     }
 
     void ResetLevelCounters() {
