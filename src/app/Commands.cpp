@@ -72,6 +72,19 @@ bool ModesAllowed(const CommandContext& c) {
 bool InTableMode(const CommandContext& c) {
     return c.state && c.mode == ModeTable;
 }
+// The clue tables' history and editor belong to table mode.
+bool CanUndo(const CommandContext& c) {
+    return InTableMode(c) && c.enabling.undoRedo && c.state->canUndo;
+}
+bool CanRedo(const CommandContext& c) {
+    return InTableMode(c) && c.enabling.undoRedo && c.state->canRedo;
+}
+bool EditorAllowed(const CommandContext& c) {
+    return c.state && c.enabling.clueEditor;
+}
+bool EditorShown(const CommandContext& c) {
+    return c.state && c.state->clueEditorVisible;
+}
 // A mode shows the solving commands it has a use for; without a window all of them show.
 bool LogicShown(const CommandContext& c) {
     return !c.state || c.modeSet.logic.visible;
@@ -129,8 +142,10 @@ const std::array kCommands{
     // Edit.
     CommandRow{.name = "stopClear", .builtin = "Очистить", .enabled = StopOrClear,
                .handler = [](TMainForm& f, bool) { f.StopRunClick(); }, .refresh = StopClearLook},
-    CommandRow{.name = "undo", .builtin = "Отменить", .hint = 53, .enabled = NotYet},
-    CommandRow{.name = "redo", .builtin = "Повторить", .hint = 54, .enabled = NotYet},
+    CommandRow{.name = "undo", .builtin = "Отменить", .hint = 53, .key = "Ctrl+Z", .icon = QStyle::SP_ArrowBack,
+               .enabled = CanUndo, .handler = [](TMainForm& f, bool) { f.UndoClick(); }},
+    CommandRow{.name = "redo", .builtin = "Восстановить", .hint = 54, .key = "Ctrl+Y", .icon = QStyle::SP_ArrowForward,
+               .enabled = CanRedo, .handler = [](TMainForm& f, bool) { f.RedoClick(); }},
     CommandRow{.name = "cut", .builtin = "Вырезать", .number = 55, .enabled = NotYet},
     CommandRow{.name = "copy", .builtin = "Копировать", .number = 56, .enabled = NotYet},
     CommandRow{.name = "paste", .builtin = "Вставить", .number = 57, .enabled = NotYet},
@@ -141,7 +156,9 @@ const std::array kCommands{
                .enabled = VariantsShown, .handler = [](TMainForm& f, bool) { f.PreviousClick(); }},
     CommandRow{.name = "copyVariantEdit", .builtin = "Копия варианта", .number = 62, .key = "C",
                .enabled = VariantsShown, .handler = [](TMainForm& f, bool) { f.CopyVariantClick(); }},
-    CommandRow{.name = "clueEditor", .builtin = "Редактор цифр", .number = 63, .enabled = NotYet},
+    CommandRow{.name = "clueEditor", .builtin = "Редактор цифр", .number = 63, .key = "E", .enabled = EditorAllowed,
+               .handler = [](TMainForm& f, bool) { f.ShowEditor(true); }, .check = Check::Off,
+               .checked = EditorShown},
     CommandRow{.name = "size", .builtin = "20 x 20", .enabled = NotYet},
     CommandRow{.name = "zoomIn", .builtin = "Увеличить масштаб", .number = 66, .key = "A", .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.ZoomIn(); }},
@@ -187,7 +204,9 @@ const std::array kCommands{
     CommandRow{.name = "whitePen", .builtin = "Белое перо", .hint = 614, .enabled = NotYet},
 
     // Options.
-    CommandRow{.name = "clueMonitor", .builtin = "Мониторинг цифр", .number = 101, .enabled = NotYet},
+    CommandRow{.name = "clueMonitor", .builtin = "Мониторинг цифр", .number = 101,
+               .handler = [](TMainForm& f, bool on) { f.SetClueMonitor(on); }, .check = Check::Off,
+               .followsCheck = true},
     CommandRow{.name = "monitor3", .builtin = "3 x 3", .enabled = NotYet},
     CommandRow{.name = "monitor7", .builtin = "7 x 7", .enabled = NotYet},
     CommandRow{.name = "monitor11", .builtin = "11 x 11", .enabled = NotYet},

@@ -5,6 +5,7 @@
 #include "app/FrameHelpers.h"
 #include "app/ProgramIcon.h"
 #include "app/TPuzzleWindow.h"
+#include "app/WindowEditor.h"
 #include "app/WindowRun.h"
 #include "dialogs/AboutBox.h"
 #include "model/DocumentOps.h"
@@ -141,6 +142,9 @@ bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
 bool TMainForm::Save(TPuzzleWindow* given) {
     TPuzzleWindow* window = Target(given);
     if (!window || RefuseWhileComputing(window)) return false;
+    // A line still in the clue editor's box is part of the puzzle; one that does not go in stops
+    // the save with its message.
+    if (!window->editor()->CommitPending()) return false;
     PuzzleDocument& doc = window->document();
     PrepareRecord(doc, puzzleDir_.toStdString());
     if (!IsAbsolute(doc.record.name) || !IsAbsolute(doc.filePath) || !doc.fileBacked) return SaveAs(window);
@@ -150,6 +154,7 @@ bool TMainForm::Save(TPuzzleWindow* given) {
 bool TMainForm::SaveAs(TPuzzleWindow* given) {
     TPuzzleWindow* window = Target(given);
     if (!window || RefuseWhileComputing(window)) return false;
+    if (!window->editor()->CommitPending()) return false;
     PuzzleDocument& doc = window->document();
     PrepareRecord(doc, puzzleDir_.toStdString());
 

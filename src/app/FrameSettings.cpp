@@ -127,6 +127,11 @@ void TMainForm::ReadSettings() {
     settings_ = savedSettings_ = ReadMainSettings(mainFile_.Content());
     ApplyFrameGeometry();
     action(QStringLiteral("scrollBars"))->setChecked(settings_.scrollBar != 0);
+    {
+        // The check mark only: windows take the option as they open.
+        const QSignalBlocker quiet(action(QStringLiteral("clueMonitor")));
+        action(QStringLiteral("clueMonitor"))->setChecked(settings_.digmonitor != 0);
+    }
     // toggled() does not fire for an unchanged state, so apply the policy once by hand.
     ShowScrollBars(settings_.scrollBar != 0);
     childMaximized_ = settings_.winStyle != 0;

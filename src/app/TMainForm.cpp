@@ -4,6 +4,8 @@
 #include "app/FrameHelpers.h"
 #include "app/ProgramIcon.h"
 #include "app/TPuzzleWindow.h"
+#include "app/WindowEditor.h"
+#include "app/WindowMonitor.h"
 #include "app/WindowRun.h"
 #include "dialogs/AboutBox.h"
 #include "model/DocumentOps.h"
@@ -316,6 +318,9 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     connect(run, &WindowRun::RunEnded, this, [this, window] {
         if (window == activeWindow()) ShowModeText(window->document());
     });
+    connect(window->editor(), &WindowEditor::InputRefused, this,
+            [this](const QString& title, const QString& text) { Ask(QMessageBox::Warning, title, text); });
+    window->monitor()->setOption(settings_.digmonitor != 0);
     connect(window, &TPuzzleWindow::closeRequested, this, &TMainForm::OnCloseRequested);
     connect(window, &TPuzzleWindow::captionChanged, this, &TMainForm::OnCaptionChanged);
     connect(window, &QObject::destroyed, this, [this] { UpdateCommands(); });
@@ -426,6 +431,9 @@ void TMainForm::OnSubWindowActivated(QMdiSubWindow* subWindow) {
     auto* window = qobject_cast<TPuzzleWindow*>(subWindow);
     if (!window || !HoldsWindow(window)) return;
     childMaximized_ = window->isMaximized();
+    // Only the active window's monitor follows the pointer.
+    for (TPuzzleWindow* other : windows())
+        other->monitor()->setActive(other == window);
     ShowModeText(window->document());
     RebuildWindowList();
     UpdateCommands();
@@ -559,14 +567,30 @@ void TMainForm::FitToPicture() {
 void TMainForm::ToTableClick() {
     TPuzzleWindow* window = activeWindow();
     if (!window || window->run()->Running()) return;
-    window->run()->StopRunClick(); // a result on show belongs to the mode being left
-    if (!ToTable(window->document())) {
-        UpdateCommands();
-        return;
-    }
-    window->form()->RedrawAll();
-    ShowModeText(window->document());
+    const bool wasTable = window->document().mode == ModeTable;
+    window->run()->Execute(CommandKind::ToTable);
+    if (!wasTable && window->document().mode == ModeTable) ShowModeText(window->document());
     UpdateCommands();
+}
+
+void TMainForm::UndoClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Undo);
+}
+
+void TMainForm::RedoClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Redo);
+}
+
+void TMainForm::ShowEditor(bool show) {
+    if (TPuzzleWindow* window = activeWindow())
+        window->run()->Execute(show ? CommandKind::ShowEditor : CommandKind::CloseEditor);
+    UpdateCommands();
+}
+
+void TMainForm::SetClueMonitor(bool on) {
+    settings_.digmonitor = on ? 1 : 0;
+    for (TPuzzleWindow* window : windows())
+        window->monitor()->setOption(on);
 }
 
 void TMainForm::CloseActive() {

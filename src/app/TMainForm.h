@@ -85,6 +85,12 @@ class TMainForm : public QMainWindow {
     void CloseActive();
     // Switches the active window to table mode.
     void ToTableClick();
+    // The active window's clue tables: undo, redo and the clue editor.
+    void UndoClick();
+    void RedoClick();
+    void ShowEditor(bool show);
+    // "Мониторинг цифр" for every window.
+    void SetClueMonitor(bool on);
     void TileHorizontally();
     void TileVertically();
     void ShowScrollBars(bool show);

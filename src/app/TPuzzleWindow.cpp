@@ -1,6 +1,8 @@
 #include "app/TPuzzleWindow.h"
 
 #include "app/ProgramIcon.h"
+#include "app/WindowEditor.h"
+#include "app/WindowMonitor.h"
 #include "app/WindowRun.h"
 #include "model/DocumentOps.h"
 #include "view/TDigitForm.h"
@@ -18,11 +20,14 @@ TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& mes
     setWidget(form_);
     setWindowIcon(ProgramIcon());
     run_ = new WindowRun(form_, messages, this);
+    editor_ = new WindowEditor(form_, run_, messages, this);
+    monitor_ = new WindowMonitor(form_, run_, this);
     UpdateCaption();
 }
 
 TPuzzleWindow::~TPuzzleWindow() {
-    // The run's worker works on the form's document: it has to end before the form goes.
+    // The workers work on the form's document: they have to end before the form goes.
+    delete monitor_;
     delete run_;
 }
 

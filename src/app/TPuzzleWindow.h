@@ -6,6 +6,8 @@ namespace tg {
 
 class MessageTable;
 class TDigitForm;
+class WindowEditor;
+class WindowMonitor;
 class WindowRun;
 struct PuzzleDocument;
 
@@ -21,6 +23,8 @@ class TPuzzleWindow : public QMdiSubWindow {
 
     TDigitForm* form() const { return form_; }
     WindowRun* run() const { return run_; }
+    WindowEditor* editor() const { return editor_; }
+    WindowMonitor* monitor() const { return monitor_; }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -42,6 +46,8 @@ class TPuzzleWindow : public QMdiSubWindow {
   private:
     TDigitForm* form_;
     WindowRun* run_;
+    WindowEditor* editor_;
+    WindowMonitor* monitor_;
     int slot_;
 };
 

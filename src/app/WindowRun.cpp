@@ -120,11 +120,15 @@ void WindowRun::PreviousClick() {
 }
 
 void WindowRun::Execute(CommandKind command) {
-    const bool start =
-        command == CommandKind::Logic || command == CommandKind::Full || command == CommandKind::Steps;
+    Execute(Command{command});
+}
+
+void WindowRun::Execute(const Command& command) {
+    const bool start = command.kind == CommandKind::Logic || command.kind == CommandKind::Full ||
+                       command.kind == CommandKind::Steps;
     // A new run waits until the last one's thread has gone.
     if (start && thread_) return;
-    Carry(form_->session().Apply(Command{command}));
+    Carry(form_->session().Apply(command));
 }
 
 // Shows what the session's outcome says and does the plumbing it asks for.
@@ -166,9 +170,11 @@ void WindowRun::Carry(const SessionOutcome& out) {
     if (out.progress >= 0) emit InfoText(Text(msg::kProgress) + QString::number(out.progress));
     if (out.commandsChanged) emit CommandsChanged();
     if (out.refusal) emit Refused(out.refusal.title, out.refusal.text);
+    emit Carried(out);
 }
 
 void WindowRun::StartWorker() {
+    emit RunStarting();
     worker_ = std::make_unique<TSTREAM>(form_->session().solveState(), events_.get());
     worker_->Starting();
     TSTREAM* worker = worker_.get();

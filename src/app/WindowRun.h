@@ -39,6 +39,14 @@ class WindowRun : public QObject {
     void NextClick();
     void PreviousClick();
 
+    // Applies any session command of the window and shows what it did (the solving commands
+    // above, the clue editor's, undo and redo, the mode switch).
+    void Execute(CommandKind command);
+    void Execute(const Command& command);
+    // Shows what a session outcome says and does the plumbing it asks for; then tells the other
+    // owners of the window's parts (the clue editor, the table monitor) by `Carried`.
+    void Carry(const SessionOutcome& outcome);
+
     // A worker of this window exists (from the start until its thread has ended).
     bool Running() const { return thread_ != nullptr; }
     bool ResultShown() const { return session().ResultShown(); }
@@ -61,13 +69,15 @@ class WindowRun : public QObject {
     void CommandsChanged();
     // The worker's thread has ended.
     void RunEnded();
+    // A worker's thread is about to start.
+    void RunStarting();
+    // An outcome has been shown: the parts it concerns pick up their share.
+    void Carried(const tg::SessionOutcome& outcome);
 
   private:
     class Events;
 
     const PuzzleSession& session() const { return form_->session(); }
-    void Execute(CommandKind command);
-    void Carry(const SessionOutcome& outcome);
     void StartWorker();
     void HandleEvent(const WorkerEvent& event, bool sent);
     void ThreadEnded();

@@ -17,6 +17,8 @@ struct ViewCommandState {
     bool clueEditorVisible = false;
     bool contextMenuShown = false;
     bool digitMonitoring = false; // the table monitor option
+    bool canUndo = false;         // the clue undo history has a record to go back to
+    bool canRedo = false;         // and one to go forward to
 };
 
 // How a solving command shows in a mode: in game mode the three buttons are the game's aids.

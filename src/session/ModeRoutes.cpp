@@ -20,6 +20,10 @@ class TableRoutes : public ModeRoutes {
         if (in.button == 1 && !c.stepMode && p.hit.area == HitGrid && !c.solverRunning &&
             !c.conversionRunning && !c.contextMenuShown)
             out.Add(c.resultShown ? CommandKind::StopOrClear : CommandKind::Logic);
+        // A left press on a clue cell takes its line into the clue editor.
+        if (in.button == 0 && !c.stepMode && !c.solverRunning && !c.conversionRunning &&
+            (p.hit.area == HitRowClues || p.hit.area == HitColumnClues))
+            out.Add(Command{CommandKind::ClueClick, p.hit});
     }
     void AfterPress(const ViewCommandState& c, const PointerState&, SessionOutcome& out) const override {
         if (TableMonitorAwake(c)) out.Add(CommandKind::WakeTableMonitor);

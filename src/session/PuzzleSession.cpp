@@ -1,5 +1,6 @@
 #include "session/PuzzleSession.h"
 
+#include "model/DocumentOps.h"
 #include "model/MessageNumbers.h"
 #include "solver/Row.h"
 
@@ -10,6 +11,10 @@ namespace tg {
 PuzzleSession::PuzzleSession(std::unique_ptr<PuzzleDocument> doc)
     : doc_(doc ? std::move(doc) : std::make_unique<PuzzleDocument>()), state_(*doc_) {
     SetRun(RunState::Idle);
+    if (doc_->mode == ModeTable) {
+        SessionOutcome ignored;
+        EnterTable(ignored);
+    }
 }
 
 PuzzleSession::~PuzzleSession() = default;
@@ -122,9 +127,176 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         out.redraw = Redraw::All;
         break;
     }
+    case CommandKind::ClueClick: {
+        if (!EditorAllowed()) break;
+        const bool isRow = command.hit.area == HitRowClues;
+        if (!isRow && command.hit.area != HitColumnClues) break;
+        std::lock_guard lock(tables_);
+        // Row clues: the column is the position across the area; column clues: the row.
+        TakeEdit(isRow ? ClickClueCell(doc, edit_, true, command.hit.row, command.hit.column)
+                       : ClickClueCell(doc, edit_, false, command.hit.column, command.hit.row),
+                 out);
+        ShowEditor(true, out);
+        break;
+    }
+    case CommandKind::ShowEditor: {
+        if (!EditorAllowed()) {
+            ShowEditor(false, out);
+            break;
+        }
+        std::lock_guard lock(tables_);
+        TakeEdit(KeepLineInRange(doc, edit_), out);
+        ShowEditor(true, out);
+        break;
+    }
+    case CommandKind::CloseEditor:
+        // The close button does what Escape in the box does.
+        if (EditorShown()) {
+            out = EditorKey(BoxKeyPress{BoxKey::Escape, false, 0, {}});
+            // The panel goes even where the box is gone: nothing is typed into a hidden box.
+            if (!EditorAllowed()) ShowEditor(false, out);
+        }
+        break;
+    case CommandKind::Undo:
+    case CommandKind::Redo:
+        StepHistory(command.kind == CommandKind::Undo ? -1 : 1, out);
+        break;
+    case CommandKind::ToTable:
+        if (Running() || doc.mode == ModeTable || doc.mode == ModeBusy) break;
+        // A result on show belongs to the mode being left.
+        if (ResultShown()) ClearResult(out);
+        {
+            std::lock_guard lock(tables_);
+            if (!::tg::ToTable(doc)) break;
+        }
+        EnterTable(out);
+        out.modeChanged = true;
+        out.commandsChanged = true;
+        out.redraw = Redraw::All;
+        break;
     default:
         break; // not the session's: the window forwards it to its owner
     }
+    return out;
+}
+
+// --- Table mode: the clue editor and the clue undo history ----------------------------------------
+
+void PuzzleSession::EnterTable(SessionOutcome& out) {
+    Push(out);
+    // An empty table is there to be typed: the editor comes up on its first row.
+    if (doc_->rowSum == 0 && doc_->columnSum == 0 && EditorAllowed()) {
+        std::lock_guard lock(tables_);
+        edit_ = ClueEditState{};
+        ShowEditor(true, out);
+    }
+}
+
+bool PuzzleSession::EditorAllowed() const {
+    return doc_->mode == ModeTable && !Running() && !StepMode() && !commands_.conversionRunning;
+}
+
+std::string PuzzleSession::EditorCaption() const {
+    return EditorLabel(*doc_, edit_);
+}
+
+void PuzzleSession::ShowEditor(bool shown, SessionOutcome& out) {
+    commands_.clueEditorVisible = shown;
+    out.editorChanged = true;
+    out.commandsChanged = true;
+}
+
+// Carries what an editor operation did into the outcome, and records a written line.
+void PuzzleSession::TakeEdit(const EditOutcome& edit, SessionOutcome& out) {
+    out.edited = true;
+    out.edit = edit;
+    if (edit.depthChanged)
+        out.RedrawAtLeast(Redraw::All);
+    else if (edit.redrawClues)
+        out.RedrawAtLeast(Redraw::Clues);
+    if (edit.lineChanged || edit.pushUndo || edit.redrawClues) out.editorChanged = true;
+    if (edit.closePanel) ShowEditor(false, out);
+    if (edit.pushUndo) Push(out);
+}
+
+SessionOutcome PuzzleSession::EditorKey(const BoxKeyPress& press) {
+    SessionOutcome out;
+    if (!EditorShown() || !EditorAllowed()) return out;
+    std::lock_guard lock(tables_);
+    TakeEdit(BoxKeyDown(*doc_, edit_, press), out);
+    out.consumed = out.edit.consumed;
+    return out;
+}
+
+SessionOutcome PuzzleSession::CommitEditor() {
+    SessionOutcome out;
+    if (edit_.text.empty() || !EditorAllowed()) {
+        out.edit.ok = true;
+        return out;
+    }
+    std::lock_guard lock(tables_);
+    TakeEdit(CommitLine(*doc_, edit_), out);
+    return out;
+}
+
+SessionOutcome PuzzleSession::PushClueUndo() {
+    SessionOutcome out;
+    Push(out);
+    return out;
+}
+
+// Nothing is recorded or restored while a run or a conversion owns the tables, or in step mode.
+bool PuzzleSession::HistoryRefused() const {
+    return Running() || StepMode() || commands_.conversionRunning;
+}
+
+void PuzzleSession::Push(SessionOutcome& out) {
+    if (HistoryRefused()) return;
+    UndoEnabling(undo_.Push(*doc_), out);
+}
+
+void PuzzleSession::UndoEnabling(const ClueUndoOutcome& undo, SessionOutcome& out) {
+    if (commands_.canUndo != undo.canUndo || commands_.canRedo != undo.canRedo) out.commandsChanged = true;
+    commands_.canUndo = undo.canUndo;
+    commands_.canRedo = undo.canRedo;
+}
+
+void PuzzleSession::StepHistory(int direction, SessionOutcome& out) {
+    if (HistoryRefused() || doc_->mode != ModeTable) return;
+    if (direction < 0 && ResultShown()) {
+        ClearResult(out);
+        out.commandsChanged = true;
+        out.RedrawAtLeast(Redraw::All);
+    }
+    std::lock_guard lock(tables_);
+    const ClueUndoOutcome undo = direction < 0 ? undo_.Undo(*doc_) : undo_.Redo(*doc_);
+    UndoEnabling(undo, out);
+    if (!undo.applied) return;
+    out.RedrawAtLeast(Redraw::All);
+    if (EditorShown()) {
+        // The box held a line of the tables just left behind: it goes with them.
+        edit_.text.clear();
+        EditOutcome edit = KeepLineInRange(*doc_, edit_);
+        edit.textChanged = true;
+        edit.caret = 0;
+        TakeEdit(edit, out);
+        out.editorChanged = true;
+    }
+}
+
+SessionOutcome PuzzleSession::ApplyMonitorResult(const MonitorClue& clue, const MonitorResult& result,
+                                                 const SolveGrid& solved) {
+    SessionOutcome out;
+    if (doc_->mode != ModeTable || StepMode() || Running()) return out;
+    MonitorApplied applied;
+    {
+        std::lock_guard lock(tables_);
+        applied = ::tg::ApplyMonitorResult(*doc_, clue.area, clue.line, clue.tokenIndex, result, solved);
+    }
+    if (!applied.changed) return out;
+    if (applied.pushUndo) Push(out);
+    if (EditorShown()) out.editorChanged = true; // the caption's sums
+    out.RedrawAtLeast(Redraw::All);
     return out;
 }
 
@@ -132,6 +304,13 @@ void PuzzleSession::Start(RunKind kind, SessionOutcome& out) {
     PuzzleDocument& doc = *doc_;
     if (Running() || (doc.mode != ModeTable && doc.mode != ModePicture)) return;
     const bool steps = kind == RunKind::Steps;
+    if (!edit_.text.empty() && EditorAllowed()) {
+        // What the box holds is part of the puzzle to solve; a line that does not go in stops the
+        // start with its message, and the box keeps it for correction.
+        std::lock_guard lock(tables_);
+        TakeEdit(CommitLine(doc, edit_), out);
+        if (!out.edit.ok) return;
+    }
     if (const RunRefusal refusal = CheckRunStart(doc)) {
         // Step mode begins by clearing the old result, refused or not; so does the size rule.
         if (steps || refusal.text == msg::kSizeRule) ClearResult(out);
@@ -148,6 +327,8 @@ void PuzzleSession::Start(RunKind kind, SessionOutcome& out) {
         view_.stepLabel.clear();
         view_.stepLabelBold = true;
     }
+    // The editor has no place beside a run: its panel goes until the user asks for it again.
+    if (EditorShown()) ShowEditor(false, out);
     state_.runKind = kind;
     state_.runPhase = 0;
     state_.runResult = RunResult::Stopped;
@@ -201,6 +382,8 @@ SessionOutcome PuzzleSession::OnWorkerEvent(const WorkerEvent& event, bool sent)
         break;
     case WorkerEvent::Kind::RunEnded:
         ShowResult(out);
+        // A finished run may have made the solution known; the history keeps it with the tables.
+        Push(out);
         break;
     case WorkerEvent::Kind::RefreshCommands:
         out.commandsChanged = true;
@@ -268,6 +451,7 @@ void PuzzleSession::ShowVariantStored(SessionOutcome& out) {
 }
 
 void PuzzleSession::ShowResult(SessionOutcome& out) {
+    std::lock_guard lock(tables_); // the accepted result is recorded with the clues
     PuzzleDocument& doc = *doc_;
     doc.stopRequested.store(false, std::memory_order_relaxed);
     if (doc.closing) {

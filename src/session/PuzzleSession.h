@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edit/ClueUndo.h"
+#include "edit/EditorKeys.h"
 #include "layout/ViewCommands.h"
 #include "model/PuzzleDocument.h"
 #include "session/ModeRoutes.h"
@@ -7,11 +9,13 @@
 #include "solver/LogicRun.h"
 #include "solver/SolveState.h"
 #include "solver/Step.h"
+#include "solver/TableMonitor.h"
 #include "solver/Variant.h"
 #include "solver/Worker.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace tg {
@@ -105,6 +109,31 @@ class PuzzleSession {
     // The step commands have something to walk through.
     bool StepsWalkable() const;
 
+    // --- Table mode: the clue editor, the clue undo history, the table monitor's replacement ---
+    //
+    // The editor's state and caption, and whether its panel is shown.
+    const ClueEditState& editState() const { return edit_; }
+    bool EditorShown() const { return commands_.clueEditorVisible; }
+    std::string EditorCaption() const;
+    // The editor may be used: table mode, no solver or conversion thread, no step mode.
+    bool EditorAllowed() const;
+    // The box's text as the user has typed it.
+    void SetEditText(std::string text) { edit_.text = std::move(text); }
+    // A key-down in the editor's box.
+    SessionOutcome EditorKey(const BoxKeyPress& press);
+    // Writes what the box holds, before the puzzle leaves the window (a save, a copy); `edit.ok`
+    // is false when it would not go in (its error is in `edit`).
+    SessionOutcome CommitEditor();
+    // Records the clue tables in the undo history (a size change, a conversion).
+    SessionOutcome PushClueUndo();
+    const ClueUndoHistory& undoHistory() const { return undo_; }
+    // The table monitor's right press: the replacement it found goes into the tables.
+    SessionOutcome ApplyMonitorResult(const MonitorClue& clue, const MonitorResult& result,
+                                      const SolveGrid& solved);
+    // Held by whoever writes the clue tables, and by the table monitor while it reads them from
+    // its own thread. The session takes it for every write of its own.
+    std::mutex& tablesLock() { return tables_; }
+
   private:
     void SetRun(RunState state);
     void Start(RunKind kind, SessionOutcome& out);
@@ -114,6 +143,13 @@ class PuzzleSession {
     void ShowVariantStored(SessionOutcome& out);
     void ShowResult(SessionOutcome& out);
     void ShowStep(const HandOutcome& step, SessionOutcome& out);
+    void ShowEditor(bool shown, SessionOutcome& out);
+    void TakeEdit(const EditOutcome& edit, SessionOutcome& out);
+    void StepHistory(int direction, SessionOutcome& out);
+    void Push(SessionOutcome& out);
+    void UndoEnabling(const ClueUndoOutcome& undo, SessionOutcome& out);
+    bool HistoryRefused() const;
+    void EnterTable(SessionOutcome& out);
 
     std::unique_ptr<PuzzleDocument> doc_;
     SolveState state_;
@@ -123,6 +159,9 @@ class PuzzleSession {
     VariantBrowser browser_;
     StepBrowser steps_;
     RunView view_;
+    ClueEditState edit_;
+    ClueUndoHistory undo_;
+    std::mutex tables_;
 };
 
 } // namespace tg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/ClueLineEdit.h"
 #include "layout/Geometry.h"
 #include "solver/LogicRun.h"
 
@@ -54,6 +55,12 @@ enum class CommandKind : std::uint8_t {
     WakeGameWorker,
     ShowPointerPosition, // the status strip shows the cell under the pointer
     CloseWindow,         // Escape with nothing to stop
+    ClueClick,           // a left press on a clue cell in table mode: its line goes to the editor
+    ShowEditor,          // "Редактор цифр"
+    CloseEditor,         // the editor panel's close button
+    Undo,                // "Отменить" of the clue tables
+    Redo,                // "Восстановить"
+    ToTable,             // "Таблица": the window enters table mode
 };
 
 struct Command {
@@ -87,6 +94,10 @@ struct SessionOutcome {
     bool viewChanged = false;                    // step label, step cursor, step frame, variant browser
     bool commandsChanged = false;                // the enabled state of the window's commands
     int progress = -1;                           // lines solved so far, for the information bar
+    bool editorChanged = false;                  // the clue editor: shown or hidden, its line or caption
+    bool edited = false;                         // `edit` says what the editor's box is to do
+    EditOutcome edit;
+    bool modeChanged = false; // the document's mode changed: the mode's threads follow
 
     void Add(const Command& command) {
         if (commandCount < kMaxCommands) commands[static_cast<std::size_t>(commandCount++)] = command;

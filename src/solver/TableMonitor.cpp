@@ -82,13 +82,30 @@ RunResult MonitorCheck::SolveCopy() {
 
 MonitorResult MonitorCheck::Run(const PuzzleDocument& doc, int area, int line, int tokenIndex,
                                 const StopPoll* stop) {
+    if (!Load(doc, area, line, tokenIndex)) return {MonitorFlag::Error, 0};
+    return Solve(stop);
+}
+
+bool MonitorCheck::Load(const PuzzleDocument& doc, int area, int line, int tokenIndex) {
+    area_ = MonitorNone;
     const ClueLine* clue = LineOf(doc, area, line);
-    if (!clue || tokenIndex < 0 || tokenIndex >= LineTokenCount(*clue)) return {MonitorFlag::Error, 0};
+    if (!clue || tokenIndex < 0 || tokenIndex >= LineTokenCount(*clue)) return false;
     PuzzleDocument& copy = *scratch_;
     copy.width = doc.width;
     copy.height = doc.height;
     copy.RowClues = doc.RowClues;
     copy.ColumnClues = doc.ColumnClues;
+    area_ = area;
+    line_ = line;
+    tokenIndex_ = tokenIndex;
+    return true;
+}
+
+MonitorResult MonitorCheck::Solve(const StopPoll* stop) {
+    if (area_ == MonitorNone) return {MonitorFlag::Error, 0};
+    const int area = area_, line = line_, tokenIndex = tokenIndex_;
+    area_ = MonitorNone; // the copy is changed below: one solve per load
+    PuzzleDocument& copy = *scratch_;
     ClueLine& own = area == MonitorRowClues ? copy.RowClues[line] : copy.ColumnClues[line];
     const ClueToken token = own[tokenIndex];
 
@@ -178,7 +195,7 @@ void DSTREAM::Wake() {
 }
 
 bool DSTREAM::PointerMoved::AbandonNow() const {
-    return owner_.StopRequested() || !(owner_.pointer_.Read() == owner_.last_);
+    return owner_.StopRequested() || owner_.PauseRequested() || !(owner_.pointer_.Read() == owner_.last_);
 }
 
 // Waits at the pause gate until woken, unless a wake came since the last look.
@@ -225,18 +242,27 @@ void DSTREAM::Run() {
 }
 
 void DSTREAM::CheckClue() {
-    const int index = MonitorTokenIndex(doc_, last_);
-    if (index < 0 || MonitorRefusal(doc_)) return;
     if (pointer_.VariantBrowserShown() || pointer_.OtherWorkersRunning() || pointer_.EditorPanelOpen()) {
         // Look again at the same clue once woken after the obstacle has gone.
         Idle();
         last_ = {};
         return;
     }
+    int index = -1;
+    {
+        std::unique_lock<std::mutex> hold;
+        if (tables_) hold = std::unique_lock(*tables_);
+        index = MonitorTokenIndex(doc_, last_);
+        if (index < 0 || MonitorRefusal(doc_) || !check_.Load(doc_, last_.area, last_.line, index)) return;
+    }
     busy_.store(true, std::memory_order_release);
     const MonitorClue clue{last_.area, last_.line, index};
-    const MonitorResult result = check_.Run(doc_, clue.area, clue.line, clue.tokenIndex, &moved_);
-    if (result.flag == MonitorFlag::Stopped) return;
+    const MonitorResult result = check_.Solve(&moved_);
+    if (result.flag == MonitorFlag::Stopped) {
+        // A pause cut the check short: the same clue is checked again once the window resumes.
+        if (PauseRequested()) last_ = {};
+        return;
+    }
     checked_ = clue;
     result_ = result;
     monitorEvents_.ShowFlag(clue, result);

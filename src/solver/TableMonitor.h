@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace tg {
 
@@ -55,6 +56,11 @@ class MonitorCheck {
     // flags; a true answer ends the check as Stopped. The caller has checked MonitorRefusal.
     MonitorResult Run(const PuzzleDocument& doc, int area, int line, int tokenIndex,
                       const StopPoll* stop = nullptr);
+    // The same in two halves, for a caller that must hold the window's tables still while they
+    // are read: Load copies what the check needs (false: no such token, an error), Solve works
+    // on the copy alone.
+    bool Load(const PuzzleDocument& doc, int area, int line, int tokenIndex);
+    MonitorResult Solve(const StopPoll* stop = nullptr);
 
     // The solve grid the last check left: the solved picture after an admissible result.
     const SolveGrid& solvedGrid() const;
@@ -63,6 +69,9 @@ class MonitorCheck {
     RunResult SolveCopy();
 
     std::unique_ptr<PuzzleDocument> scratch_;
+    int area_ = MonitorNone; // what Load chose
+    int line_ = -1;
+    int tokenIndex_ = -1;
     SolveState state_;
     int preparedWidth_ = 0; // the size the lines of state_ were made for
     int preparedHeight_ = 0;
@@ -121,11 +130,17 @@ class MonitorEvents {
 // The table monitor: watches the clue under the pointer, checks it, shows the answer and applies
 // the replacement on a right press. It idles at its pause gate while nothing is new; Wake lets it
 // look again (the window calls it when the pointer moves or a button is pressed over the panel).
-// The window's own Pause/Resume hold it around solving runs as for every worker.
+// The window's own Pause/Resume hold it around solving runs as for every worker; a check under
+// way gives up as soon as a pause is asked for, and is made again after the resume.
+//
+// The window keeps writing its clue tables while the monitor lives (the clue editor, undo). When
+// `tables` is given, the monitor reads the tables only while holding it, and the window holds it
+// while it writes them; the monitor never holds it while it waits for the window.
 class DSTREAM : public Worker {
   public:
-    DSTREAM(const PuzzleDocument& doc, MonitorPointer& pointer, MonitorEvents& events)
-        : doc_(doc), pointer_(pointer), monitorEvents_(events) {}
+    DSTREAM(const PuzzleDocument& doc, MonitorPointer& pointer, MonitorEvents& events,
+            std::mutex* tables = nullptr)
+        : doc_(doc), pointer_(pointer), monitorEvents_(events), tables_(tables) {}
 
     void Wake();
     bool Busy() const { return busy_.load(std::memory_order_acquire); }
@@ -150,6 +165,7 @@ class DSTREAM : public Worker {
     const PuzzleDocument& doc_;
     MonitorPointer& pointer_;
     MonitorEvents& monitorEvents_;
+    std::mutex* tables_;
     MonitorCheck check_;
     PointerMoved moved_{*this};
     std::atomic<bool> wakePending_{false};

@@ -67,6 +67,8 @@ class Worker {
     void Resume();
     void WaitUntilPaused();
     bool IsPaused() const;
+    // A pause has been asked for and not yet lifted: a long step may give up early for it.
+    bool PauseRequested() const { return pauseRequested_.load(std::memory_order_acquire); }
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
 
   protected:

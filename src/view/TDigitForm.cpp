@@ -71,6 +71,7 @@ class AreaBox : public QWidget {
         form_->DrawPending(area_, event->rect());
         QPainter p(this);
         p.drawImage(event->rect(), *image_, event->rect());
+        form_->PaintOverlay(area_, p);
     }
     void mousePressEvent(QMouseEvent* e) override { form_->PanelMouseDown(ToPanel(e), e->button()); }
     void mouseMoveEvent(QMouseEvent* e) override { form_->PanelMouseMove(ToPanel(e)); }
@@ -487,6 +488,77 @@ void TDigitForm::setShownClueTables(const ClueTable* rows, const ClueTable* colu
     ctx_.columnTable = columns;
 }
 
+void TDigitForm::setEditFrame(bool shown, bool isRow, int line) {
+    const EditFrame next{shown, isRow, line};
+    if (next.shown == editFrame_.shown && next.isRow == editFrame_.isRow && next.line == editFrame_.line)
+        return;
+    editFrame_ = next;
+    rowBox_->update();
+    columnBox_->update();
+}
+
+QRect TDigitForm::OverlayRect(ViewArea area) const {
+    const ViewLayout& l = ctx_.layout;
+    const GridMetrics& m = l.metrics;
+    if (!ctx_.laidOut || !editFrame_.shown) return {};
+    if (editFrame_.isRow != (area == ViewArea::Rows) || area == ViewArea::Main) return {};
+    const int count = editFrame_.isRow ? l.height : l.width;
+    if (editFrame_.line < 0 || editFrame_.line >= count) return {};
+    // Across the whole area, one cell deep, reaching over the lines on either side.
+    const int start = CellStart(m, editFrame_.line) - 2;
+    const int extent = m.cell + 3;
+    return editFrame_.isRow ? QRect(0, start, l.rowClues.width, extent)
+                            : QRect(start, 0, extent, l.columnClues.height);
+}
+
+void TDigitForm::ShowMonitorFlag(const HitResult& cell, int flag) {
+    if (!ctx_.laidOut || (cell.area != HitRowClues && cell.area != HitColumnClues) || flag < 1 || flag > 3)
+        return;
+    if (flags_.size() >= static_cast<std::size_t>(kMaxMonitorFlags)) return;
+    const GridMetrics& m = ctx_.layout.metrics;
+    const bool rows = cell.area == HitRowClues;
+    const int x = rows ? ClueCellStart(m, cell.column) : CellStart(m, cell.column);
+    const int y = rows ? CellStart(m, cell.row) : ClueCellStart(m, cell.row);
+    // A square a little larger than the cell, moved up and to the left.
+    const QRect square(x - 3, y - 3, m.cell + 5, m.cell + 5);
+    const ViewArea area = rows ? ViewArea::Rows : ViewArea::Columns;
+    flags_.push_back({area, square, flag});
+    (rows ? rowBox_ : columnBox_)->update(square);
+}
+
+void TDigitForm::EraseMonitorFlags() {
+    for (const MonitorFlagMark& f : flags_)
+        (f.area == ViewArea::Rows ? rowBox_ : columnBox_)->update(f.rect);
+    flags_.clear();
+}
+
+void TDigitForm::PaintOverlay(ViewArea area, QPainter& p) const {
+    if (const QRect frame = OverlayRect(area); !frame.isNull()) {
+        p.setPen(QPen(QColor(220, 30, 30), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(frame.adjusted(1, 1, -1, -1));
+    }
+    for (const MonitorFlagMark& f : flags_) {
+        if (f.area != area) continue;
+        // A pennant on a pole in the square's upper right part: green, red or grey.
+        const QColor colour = f.flag == 1   ? QColor(30, 160, 60)
+                              : f.flag == 2 ? QColor(215, 50, 40)
+                                            : QColor(120, 120, 120);
+        const QRect r = f.rect;
+        const int size = std::max(5, r.width() / 2);
+        const int poleX = r.right() - size;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 40, 40), 1));
+        p.drawLine(poleX, r.top(), poleX, r.top() + size + size / 2);
+        QPolygon pennant;
+        pennant << QPoint(poleX + 1, r.top()) << QPoint(r.right(), r.top() + size / 3)
+                << QPoint(poleX + 1, r.top() + 2 * size / 3);
+        p.setBrush(colour);
+        p.drawPolygon(pennant);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
 void TDigitForm::setStatus(const QString& text, StatusPicture picture) {
     statusLabel_->setText(text);
     statusPicture_ = picture;
@@ -663,7 +735,15 @@ void TDigitForm::Forward(const SessionOutcome& out) {
         case CommandKind::CloseWindow:
             CloseWindow();
             break;
+        case CommandKind::ClueClick:
+            emit ClueClicked(c.hit);
+            break;
         case CommandKind::None:
+        case CommandKind::ShowEditor:
+        case CommandKind::CloseEditor:
+        case CommandKind::Undo:
+        case CommandKind::Redo:
+        case CommandKind::ToTable:
         case CommandKind::Steps:
         case CommandKind::RepeatStep:
             break;
@@ -683,6 +763,9 @@ void TDigitForm::CloseWindow() {
 }
 
 bool TDigitForm::event(QEvent* event) {
+    // A pointer that leaves the window is over no clue any more.
+    if (event->type() == QEvent::Leave && IsActivePuzzleWindow())
+        Forward(session_.Input(SessionInput::Move({})));
     if (event->type() == QEvent::Show) {
         // An inactive window remembers a fit until the frame activates it.
         auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget());

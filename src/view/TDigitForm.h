@@ -14,8 +14,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QLabel;
+class QPainter;
 class QMdiSubWindow;
 class QScrollArea;
 class QToolButton;
@@ -91,6 +93,16 @@ class TDigitForm : public QWidget {
     void setStepFrame(const StepFrameState& frame);
     void setClueMarks(const ClueMarkView& marks);
     void setShownClueTables(const ClueTable* rows, const ClueTable* columns);
+    // The clue editor's frame round its current line of the row or column clues.
+    void setEditFrame(bool shown, bool isRow, int line);
+    // The table monitor's flag pictures over clue cells (`cell` as hit-tested in a clue area):
+    // 1 the replacement keeps the puzzle solvable by logic, 2 it does not, 3 an error. At most
+    // kMaxMonitorFlags stay on show until they are erased.
+    static constexpr int kMaxMonitorFlags = 120;
+    void ShowMonitorFlag(const HitResult& cell, int flag);
+    void EraseMonitorFlags();
+    int monitorFlagCount() const { return static_cast<int>(flags_.size()); }
+    int monitorFlag(int i) const { return flags_[static_cast<std::size_t>(i)].flag; }
 
     // The status strip under the areas: the status text with its picture, the step label and the
     // variant browser (its label between the previous and next buttons).
@@ -146,6 +158,8 @@ class TDigitForm : public QWidget {
     void GamePress(const tg::HitResult& hit, int button);
     void GameMove(const tg::HitResult& hit);
     void GameRelease();
+    // A left press on a clue cell in table mode: the clue editor takes its line.
+    void ClueClicked(const tg::HitResult& hit);
     void StatusText(const QString& text);
     void NextVariantRequested();
     void PreviousVariantRequested();
@@ -162,6 +176,7 @@ class TDigitForm : public QWidget {
     void SubWindowActivated(QMdiSubWindow* window);
 
   private:
+    friend class AreaBox;
     friend class ViewCanvas;
     bool IsActivePuzzleWindow() const;
     void PlaceAreas();
@@ -172,6 +187,9 @@ class TDigitForm : public QWidget {
     void Forward(const SessionOutcome& outcome);
     const QImage& AreaImage(ViewArea area) const;
     void DrawEverything();
+    // What lies over the area bitmaps: the editor's frame and the monitor's flags.
+    void PaintOverlay(ViewArea area, QPainter& painter) const;
+    QRect OverlayRect(ViewArea area) const; // the editor frame's rectangle in its area
 
     PuzzleSession session_;
     PuzzleDocument* doc_; // the session's
@@ -204,6 +222,18 @@ class TDigitForm : public QWidget {
     QWidget* variantBox_ = nullptr;
     QLabel* variantLabel_ = nullptr;
     StatusPicture statusPicture_ = StatusPicture::None;
+
+    struct EditFrame {
+        bool shown = false;
+        bool isRow = true;
+        int line = 0;
+    } editFrame_;
+    struct MonitorFlagMark {
+        ViewArea area;
+        QRect rect; // in the area's pixels
+        int flag;
+    };
+    std::vector<MonitorFlagMark> flags_;
 };
 
 } // namespace tg

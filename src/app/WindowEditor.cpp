@@ -1,0 +1,79 @@
+#include "app/WindowEditor.h"
+
+#include "app/WindowRun.h"
+#include "dialogs/ClueEditorPanel.h"
+#include "model/MessageTable.h"
+#include "view/TDigitForm.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+
+namespace tg {
+
+WindowEditor::WindowEditor(TDigitForm* form, WindowRun* run, const MessageTable& messages, QObject* parent)
+    : QObject(parent), form_(form), run_(run), messages_(messages), panel_(new ClueEditorPanel(form)) {
+    panel_->hide();
+    connect(panel_, &ClueEditorPanel::KeyDown, this, &WindowEditor::KeyDown);
+    connect(panel_, &ClueEditorPanel::TextEdited, this,
+            [this](const QString& text) { form_->session().SetEditText(text.toStdString()); });
+    connect(panel_, &ClueEditorPanel::CloseRequested, this,
+            [this] { run_->Execute(CommandKind::CloseEditor); });
+    connect(form_, &TDigitForm::ClueClicked, this, [this](const HitResult& hit) {
+        run_->Execute(Command{CommandKind::ClueClick, hit});
+    });
+    connect(run_, &WindowRun::Carried, this, &WindowEditor::Take);
+    SyncPanel();
+}
+
+void WindowEditor::KeyDown(const BoxKeyPress& press, bool& consumed) {
+    const SessionOutcome out = form_->session().EditorKey(press);
+    consumed = out.consumed;
+    run_->Carry(out);
+}
+
+bool WindowEditor::CommitPending() {
+    const SessionOutcome out = form_->session().CommitEditor();
+    run_->Carry(out);
+    return out.edit.ok;
+}
+
+void WindowEditor::Take(const SessionOutcome& out) {
+    if (out.editorChanged) SyncPanel();
+    if (out.edited) ShowEdit(out.edit);
+}
+
+void WindowEditor::ShowEdit(const EditOutcome& edit) {
+    const PuzzleSession& session = form_->session();
+    if (edit.textChanged) panel_->setText(QString::fromStdString(session.editState().text), edit.caret);
+    if (edit.selection) panel_->select(edit.selection->start, edit.selection->length);
+    if (edit.panelDx != 0 || edit.panelDy != 0) panel_->moveBy(edit.panelDx, edit.panelDy);
+    if (edit.error.message != 0) {
+        QString text = QString::fromStdString(messages_.Message(edit.error.message));
+        if (!edit.error.reason.empty()) text += QLatin1Char(' ') + QString::fromStdString(edit.error.reason);
+        emit InputRefused(QString::fromStdString(messages_.Message(ErrorTitle(edit.error))), text);
+        if (panel_->isVisible()) panel_->Enter();
+    }
+}
+
+// The panel, its caption and the frame round the current line follow the session.
+void WindowEditor::SyncPanel() {
+    const PuzzleSession& session = form_->session();
+    const bool shown = session.EditorShown();
+    const ClueEditState& state = session.editState();
+    form_->setEditFrame(shown, state.editIsRow, state.editLine);
+    if (!shown) {
+        panel_->hide();
+        return;
+    }
+    panel_->setCaption(QString::fromStdString(session.EditorCaption()));
+    if (!placed_) {
+        // First shown at the top left of the window's view, over the corner above the row clues.
+        placed_ = true;
+        panel_->move(form_->pole()->pos() + QPoint(8, 8));
+    }
+    const QString text = QString::fromStdString(state.text);
+    if (panel_->box()->text() != text) panel_->setText(text, static_cast<int>(text.size()));
+    panel_->Enter();
+}
+
+} // namespace tg

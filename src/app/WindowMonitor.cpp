@@ -1,0 +1,172 @@
+#include "app/WindowMonitor.h"
+
+#include "app/WindowRun.h"
+#include "view/TDigitForm.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace tg {
+
+// What the monitor reads of the window from its own thread: atomics the interface thread keeps.
+class WindowMonitor::Pointer : public MonitorPointer {
+  public:
+    PointerClue Read() const override {
+        return {area.load(std::memory_order_acquire), line.load(std::memory_order_acquire),
+                position.load(std::memory_order_acquire)};
+    }
+    bool TakeRightPress() override { return rightPress.exchange(false, std::memory_order_acq_rel); }
+    bool VariantBrowserShown() const override { return browser.load(std::memory_order_acquire); }
+    bool OtherWorkersRunning() const override { return workers.load(std::memory_order_acquire); }
+    bool EditorPanelOpen() const override { return editor.load(std::memory_order_acquire); }
+    bool StepMode() const override { return steps.load(std::memory_order_acquire); }
+
+    std::atomic<int> area{MonitorNone}, line{-1}, position{-1};
+    std::atomic<bool> rightPress{false}, browser{false}, workers{false}, editor{false}, steps{false};
+};
+
+// The monitor's messages, sent: it waits until the window has handled each. Once the window is
+// going away nothing is delivered, so the monitor can never wait on a window that has gone.
+class WindowMonitor::Events : public MonitorEvents {
+  public:
+    explicit Events(WindowMonitor* owner) : owner_(owner) {}
+    void ShowFlag(const MonitorClue& clue, const MonitorResult& result) override {
+        Send([owner = owner_, clue, result] { owner->ShowFlag(clue, result); });
+    }
+    void EraseFlags() override {
+        Send([owner = owner_] { owner->EraseFlags(); });
+    }
+    void ApplyReplacement(const MonitorClue& clue, const MonitorResult& result,
+                          const SolveGrid& solved) override {
+        // The solved grid is the monitor's own; it stays put while the monitor waits here.
+        Send([owner = owner_, clue, result, grid = &solved] { owner->Apply(clue, result, *grid); });
+    }
+    void Detach() { detached_.store(true, std::memory_order_release); }
+
+  private:
+    template <class Call> void Send(Call call) {
+        if (detached_.load(std::memory_order_acquire)) return;
+        QMetaObject::invokeMethod(owner_, std::move(call), Qt::BlockingQueuedConnection);
+    }
+    WindowMonitor* owner_;
+    std::atomic<bool> detached_{false};
+};
+
+WindowMonitor::WindowMonitor(TDigitForm* form, WindowRun* run, QObject* parent)
+    : QObject(parent), form_(form), run_(run), pointer_(std::make_unique<Pointer>()),
+      events_(std::make_unique<Events>(this)) {
+    connect(form_, &TDigitForm::TableMonitorWake, this, &WindowMonitor::PointerChanged);
+    // A run takes the monitor's processor time and may show what the flags would cover.
+    connect(run_, &WindowRun::RunStarting, this, [this] {
+        pointer_->workers.store(true, std::memory_order_release);
+        Sync();
+    });
+    connect(run_, &WindowRun::RunEnded, this, &WindowMonitor::Sync);
+    connect(run_, &WindowRun::Carried, this, &WindowMonitor::Sync);
+    Sync();
+}
+
+WindowMonitor::~WindowMonitor() {
+    Stop();
+}
+
+void WindowMonitor::setOption(bool on) {
+    form_->session().SetActivity(Activity::TableMonitor, on);
+    Sync();
+}
+
+void WindowMonitor::setActive(bool active) {
+    active_ = active;
+    Sync();
+}
+
+void WindowMonitor::Sync() {
+    PuzzleSession& session = form_->session();
+    if (session.document().mode != ModeTable) {
+        Stop();
+        return;
+    }
+    if (!thread_) Start();
+    const ViewCommandState& c = session.commandState();
+    Pointer& p = *pointer_;
+    p.workers.store(run_->Running() || c.conversionRunning, std::memory_order_release);
+    p.browser.store(session.view().variantBrowser, std::memory_order_release);
+    p.editor.store(session.EditorShown(), std::memory_order_release);
+    p.steps.store(session.StepMode(), std::memory_order_release);
+
+    const bool check = c.digitMonitoring && active_ && !session.StepMode() && !run_->Running() &&
+                       !c.conversionRunning && !c.hintRunning;
+    if (!check && !held_) {
+        held_ = true;
+        worker_->Pause();
+        form_->EraseMonitorFlags();
+    } else if (check && held_) {
+        held_ = false;
+        worker_->Wake();
+    }
+}
+
+void WindowMonitor::Start() {
+    worker_ =
+        std::make_unique<DSTREAM>(form_->document(), *pointer_, *events_, &form_->session().tablesLock());
+    // Created held: Sync lets it go when it may check.
+    held_ = true;
+    worker_->Pause();
+    worker_->Starting();
+    DSTREAM* worker = worker_.get();
+    thread_ = QThread::create([worker] { worker->Execute(); });
+    thread_->setObjectName(QStringLiteral("DSTREAM"));
+    thread_->start(QThread::LowPriority);
+}
+
+void WindowMonitor::Stop() {
+    if (!thread_) return;
+    events_->Detach();
+    worker_->RequestStop();
+    // A send already under way waits on an event queued for this object; deleting that event
+    // releases the monitor.
+    while (!thread_->wait(10))
+        QCoreApplication::removePostedEvents(this);
+    delete thread_;
+    thread_ = nullptr;
+    worker_.reset();
+    events_ = std::make_unique<Events>(this);
+    held_ = false;
+    form_->EraseMonitorFlags();
+}
+
+// The pointer moved or a button went down or up over the window: the monitor looks again.
+void WindowMonitor::PointerChanged() {
+    const PointerState& state = form_->session().pointer();
+    Pointer& p = *pointer_;
+    p.area.store(state.hit.area, std::memory_order_release);
+    // Row clues: the row and the position across; column clues: the column and the position down.
+    p.line.store(state.hit.area == HitRowClues ? state.hit.row : state.hit.column, std::memory_order_release);
+    p.position.store(state.hit.area == HitRowClues ? state.hit.column : state.hit.row,
+                     std::memory_order_release);
+    // A right press asks once for the replacement; holding the button does not ask again.
+    if (state.button == 1 && lastButton_ != 1) p.rightPress.store(true, std::memory_order_release);
+    if (state.button != 1) p.rightPress.store(false, std::memory_order_release);
+    lastButton_ = state.button;
+    if (thread_ && !held_) worker_->Wake();
+}
+
+void WindowMonitor::ShowFlag(const MonitorClue&, const MonitorResult& result) {
+    // Nothing is drawn over a variant or while another worker has the window.
+    const PuzzleSession& session = form_->session();
+    if (held_ || session.view().variantBrowser || run_->Running()) return;
+    form_->ShowMonitorFlag(session.pointer().hit, static_cast<int>(result.flag));
+}
+
+void WindowMonitor::EraseFlags() {
+    form_->EraseMonitorFlags();
+}
+
+void WindowMonitor::Apply(const MonitorClue& clue, const MonitorResult& result, const SolveGrid& solved) {
+    if (held_) return;
+    form_->EraseMonitorFlags();
+    run_->Carry(form_->session().ApplyMonitorResult(clue, result, solved));
+}
+
+} // namespace tg
