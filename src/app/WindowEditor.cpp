@@ -2,6 +2,7 @@
 
 #include "app/WindowRun.h"
 #include "dialogs/ClueEditorPanel.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 #include "view/TDigitForm.h"
 
@@ -49,7 +50,9 @@ void WindowEditor::ShowEdit(const EditOutcome& edit) {
     if (edit.panelDx != 0 || edit.panelDy != 0) panel_->moveBy(edit.panelDx, edit.panelDy);
     if (edit.error.message != 0) {
         QString text = QString::fromStdString(messages_.Message(edit.error.message));
-        if (!edit.error.reason.empty()) text += QLatin1Char(' ') + QString::fromStdString(edit.error.reason);
+        // "Неверная запись:" names the piece; the length message says it all.
+        if (edit.error.message == msg::kWrongEntry && !edit.error.reason.empty())
+            text += QLatin1Char(' ') + QString::fromStdString(edit.error.reason);
         emit InputRefused(QString::fromStdString(messages_.Message(ErrorTitle(edit.error))), text);
         if (panel_->isVisible()) panel_->Enter();
     }
