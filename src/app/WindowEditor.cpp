@@ -6,6 +6,7 @@
 #include "model/MessageTable.h"
 #include "view/TDigitForm.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -23,7 +24,27 @@ WindowEditor::WindowEditor(TDigitForm* form, WindowRun* run, const MessageTable&
         run_->Execute(Command{CommandKind::ClueClick, hit});
     });
     connect(run_, &WindowRun::Carried, this, &WindowEditor::Take);
+    form_->installEventFilter(this);
     SyncPanel();
+}
+
+// First shown at the bottom right of the window's view, once the view has its size: the clue
+// areas the panel is used for lie top and left. After that the panel stays where the user put it,
+// inside the window.
+void WindowEditor::Place() {
+    const QWidget* view = form_->pole();
+    if (placed_ || view->width() < panel_->width() + 16 || view->height() < panel_->height() + 16) return;
+    placed_ = true;
+    panel_->move(view->pos() +
+                 QPoint(view->width() - panel_->width() - 8, view->height() - panel_->height() - 8));
+}
+
+bool WindowEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_ && event->type() == QEvent::Resize && panel_->isVisible()) {
+        Place();
+        panel_->KeepInside();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void WindowEditor::KeyDown(const BoxKeyPress& press, bool& consumed) {
@@ -69,11 +90,7 @@ void WindowEditor::SyncPanel() {
         return;
     }
     panel_->setCaption(QString::fromStdString(session.EditorCaption()));
-    if (!placed_) {
-        // First shown at the top left of the window's view, over the corner above the row clues.
-        placed_ = true;
-        panel_->move(form_->pole()->pos() + QPoint(8, 8));
-    }
+    Place();
     const QString text = QString::fromStdString(state.text);
     if (panel_->box()->text() != text) panel_->setText(text, static_cast<int>(text.size()));
     panel_->Enter();

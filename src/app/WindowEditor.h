@@ -31,7 +31,11 @@ class WindowEditor : public QObject {
   signals:
     void InputRefused(const QString& title, const QString& text);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void Place();
     void Take(const SessionOutcome& outcome);
     void ShowEdit(const EditOutcome& edit);
     void SyncPanel();
