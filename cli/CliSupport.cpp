@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 
+#include "model/DocumentOps.h"
 #include "model/HelpFile.h"
 #include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
@@ -126,6 +127,15 @@ std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path) {
     for (const InputError& note : record->notes)
         std::cerr << "warning: " << FileNoteText(Messages(), path, note) << "\n";
     return record;
+}
+
+std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path) {
+    const auto record = ReadPuzzleOrFail(path);
+    auto doc = std::make_unique<PuzzleDocument>();
+    CreateDocument(*doc);
+    LoadRecord(*doc, *record);
+    doc->mode = ModeTable;
+    return doc;
 }
 
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path) {

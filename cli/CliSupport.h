@@ -32,6 +32,9 @@ std::string ClueTextError(const InputError& error, const std::string& where);
 // a warning.
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
 
+// The puzzle of a file as a window in table mode holds it, read as ReadPuzzleOrFail reads it.
+std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path);
+
 // The notes of a read, naming the file, a line each; empty when there are none.
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path);
 

@@ -31,11 +31,7 @@ void RegisterMonitorCommand(CLI::App& app) {
     command->add_flag("--json", options->json,
                       "A JSON array of objects with keys area, line, index, token, flag and length");
     command->callback([options] {
-        const auto record = ReadPuzzleOrFail(options->file);
-        auto doc = std::make_unique<PuzzleDocument>();
-        CreateDocument(*doc);
-        LoadRecord(*doc, *record);
-        doc->mode = ModeTable;
+        auto doc = OpenTableOrFail(options->file);
         if (const char* refusal = MonitorRefusal(*doc)) Fail(3, options->file + ": " + refusal);
 
         MonitorCheck check;

@@ -115,11 +115,7 @@ void RegisterSolveCommand(CLI::App& app) {
                      "Stop the run after this many seconds, like Ctrl+C")
         ->check(CLI::PositiveNumber);
     command->callback([options] {
-        const auto record = ReadPuzzleOrFail(options->file);
-        auto doc = std::make_unique<PuzzleDocument>();
-        CreateDocument(*doc);
-        LoadRecord(*doc, *record);
-        doc->mode = ModeTable;
+        auto doc = OpenTableOrFail(options->file);
         if (const RunRefusal refusal = CheckRunStart(*doc))
             Fail(3, Messages().Message(refusal.title) + ": " + Messages().Message(refusal.text));
 
