@@ -70,9 +70,10 @@ ClueEditorPanel::ClueEditorPanel(QWidget* parent) : QFrame(parent) {
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setCursor(Qt::SizeAllCursor);
+    setMouseTracking(true); // the cursor tells the edges from the rest
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 3, 3, 6);
+    grid->setContentsMargins(6, 3, 6, 6);
     grid->setSpacing(2);
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("SumDigLabel"));
@@ -195,15 +196,36 @@ bool ClueEditorPanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// The left and right edges size the panel; anywhere else on the frame drags it.
+int ClueEditorPanel::EdgeAt(int x) const {
+    if (x < kEdge) return -1;
+    if (x >= width() - kEdge) return 1;
+    return 0;
+}
+
 void ClueEditorPanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QFrame::mousePressEvent(event);
     dragging_ = true;
-    dragFrom_ = event->globalPosition().toPoint() - pos();
+    edge_ = EdgeAt(event->position().toPoint().x());
+    dragFrom_ = event->globalPosition().toPoint();
+    startGeometry_ = geometry();
 }
 
 void ClueEditorPanel::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) return QFrame::mouseMoveEvent(event);
-    move(event->globalPosition().toPoint() - dragFrom_);
+    if (!dragging_) {
+        setCursor(EdgeAt(event->position().toPoint().x()) != 0 ? Qt::SizeHorCursor : Qt::SizeAllCursor);
+        return QFrame::mouseMoveEvent(event);
+    }
+    const QPoint delta = event->globalPosition().toPoint() - dragFrom_;
+    QRect r = startGeometry_;
+    const int room = parentWidget() ? parentWidget()->width() : r.right() + 1;
+    if (edge_ < 0)
+        r.setLeft(std::clamp(r.left() + delta.x(), 0, r.right() + 1 - kSizingMinWidth));
+    else if (edge_ > 0)
+        r.setRight(std::clamp(r.right() + delta.x(), r.left() + kSizingMinWidth - 1, room - 1));
+    else
+        r.translate(delta);
+    setGeometry(r);
     KeepInside();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QRect>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ class ClueEditorPanel : public QFrame {
 
   public:
     static constexpr int kMinWidth = 125;
+    static constexpr int kSizingMinWidth = 133; // the narrowest the edges can make it
 
     explicit ClueEditorPanel(QWidget* parent);
 
@@ -49,13 +51,17 @@ class ClueEditorPanel : public QFrame {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    static constexpr int kEdge = 4; // the band of either side edge that sizes the panel
     void GrowToText();
+    int EdgeAt(int x) const; // -1 left edge, 1 right edge, 0 elsewhere
 
     QLabel* caption_ = nullptr;
     QLineEdit* box_ = nullptr;
     QToolButton* close_ = nullptr;
     TypedFilter filter_;
     QPoint dragFrom_;
+    QRect startGeometry_;
+    int edge_ = 0;
     bool dragging_ = false;
 };
 

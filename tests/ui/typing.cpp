@@ -290,6 +290,15 @@ class TypingTest : public QObject {
         QCOMPARE(box->selectedText().trimmed(), QString::number(first));
         QVERIFY(form->action(QStringLiteral("clueEditor"))->isChecked());
 
+        // Alt with an arrow moves the panel; it never leaves the window.
+        auto* panel = window->findChild<ClueEditorPanel*>(QStringLiteral("EditPanel"));
+        panel->moveBy(-5000, -5000);
+        QCOMPARE(panel->pos(), QPoint(0, 0));
+        QTest::keyClick(box, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(panel->pos(), QPoint(kPanelStep, 0));
+        panel->moveBy(5000, 5000);
+        QVERIFY(view->rect().contains(panel->geometry()));
+
         // Escape puts the line back and closes the panel.
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(!box->isVisible());
