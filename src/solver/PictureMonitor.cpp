@@ -226,12 +226,17 @@ void MSTREAM::Run() {
         busy_.store(true, std::memory_order_release);
         monitorEvents_.ScanStarted();
         const ScanStatus status = scan_.Run(square, &moved_);
-        if (status == ScanStatus::Stopped && pointer_.Read() == last_ &&
-            !pictureFresh_.load(std::memory_order_acquire)) {
-            // Held, not moved on (a pause, an inactive window, another worker, the stop): the cells
-            // tested so far are still right, and the next round goes on from there.
-            refresh_.store(true, std::memory_order_release);
-            continue;
+        busy_.store(false, std::memory_order_release);
+        if (status == ScanStatus::Stopped) {
+            // A new picture clears what no longer holds; the same picture handed over again (a tool
+            // change) keeps it.
+            TakePicture();
+            if (pointer_.Read() == last_) {
+                // Held, not moved on (a pause, an inactive window, another worker, the stop): the
+                // cells tested so far are still right, and the next round goes on from there.
+                refresh_.store(true, std::memory_order_release);
+                continue;
+            }
         }
         if (status != ScanStatus::Done) scan_.ClearResults();
         marksShown_ = true;

@@ -156,6 +156,7 @@ class MSTREAM : public Worker {
     void Wake();
     // Hands the picture over on the window's thread: WorkGrid read as PictureCellBlack.
     void PictureChanged(const PuzzleDocument& doc);
+    // A scan is running: the window ignores a mouse down on the grid meanwhile.
     bool Busy() const { return busy_.load(std::memory_order_acquire); }
 
   protected:

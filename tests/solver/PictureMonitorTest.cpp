@@ -193,7 +193,7 @@ class FakeWindow : public PictureMonitorPointer, public PictureMonitorEvents {
     }
     int SquareSize() const override { return size; }
     bool MonitorOn() const override { return true; }
-    bool OtherWorkersRunning() const override { return false; }
+    bool OtherWorkersRunning() const override { return othersRunning; }
     bool StepsShown() const override { return false; }
     bool WindowActive() const override { return true; }
 
@@ -203,6 +203,7 @@ class FakeWindow : public PictureMonitorPointer, public PictureMonitorEvents {
     void EraseMarks() override { Push({true, {}, 0, {}}); }
 
     std::atomic<int> size{3};
+    std::atomic<bool> othersRunning{false};
 
   private:
     void Push(const Event& e) {
@@ -251,6 +252,19 @@ TEST(PictureMonitor, WorkerMarksTheSquareAroundThePointer) {
     e = window.Next();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->base, LogicAnswer(changed));
+    EXPECT_EQ(e->results[CellIndex(7, 7)], LogicAnswer(picture));
+
+    // While a solving run owns the window the marks go, and come back once it has ended.
+    window.othersRunning = true;
+    monitor.Wake();
+    e = window.Next();
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->erase);
+    window.othersRunning = false;
+    monitor.Wake();
+    e = window.Next();
+    ASSERT_TRUE(e);
+    ASSERT_FALSE(e->erase);
     EXPECT_EQ(e->results[CellIndex(7, 7)], LogicAnswer(picture));
 
     // Off the grid the marks go.
