@@ -56,6 +56,16 @@ constexpr bool PictureCellBlack(std::uint8_t workCode) {
 // minus the number of cells logic left undecided.
 using PictureResults = std::array<std::int16_t, kGridCells>;
 
+// The mark drawn over a tested cell: green (the flip keeps the puzzle solved by logic) or yellow
+// (it does not), a disc when the unchanged picture is solved by logic and a bar when it is not.
+enum class PictureMark { None, LogicDisc, LogicBar, NotDisc, NotBar };
+
+constexpr PictureMark PictureMarkOf(int result, int base) {
+    if (result == 0) return PictureMark::None;
+    if (result > 0) return base > 0 ? PictureMark::LogicDisc : PictureMark::LogicBar;
+    return base > 0 ? PictureMark::NotDisc : PictureMark::NotBar;
+}
+
 enum class ScanStatus {
     Done,    // every cell of the square has its result
     Stopped, // the stop poll asked to give up; the cells tested so far keep their results
@@ -134,9 +144,9 @@ class PictureMonitorEvents {
     // Posted when a scan starts: the window starts its busy-cursor timer. Must not wait.
     virtual void ScanStarted() {}
     // Sent (the monitor waits until it has been handled) after every scan, finished or not: erase
-    // the previous marks, then draw a mark over each cell of `square` whose result is non-zero,
-    // of the kind the sign of its result and of scan.base() choose; stop the busy timer. An
-    // interrupted scan comes with its results cleared, so it only erases.
+    // the previous marks, then draw PictureMarkOf(scan.result(row, column), scan.base()) over each
+    // cell of `square`; stop the busy timer. An interrupted scan comes with its results cleared,
+    // so it only erases.
     virtual void ShowMarks(const PictureSquare& square, const PictureScan& scan) = 0;
     // Sent when the pointer has no cell (or the monitor may not run): erase the marks.
     virtual void EraseMarks() = 0;

@@ -41,6 +41,19 @@ TEST(PictureMonitor, SquareIsCentredAndKeptInsideThePicture) {
             << c.size;
 }
 
+TEST(PictureMonitor, MarkFollowsTheSignsOfTheResultAndTheUnchangedPicture) {
+    struct Case {
+        int result, base;
+        PictureMark mark;
+    };
+    const Case cases[] = {
+        {0, 34, PictureMark::None},      {0, -3, PictureMark::None},     {12, 34, PictureMark::LogicDisc},
+        {12, -3, PictureMark::LogicBar}, {-2, 34, PictureMark::NotDisc}, {-2, -3, PictureMark::NotBar},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureMarkOf(c.result, c.base), c.mark) << c.result << " " << c.base;
+}
+
 std::vector<std::string> Flipped(std::vector<std::string> picture, int row, int column) {
     char& cell = picture[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     cell = cell == '#' ? '.' : '#';
