@@ -67,7 +67,8 @@ class Worker {
     void Resume();
     void WaitUntilPaused();
     bool IsPaused() const;
-    // A pause has been asked for and not yet lifted: a long step may give up early for it.
+    // A pause has been asked for and not yet lifted: a body that runs long between safe points
+    // may give up its current piece of work to reach the gate sooner.
     bool PauseRequested() const { return pauseRequested_.load(std::memory_order_acquire); }
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
 
