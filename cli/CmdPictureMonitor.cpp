@@ -43,10 +43,7 @@ void RegisterPictureMonitorCommand(CLI::App& app) {
     command->add_flag("--json", options->json,
                       "A JSON object {base, cells: [{row, column, result}]} in place of the lines");
     command->callback([options] {
-        const auto record = ReadPuzzleOrFail(options->file);
-        auto doc = std::make_unique<PuzzleDocument>();
-        CreateDocument(*doc);
-        LoadRecord(*doc, *record);
+        const auto doc = OpenTableOrFail(options->file);
         if (!doc->solutionKnown())
             Fail(3, options->file + ": the puzzle has no known solution picture (solve it first)");
         const PictureCell cell{options->cell.first - 1, options->cell.second - 1};
