@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
                    "           result: 0) or not written (new, render: the output could not be written)\n"
                    "  2        bad input: a file that cannot be read or is no puzzle, a clue that does\n"
                    "           not parse, an unknown language\n"
-                   "  3        refused: the puzzle cannot be solved as it stands, or (monitor) has symbols\n"
-                   "           other than X (the message says why)\n"
+                   "  3        refused: the puzzle cannot be solved as it stands, (monitor) has symbols\n"
+                   "           other than X, or (transform) has no picture (the message says why)\n"
                    "  70       an internal error (please report it)\n"
                    "  104-114  the command line itself is wrong: 104 a value of the wrong kind, 105 a\n"
                    "           value outside its range, 106 a command or argument missing, 107/108\n"
@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
 #endif
     tg::cli::RegisterLineCommand(app);
     tg::cli::RegisterMonitorCommand(app);
+    tg::cli::RegisterTransformCommand(app);
 
     try {
         app.parse(argc, argv);
