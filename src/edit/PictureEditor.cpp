@@ -279,7 +279,7 @@ void PictureEditor::DropInPlace(PuzzleDocument& doc) {
     DropMarks(doc);
     if (!block_.exists) return;
     block_ = {};
-    tool_ = checked_ = ToolSelect;
+    tool_ = ToolSelect;
 }
 
 PictureOutcome PictureEditor::CancelBlock(PuzzleDocument& doc) {
@@ -292,7 +292,7 @@ PictureOutcome PictureEditor::CancelBlock(PuzzleDocument& doc) {
     doc.record.SolutionPicture = doc.PictureGrid;
     block_ = {};
     drag_ = ToolNone;
-    tool_ = checked_ = ToolSelect;
+    tool_ = ToolSelect;
     out.redraw = PictureRedraw::All;
     out.commandsChanged = true;
     return out;
@@ -319,7 +319,7 @@ PictureOutcome PictureEditor::Delete(PuzzleDocument& doc) {
     DropMarks(doc);
     block_ = {};
     drag_ = ToolNone;
-    tool_ = checked_ = ToolSelect;
+    tool_ = ToolSelect;
     Commit(doc, out);
     out.documentChanged = true;
     out.commandsChanged = true;

@@ -39,7 +39,8 @@ struct PictureOutcome {
 // floating block and the undo history, which outlives picture mode with the window. The window
 // holds one, hands it the document with every call and applies the outcomes; it routes only the
 // left button here, and nothing at all while a solving or building thread runs or while the
-// picture monitor scans (the monitor reads PictureGrid meanwhile).
+// picture monitor scans (the monitor reads PictureGrid meanwhile). It holds a few grids of its
+// own (about 100 KB): keep it on the heap.
 class PictureEditor {
   public:
     // The document side of entering picture mode: `known` (any non-zero cell black) becomes the
@@ -88,8 +89,9 @@ class PictureEditor {
     // Puts a floating block back (a lifted one where it came from; a pasted one vanishes).
     PictureOutcome CancelBlock(PuzzleDocument& doc);
 
-    PictureTool tool() const { return tool_; }           // ToolBlock while a block floats
-    PictureTool checkedTool() const { return checked_; } // the tool item to show checked
+    PictureTool tool() const { return tool_; } // ToolBlock while a block floats
+    // The tool item to show checked; a block is lifted or pasted with the selection item checked.
+    PictureTool checkedTool() const { return checked_; }
     PenColour pen() const { return pen_; }
     PictureTool dragTool() const { return drag_; }  // ToolNone between drags
     bool HasBlock() const { return block_.exists; } // cut, copy and delete

@@ -331,6 +331,7 @@ TEST(PictureEditor, ABlockCopiedInOneWindowPastesIntoAnother) {
     EXPECT_EQ(to.Picture(), (Rows{"#.#.", ".#..", "...."}));
     to.editor->ChooseTool(*to.doc, ToolPoints); // drops it where it lies
     EXPECT_EQ(to.Work(), (Rows{"#.#.", ".#..", "...."}));
+    EXPECT_EQ(to.editor->tool(), ToolPoints);
     EXPECT_EQ(test::TableText(to.doc->RowClues, 3), (Rows{"1 1", "1", ""}));
 }
 
