@@ -168,8 +168,8 @@ PictureOutcome PictureEditor::Release(PuzzleDocument& doc, PictureCell cell) {
         }
         break;
     default:
-        Commit(doc, out);
-        out.documentChanged = true;
+        // A stroke that left the picture as it was (a fill on its own colour) changes nothing.
+        out.documentChanged = Commit(doc, out);
         out.commandsChanged = true;
         break;
     }
@@ -436,14 +436,16 @@ void PictureEditor::Recompute(PuzzleDocument& doc, PictureOutcome& out) {
 }
 
 // The end of every change to the picture: the clues follow it, the solution picture keeps it, and
-// the history gets a state when it looks different from the last one.
-void PictureEditor::Commit(PuzzleDocument& doc, PictureOutcome& out) {
+// the history gets a state when it looks different from the last one. True if it got one.
+bool PictureEditor::Commit(PuzzleDocument& doc, PictureOutcome& out) {
     PictureFromWork(doc);
     Recompute(doc, out);
     doc.record.SolutionPicture = doc.PictureGrid;
-    if (history_.Record(doc)) out.commandsChanged = true;
+    const bool recorded = history_.Record(doc);
+    if (recorded) out.commandsChanged = true;
     out.redraw = PictureRedraw::All;
     out.wakeMonitor = true;
+    return recorded;
 }
 
 } // namespace tg

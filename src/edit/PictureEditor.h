@@ -61,8 +61,10 @@ class PictureEditor {
     // clues, takes the checked tool, records a state and wakes the monitor.
     PictureOutcome PenClick(PuzzleDocument& doc);
 
-    // The left button went down on a cell of the picture, the pointer moved to a cell (outside the
-    // picture too, while a button is held), the button came up.
+    // The left button went down on a cell of the picture, the pointer moved to a cell, the button
+    // came up. Off the picture a move passes the cell the pointer would be in (row and column
+    // counted on past the edges, negative above and left), so that a shape follows it and is
+    // clipped; a press off the picture is ignored.
     PictureOutcome Press(PuzzleDocument& doc, PictureCell cell);
     PictureOutcome Move(PuzzleDocument& doc, PictureCell cell);
     PictureOutcome Release(PuzzleDocument& doc, PictureCell cell);
@@ -113,7 +115,7 @@ class PictureEditor {
     void Lift(PuzzleDocument& doc, PictureOutcome& out);
     void DropInPlace(PuzzleDocument& doc);
     void Recompute(PuzzleDocument& doc, PictureOutcome& out);
-    void Commit(PuzzleDocument& doc, PictureOutcome& out);
+    bool Commit(PuzzleDocument& doc, PictureOutcome& out);
     void BeginStep(const PuzzleDocument& doc);
     void EndStep(PuzzleDocument& doc, PictureOutcome& out);
 

@@ -144,6 +144,7 @@ TEST(PictureEditor, StrokesCombineWithThePicture) {
         EXPECT_EQ(test::PictureRows(w.doc->record.SolutionPicture, w.doc->width, w.doc->height), k.after)
             << k.name;
         EXPECT_EQ(w.editor->dragTool(), ToolNone) << k.name;
+        EXPECT_EQ(w.editor->history().count(), k.after == k.before ? 1 : 2) << k.name;
     }
 }
 
