@@ -24,5 +24,6 @@ void RegisterRenderCommand(CLI::App& app);
 void RegisterLineCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
 void RegisterPictureMonitorCommand(CLI::App& app);
+void RegisterTransformCommand(CLI::App& app);
 
 } // namespace tg::cli
