@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "app/TPuzzleWindow.h"
 #include "app/WindowRun.h"
+#include "edit/PictureTools.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleDocument.h"
 #include "view/TDigitForm.h"
@@ -72,12 +73,37 @@ bool ModesAllowed(const CommandContext& c) {
 bool InTableMode(const CommandContext& c) {
     return c.state && c.mode == ModeTable;
 }
-// The clue tables' history and editor belong to table mode.
+bool InPictureMode(const CommandContext& c) {
+    return c.state && c.mode == ModePicture;
+}
+// Drawing waits while a run or a build has the grids.
+bool Drawing(const CommandContext& c) {
+    return InPictureMode(c) && !c.running && !c.state->buildRunning && !c.stepMode;
+}
+bool BlockFloats(const CommandContext& c) {
+    return Drawing(c) && c.state->pictureBlock;
+}
+template <int Tool> bool ToolChecked(const CommandContext& c) {
+    return c.state && c.state->pictureTool == Tool;
+}
+template <int Pen> bool PenChecked(const CommandContext& c) {
+    return c.state && c.state->pen == Pen;
+}
+template <int Tool> void ChooseTool(TMainForm& f, bool) {
+    f.PictureCommand(CommandKind::PictureTool, Tool);
+}
+template <int Pen> void ChoosePen(TMainForm& f, bool) {
+    f.PictureCommand(CommandKind::PicturePen, Pen);
+}
+template <CommandKind Kind> void PictureAction(TMainForm& f, bool) {
+    f.PictureCommand(Kind);
+}
+// Undo and redo go to the clue tables in table mode and to the picture in picture mode.
 bool CanUndo(const CommandContext& c) {
-    return InTableMode(c) && c.enabling.undoRedo && c.state->canUndo;
+    return (InTableMode(c) || InPictureMode(c)) && c.enabling.undoRedo && c.state->canUndo;
 }
 bool CanRedo(const CommandContext& c) {
-    return InTableMode(c) && c.enabling.undoRedo && c.state->canRedo;
+    return (InTableMode(c) || InPictureMode(c)) && c.enabling.undoRedo && c.state->canRedo;
 }
 bool EditorAllowed(const CommandContext& c) {
     return c.state && c.enabling.clueEditor;
@@ -146,10 +172,14 @@ const std::array kCommands{
                .enabled = CanUndo, .handler = [](TMainForm& f, bool) { f.UndoClick(); }},
     CommandRow{.name = "redo", .builtin = "Восстановить", .hint = 54, .key = "Ctrl+Y", .icon = QStyle::SP_ArrowForward,
                .enabled = CanRedo, .handler = [](TMainForm& f, bool) { f.RedoClick(); }},
-    CommandRow{.name = "cut", .builtin = "Вырезать", .number = 55, .enabled = NotYet},
-    CommandRow{.name = "copy", .builtin = "Копировать", .number = 56, .enabled = NotYet},
-    CommandRow{.name = "paste", .builtin = "Вставить", .number = 57, .enabled = NotYet},
-    CommandRow{.name = "delete", .builtin = "Удалить", .number = 58, .enabled = NotYet},
+    CommandRow{.name = "cut", .builtin = "Вырезать", .number = 55, .key = "Ctrl+X", .enabled = BlockFloats,
+               .handler = [](TMainForm& f, bool) { f.ClipboardClick(PuzzleSession::ClipboardOp::Cut); }},
+    CommandRow{.name = "copy", .builtin = "Копировать", .number = 56, .key = "Ctrl+C", .enabled = BlockFloats,
+               .handler = [](TMainForm& f, bool) { f.ClipboardClick(PuzzleSession::ClipboardOp::Copy); }},
+    CommandRow{.name = "paste", .builtin = "Вставить", .number = 57, .key = "Ctrl+V", .enabled = Drawing,
+               .handler = [](TMainForm& f, bool) { f.ClipboardClick(PuzzleSession::ClipboardOp::Paste); }},
+    CommandRow{.name = "delete", .builtin = "Удалить", .number = 58, .key = "Del", .enabled = BlockFloats,
+               .handler = [](TMainForm& f, bool) { f.ClipboardClick(PuzzleSession::ClipboardOp::Delete); }},
     CommandRow{.name = "nextVariant", .builtin = "Следующий", .number = 60, .key = "PgUp", .enabled = VariantsShown,
                .handler = [](TMainForm& f, bool) { f.NextClick(); }},
     CommandRow{.name = "previousVariant", .builtin = "Предыдущий", .number = 61, .key = "PgDown",
@@ -175,7 +205,9 @@ const std::array kCommands{
     CommandRow{.name = "modeTable", .builtin = "Таблица", .number = 82, .key = "Ctrl+T", .enabled = ModesAllowed,
                .handler = [](TMainForm& f, bool) { f.ToTableClick(); }, .check = Check::Off,
                .checked = InTableMode},
-    CommandRow{.name = "modePicture", .builtin = "Рисунок", .number = 83, .key = "Ctrl+D", .enabled = NotYet},
+    CommandRow{.name = "modePicture", .builtin = "Рисунок", .number = 83, .key = "Ctrl+D", .enabled = ModesAllowed,
+               .handler = [](TMainForm& f, bool) { f.ToPictureClick(); }, .check = Check::Off,
+               .checked = InPictureMode},
     CommandRow{.name = "modeGame", .builtin = "Игра", .number = 84, .key = "Ctrl+G", .enabled = NotYet},
     CommandRow{.name = "logic", .builtin = "Логическое решение", .number = 86, .key = "F5",
                .icon = QStyle::SP_MediaPlay, .enabled = LogicAllowed,
@@ -200,8 +232,38 @@ const std::array kCommands{
     CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = NotYet},
     CommandRow{.name = "closeFromMode", .builtin = "Закрыть", .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.CloseActive(); }, .refresh = CloseItemLook},
-    CommandRow{.name = "blackPen", .builtin = "Черное перо", .hint = 613, .enabled = NotYet},
-    CommandRow{.name = "whitePen", .builtin = "Белое перо", .hint = 614, .enabled = NotYet},
+    CommandRow{.name = "blackPen", .builtin = "Черное перо", .hint = 613, .enabled = Drawing,
+               .handler = ChoosePen<PenBlack>, .check = Check::Off, .checked = PenChecked<PenBlack>},
+    CommandRow{.name = "whitePen", .builtin = "Белое перо", .hint = 614, .enabled = Drawing,
+               .handler = ChoosePen<PenWhite>, .check = Check::Off, .checked = PenChecked<PenWhite>},
+    // The drawing tools; their names and hints are the picture editor's own.
+    CommandRow{.name = "ppen", .builtin = "Точки", .enabled = Drawing, .handler = ChooseTool<ToolPoints>,
+               .check = Check::Off, .checked = ToolChecked<ToolPoints>},
+    CommandRow{.name = "pline", .builtin = "Линия", .enabled = Drawing, .handler = ChooseTool<ToolLine>,
+               .check = Check::Off, .checked = ToolChecked<ToolLine>},
+    CommandRow{.name = "prect", .builtin = "Прямоугольник", .enabled = Drawing, .handler = ChooseTool<ToolRectangle>,
+               .check = Check::Off, .checked = ToolChecked<ToolRectangle>},
+    CommandRow{.name = "pcircle", .builtin = "Овал", .enabled = Drawing, .handler = ChooseTool<ToolOval>,
+               .check = Check::Off, .checked = ToolChecked<ToolOval>},
+    CommandRow{.name = "pfillrect", .builtin = "Заполненый прямоугольник", .enabled = Drawing,
+               .handler = ChooseTool<ToolFilledRectangle>, .check = Check::Off,
+               .checked = ToolChecked<ToolFilledRectangle>},
+    CommandRow{.name = "pfillcircle", .builtin = "Заполненый овал", .enabled = Drawing,
+               .handler = ChooseTool<ToolFilledOval>, .check = Check::Off, .checked = ToolChecked<ToolFilledOval>},
+    CommandRow{.name = "pfill", .builtin = "Заливка", .enabled = Drawing, .handler = ChooseTool<ToolFill>,
+               .check = Check::Off, .checked = ToolChecked<ToolFill>},
+    CommandRow{.name = "pselect", .builtin = "Выделение", .enabled = Drawing, .handler = ChooseTool<ToolSelect>,
+               .check = Check::Off, .checked = ToolChecked<ToolSelect>},
+    CommandRow{.name = "pturn", .builtin = "Повернуть на 90°", .enabled = Drawing,
+               .handler = PictureAction<CommandKind::PictureTurn>},
+    CommandRow{.name = "plefrig", .builtin = "Отразить слева направо", .enabled = Drawing,
+               .handler = PictureAction<CommandKind::PictureMirrorLeftRight>},
+    CommandRow{.name = "ptopdown", .builtin = "Отразить сверху вниз", .enabled = Drawing,
+               .handler = PictureAction<CommandKind::PictureMirrorTopDown>},
+    CommandRow{.name = "pnegativ", .builtin = "Негатив", .enabled = Drawing,
+               .handler = PictureAction<CommandKind::PictureNegative>},
+    CommandRow{.name = "pclear", .builtin = "Очистить рисунок", .enabled = Drawing,
+               .handler = PictureAction<CommandKind::PictureClear>},
 
     // Options.
     CommandRow{.name = "clueMonitor", .builtin = "Мониторинг цифр", .number = 101,
@@ -291,7 +353,9 @@ const std::array kToolbars{
     ToolbarRow{"convertBar", "Converting", 120, Qt::TopToolBarArea, false, "toNumbers convert"},
     ToolbarRow{"infoBar", "Info", 121, Qt::TopToolBarArea, false, ""},
     ToolbarRow{"undoBar", "undo", 122, Qt::TopToolBarArea, false, "undo redo"},
-    ToolbarRow{"toolsBar", "Tools", 123, Qt::LeftToolBarArea, false, "blackPen whitePen"},
+    ToolbarRow{"toolsBar", "Tools", 123, Qt::LeftToolBarArea, false,
+               "ppen pline prect pcircle pfillrect pfillcircle pfill pselect - blackPen whitePen - "
+               "pturn plefrig ptopdown pnegativ pclear"},
     ToolbarRow{"tasksBar", "List of tasks", 124, Qt::BottomToolBarArea, false, ""},
     ToolbarRow{"zoomBar", "масштаб и шрифт", 0, Qt::TopToolBarArea, false, "zoomIn zoomOut fontUp fontDown fitWindow"},
 };

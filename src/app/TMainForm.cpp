@@ -492,6 +492,13 @@ void TMainForm::UpdateCommands() {
     for (const auto& [built, row] : menus_) {
         if (row->enabled) built->menuAction()->setEnabled(row->enabled(context));
     }
+    // The drawing tools come with picture mode and go with it; in between the user may hide or
+    // show them.
+    const bool drawing = context.state && context.modeSet.pictureToolbar;
+    if (drawing != toolsForPicture_) {
+        toolsForPicture_ = drawing;
+        toolsBar_->setVisible(drawing);
+    }
     if (!context.state && started_) ShowInfo(QString());
 }
 
@@ -570,6 +577,48 @@ void TMainForm::ToTableClick() {
     const bool wasTable = window->document().mode == ModeTable;
     window->run()->Execute(CommandKind::ToTable);
     if (!wasTable && window->document().mode == ModeTable) ShowModeText(window->document());
+    UpdateCommands();
+}
+
+void TMainForm::ToPictureClick() {
+    TPuzzleWindow* window = activeWindow();
+    if (!window || window->run()->Running() || window->document().mode == ModePicture) {
+        UpdateCommands();
+        return;
+    }
+    bool empty = false;
+    switch (PictureEntryQuestion(window->document())) {
+    case msg::kPictureUnknown:
+        empty = true;
+        if (Ask(QMessageBox::Question, Message(msg::kPictureUnknownTitle), Message(msg::kPictureUnknown),
+                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+            UpdateCommands();
+            return;
+        }
+        break;
+    case msg::kSymbolsToNumbers:
+        if (Ask(QMessageBox::Question, Message(msg::kSymbolsToNumbersTitle), Message(msg::kSymbolsToNumbers),
+                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+            UpdateCommands();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    window->run()->Execute(Command{CommandKind::ToPicture, {}, -1, 0, empty ? 1 : 0});
+    if (window->document().mode == ModePicture) ShowModeText(window->document());
+    UpdateCommands();
+}
+
+void TMainForm::PictureCommand(CommandKind kind, int value) {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(Command{kind, {}, -1, 0, value});
+    UpdateCommands();
+}
+
+void TMainForm::ClipboardClick(PuzzleSession::ClipboardOp op) {
+    if (TPuzzleWindow* window = activeWindow())
+        window->run()->Carry(window->form()->session().PictureClipboard(op, clipboard_));
     UpdateCommands();
 }
 

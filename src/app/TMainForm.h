@@ -6,6 +6,7 @@
 #include "model/PuzzleDocument.h"
 #include "model/Settings.h"
 #include "model/SettingsFolders.h"
+#include "session/PuzzleSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -91,6 +92,14 @@ class TMainForm : public QMainWindow {
     void ShowEditor(bool show);
     // "Мониторинг цифр" for every window.
     void SetClueMonitor(bool on);
+    // Switches the active window to picture mode, asking first when its picture is unknown or
+    // its symbols would turn into numbers.
+    void ToPictureClick();
+    // The active window's drawing commands: tools, pens and the whole-picture commands.
+    void PictureCommand(CommandKind kind, int value = 0);
+    // The selection clipboard, shared by every window.
+    void ClipboardClick(PuzzleSession::ClipboardOp op);
+    const PictureBlock& pictureClipboard() const { return clipboard_; }
     void TileHorizontally();
     void TileVertically();
     void ShowScrollBars(bool show);
@@ -198,7 +207,9 @@ class TMainForm : public QMainWindow {
     QString startProblems_; // what went wrong with the settings at start, one problem per line
     QString pictureDir_;    // with its trailing "/"
     std::array<QPointer<TPuzzleWindow>, kMaxWindows> slots_{};
+    PictureBlock clipboard_; // the picture editor's block, pasted into any window
     bool childMaximized_ = false;
+    bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window
     bool closingAll_ = false;
     bool started_ = false;
 

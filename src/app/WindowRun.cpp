@@ -49,6 +49,9 @@ WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* pa
     connect(form_, &TDigitForm::StepRepeatStopped, this, [this] { Execute(CommandKind::StopStepRepeat); });
     connect(form_, &TDigitForm::NextVariantRequested, this, &WindowRun::NextClick);
     connect(form_, &TDigitForm::PreviousVariantRequested, this, &WindowRun::PreviousClick);
+    connect(form_, &TDigitForm::PictureStroke, this, [this](int phase, const HitResult& hit, int button) {
+        Execute(Command{CommandKind::PictureStroke, hit, button, phase, 0});
+    });
 }
 
 WindowRun::~WindowRun() {
@@ -160,8 +163,11 @@ void WindowRun::Carry(const SessionOutcome& out) {
         break;
     case Redraw::Clues:
         form_->RedrawClues();
+        if (out.previousCells) form_->RedrawChangedCells(*out.previousCells);
         break;
     case Redraw::Cells:
+        if (out.previousCells) form_->RedrawChangedCells(*out.previousCells);
+        break;
     case Redraw::None:
         break;
     }

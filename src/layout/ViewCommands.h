@@ -19,6 +19,9 @@ struct ViewCommandState {
     bool digitMonitoring = false; // the table monitor option
     bool canUndo = false;         // the clue undo history has a record to go back to
     bool canRedo = false;         // and one to go forward to
+    int pictureTool = 0;          // the drawing tool item shown checked (picture mode)
+    int pen = 0;                  // 0 black, 1 white
+    bool pictureBlock = false;    // a lifted or pasted block floats: cut, copy, delete
 };
 
 // How a solving command shows in a mode: in game mode the three buttons are the game's aids.

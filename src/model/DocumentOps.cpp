@@ -1,5 +1,7 @@
 #include "model/DocumentOps.h"
 
+#include "model/MessageNumbers.h"
+
 #include <algorithm>
 
 namespace tg {
@@ -307,6 +309,17 @@ bool ToTable(PuzzleDocument& doc) {
     doc.record.type = ModeTable;
     doc.WorkGrid.fill(0);
     return true;
+}
+
+int PictureEntryQuestion(const PuzzleDocument& doc) {
+    bool clues = false;
+    for (int r = 0; r < doc.height && !clues; ++r)
+        clues = LineTokenCount(doc.RowClues[static_cast<std::size_t>(r)]) > 0;
+    for (int c = 0; c < doc.width && !clues; ++c)
+        clues = LineTokenCount(doc.ColumnClues[static_cast<std::size_t>(c)]) > 0;
+    if (clues && !(doc.solutionKnown() && SolutionMatches(doc))) return msg::kPictureUnknown;
+    if (doc.record.symbolCount > 0) return msg::kSymbolsToNumbers;
+    return 0;
 }
 
 void CopyDocument(PuzzleDocument& copy, PuzzleDocument& source, bool variant) {

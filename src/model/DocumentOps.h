@@ -41,6 +41,11 @@ void CopyDocument(PuzzleDocument& copy, PuzzleDocument& source, bool variant);
 // or busy preparing a game.
 bool ToTable(PuzzleDocument& doc);
 
+// What entering picture mode asks first: 276 when the puzzle has clues its known picture was not
+// made from (the drawing would start empty), 278 when its clues hold symbols (they become numbers),
+// 0 when there is nothing to ask.
+int PictureEntryQuestion(const PuzzleDocument& doc);
+
 // Number of tokens of a clue line up to its end value (at most kMaxLineTokens).
 int LineTokenCount(const ClueLine& line);
 

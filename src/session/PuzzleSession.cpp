@@ -11,10 +11,9 @@ namespace tg {
 PuzzleSession::PuzzleSession(std::unique_ptr<PuzzleDocument> doc)
     : doc_(doc ? std::move(doc) : std::make_unique<PuzzleDocument>()), state_(*doc_) {
     SetRun(RunState::Idle);
-    if (doc_->mode == ModeTable) {
-        SessionOutcome ignored;
-        EnterTable(ignored);
-    }
+    SessionOutcome ignored;
+    if (doc_->mode == ModeTable) EnterTable(ignored);
+    if (doc_->mode == ModePicture) EnterPicture(false, ignored);
 }
 
 PuzzleSession::~PuzzleSession() = default;
@@ -162,11 +161,13 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         StepHistory(command.kind == CommandKind::Undo ? -1 : 1, out);
         break;
     case CommandKind::ToTable:
-        if (Running() || doc.mode == ModeTable || doc.mode == ModeBusy) break;
+        if (Running() || doc.mode == ModeTable || doc.mode == ModeBusy || commands_.buildRunning) break;
         // A result on show belongs to the mode being left.
         if (ResultShown()) ClearResult(out);
         {
             std::lock_guard lock(tables_);
+            // The picture as drawn becomes the puzzle's solution, and its clues the tables.
+            if (doc.mode == ModePicture && picture_) TakePicture(picture_->Leave(doc), out);
             if (!::tg::ToTable(doc)) break;
         }
         EnterTable(out);
@@ -174,9 +175,153 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         out.commandsChanged = true;
         out.redraw = Redraw::All;
         break;
+    case CommandKind::ToPicture:
+        if (doc.mode == ModePicture || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
+            commands_.conversionRunning)
+            break;
+        EnterPicture(command.value == 1, out);
+        break;
+    case CommandKind::PictureStroke:
+        Stroke(command, out);
+        break;
+    case CommandKind::PictureTool:
+    case CommandKind::PicturePen:
+    case CommandKind::PictureTurn:
+    case CommandKind::PictureMirrorLeftRight:
+    case CommandKind::PictureMirrorTopDown:
+    case CommandKind::PictureNegative:
+    case CommandKind::PictureClear: {
+        if (!PictureAllowed()) break;
+        PictureEditor& editor = *picture_;
+        std::lock_guard lock(tables_);
+        switch (command.kind) {
+        case CommandKind::PictureTool:
+            TakePicture(editor.ChooseTool(doc, static_cast<PictureTool>(command.value)), out);
+            break;
+        case CommandKind::PicturePen:
+            TakePicture(editor.ChoosePen(doc, static_cast<PenColour>(command.value)), out);
+            break;
+        case CommandKind::PictureTurn:
+            TakePicture(editor.Turn(doc), out);
+            break;
+        case CommandKind::PictureMirrorLeftRight:
+            TakePicture(editor.MirrorLeftRight(doc), out);
+            break;
+        case CommandKind::PictureMirrorTopDown:
+            TakePicture(editor.MirrorTopDown(doc), out);
+            break;
+        case CommandKind::PictureNegative:
+            TakePicture(editor.Negative(doc), out);
+            break;
+        default:
+            TakePicture(editor.Clear(doc), out);
+            break;
+        }
+        break;
+    }
     default:
         break; // not the session's: the window forwards it to its owner
     }
+    return out;
+}
+
+// --- Picture mode: the picture editor --------------------------------------------------------------
+
+// Drawing waits while a run or a build owns the grids, and in step mode.
+bool PuzzleSession::PictureAllowed() const {
+    return picture_ && doc_->mode == ModePicture && !Running() && !StepMode() && !commands_.buildRunning;
+}
+
+void PuzzleSession::EnterPicture(bool empty, SessionOutcome& out) {
+    PuzzleDocument& doc = *doc_;
+    if (ResultShown()) ClearResult(out);
+    if (EditorShown()) ShowEditor(false, out);
+    if (!picture_) picture_ = std::make_unique<PictureEditor>();
+    // A window that opens in picture mode draws its picture; one that comes from another mode
+    // draws the solution it knows.
+    static const CellGrid kEmpty{};
+    const CellGrid& known = empty                     ? kEmpty
+                            : doc.mode == ModePicture ? doc.PictureGrid
+                            : doc.solutionKnown()     ? doc.record.SolutionPicture
+                                                      : kEmpty;
+    const CellGrid start = known;
+    std::lock_guard lock(tables_);
+    TakePicture(picture_->Enter(doc, start), out);
+    out.modeChanged = true;
+    out.commandsChanged = true;
+    out.RedrawAtLeast(Redraw::All);
+}
+
+// Carries what a picture editor operation did into the outcome.
+void PuzzleSession::TakePicture(const PictureOutcome& picture, SessionOutcome& out) {
+    switch (picture.redraw) {
+    case PictureRedraw::Cells:
+        out.RedrawAtLeast(Redraw::Cells);
+        out.previousCells = &picture_->previous();
+        break;
+    case PictureRedraw::All:
+        out.RedrawAtLeast(Redraw::All);
+        break;
+    case PictureRedraw::None:
+        break;
+    }
+    if (picture.depthChanged || picture.sizeChanged) out.RedrawAtLeast(Redraw::All);
+    if (picture.cluesChanged) out.RedrawAtLeast(Redraw::Clues);
+    if (picture.documentChanged || picture.wakeMonitor) out.pictureChanged = true;
+    if (picture.commandsChanged || picture.sizeChanged) out.commandsChanged = true;
+    commands_.pictureTool = picture_->checkedTool();
+    commands_.pen = picture_->pen();
+    commands_.pictureBlock = picture_->HasBlock();
+    if (doc_->mode == ModePicture) {
+        commands_.canUndo = picture_->CanUndo();
+        commands_.canRedo = picture_->CanRedo();
+    }
+}
+
+// The left button's stroke: press, moves with the button held, release.
+void PuzzleSession::Stroke(const Command& command, SessionOutcome& out) {
+    if (!PictureAllowed()) return;
+    // The window reads a drag against the grid wherever the pointer is, so a drag's cells lie on
+    // the picture; a press elsewhere starts nothing.
+    const bool onGrid = command.hit.area == HitGrid;
+    const PictureCell cell{std::clamp(command.hit.row, 0, doc_->height - 1),
+                           std::clamp(command.hit.column, 0, doc_->width - 1)};
+    PictureEditor& editor = *picture_;
+    std::lock_guard lock(tables_);
+    switch (command.phase) {
+    case 0:
+        if (command.button == 0 && onGrid) TakePicture(editor.Press(*doc_, cell), out);
+        break;
+    case 1:
+        if (editor.dragTool() != ToolNone) TakePicture(editor.Move(*doc_, cell), out);
+        break;
+    default:
+        if (editor.dragTool() != ToolNone && command.button == 0)
+            TakePicture(editor.Release(*doc_, cell), out);
+        break;
+    }
+}
+
+SessionOutcome PuzzleSession::PictureClipboard(ClipboardOp op, PictureBlock& clipboard) {
+    SessionOutcome out;
+    if (!PictureAllowed()) return out;
+    PictureEditor& editor = *picture_;
+    std::lock_guard lock(tables_);
+    switch (op) {
+    case ClipboardOp::Cut:
+        TakePicture(editor.Cut(*doc_, clipboard), out);
+        break;
+    case ClipboardOp::Copy:
+        TakePicture(editor.Copy(clipboard), out);
+        break;
+    case ClipboardOp::Paste:
+        TakePicture(editor.Paste(*doc_, clipboard), out);
+        break;
+    case ClipboardOp::Delete:
+        TakePicture(editor.Delete(*doc_), out);
+        break;
+    }
+    out.commandsChanged = true;
     return out;
 }
 
@@ -262,6 +407,13 @@ void PuzzleSession::UndoEnabling(const ClueUndoOutcome& undo, SessionOutcome& ou
 }
 
 void PuzzleSession::StepHistory(int direction, SessionOutcome& out) {
+    if (doc_->mode == ModePicture) {
+        if (!PictureAllowed()) return;
+        std::lock_guard lock(tables_);
+        TakePicture(direction < 0 ? picture_->Undo(*doc_) : picture_->Redo(*doc_), out);
+        out.commandsChanged = true;
+        return;
+    }
     if (HistoryRefused() || doc_->mode != ModeTable) return;
     if (direction < 0 && ResultShown()) {
         ClearResult(out);

@@ -2,6 +2,7 @@
 
 #include "edit/ClueUndo.h"
 #include "edit/EditorKeys.h"
+#include "edit/PictureEditor.h"
 #include "layout/ViewCommands.h"
 #include "model/PuzzleDocument.h"
 #include "session/ModeRoutes.h"
@@ -134,6 +135,15 @@ class PuzzleSession {
     // its own thread. The session takes it for every write of its own.
     std::mutex& tablesLock() { return tables_; }
 
+    // --- Picture mode: the picture editor ---
+    //
+    // Null until the window first enters picture mode; it then lives as long as the window, so
+    // that its undo history outlives a visit to another mode.
+    const PictureEditor* pictureEditor() const { return picture_.get(); }
+    // The selection clipboard of the main window, shared by every window.
+    enum class ClipboardOp : std::uint8_t { Cut, Copy, Paste, Delete };
+    SessionOutcome PictureClipboard(ClipboardOp op, PictureBlock& clipboard);
+
   private:
     void SetRun(RunState state);
     void Start(RunKind kind, SessionOutcome& out);
@@ -150,6 +160,10 @@ class PuzzleSession {
     void UndoEnabling(const ClueUndoOutcome& undo, SessionOutcome& out);
     bool HistoryRefused() const;
     void EnterTable(SessionOutcome& out);
+    bool PictureAllowed() const;
+    void EnterPicture(bool empty, SessionOutcome& out);
+    void TakePicture(const PictureOutcome& picture, SessionOutcome& out);
+    void Stroke(const Command& command, SessionOutcome& out);
 
     std::unique_ptr<PuzzleDocument> doc_;
     SolveState state_;
@@ -162,6 +176,7 @@ class PuzzleSession {
     ClueEditState edit_;
     ClueUndoHistory undo_;
     std::mutex tables_;
+    std::unique_ptr<PictureEditor> picture_;
 };
 
 } // namespace tg

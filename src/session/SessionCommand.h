@@ -61,6 +61,14 @@ enum class CommandKind : std::uint8_t {
     Undo,                // "Отменить" of the clue tables
     Redo,                // "Восстановить"
     ToTable,             // "Таблица": the window enters table mode
+    ToPicture,           // "Рисунок": `value` 1 starts from an empty picture
+    PictureTool,         // a drawing tool item (`value` the tool)
+    PicturePen,          // the black or white pen (`value` the pen)
+    PictureTurn,         // the whole-picture commands
+    PictureMirrorLeftRight,
+    PictureMirrorTopDown,
+    PictureNegative,
+    PictureClear,
 };
 
 struct Command {
@@ -68,6 +76,7 @@ struct Command {
     HitResult hit{};
     int button = -1; // 0 left, 1 right, 2 middle
     int phase = 0;   // PictureStroke only
+    int value = 0;   // ToPicture, PictureTool, PicturePen
     bool operator==(const Command&) const = default;
 };
 
@@ -97,7 +106,9 @@ struct SessionOutcome {
     bool editorChanged = false;                  // the clue editor: shown or hidden, its line or caption
     bool edited = false;                         // `edit` says what the editor's box is to do
     EditOutcome edit;
-    bool modeChanged = false; // the document's mode changed: the mode's threads follow
+    bool modeChanged = false;                // the document's mode changed: the mode's threads follow
+    const CellGrid* previousCells = nullptr; // Redraw::Cells: the working grid before the change
+    bool pictureChanged = false;             // the picture editor changed the picture
 
     void Add(const Command& command) {
         if (commandCount < kMaxCommands) commands[static_cast<std::size_t>(commandCount++)] = command;

@@ -470,7 +470,9 @@ bool TDigitForm::IsActivePuzzleWindow() const {
 
 HitResult TDigitForm::HitTest(QPoint at) const {
     if (!ctx_.laidOut) return {};
-    return tg::HitTest(ctx_.layout, at.x(), at.y(), selectionMoving_);
+    // A drawing drag follows the pointer off the picture to the nearest cell of its edge.
+    const bool drawing = doc_->mode == ModePicture && session_.pointer().button == 0;
+    return tg::HitTest(ctx_.layout, at.x(), at.y(), selectionMoving_ || drawing);
 }
 
 HitResult TDigitForm::HitTestCursor() const {
@@ -744,6 +746,14 @@ void TDigitForm::Forward(const SessionOutcome& out) {
         case CommandKind::Undo:
         case CommandKind::Redo:
         case CommandKind::ToTable:
+        case CommandKind::ToPicture:
+        case CommandKind::PictureTool:
+        case CommandKind::PicturePen:
+        case CommandKind::PictureTurn:
+        case CommandKind::PictureMirrorLeftRight:
+        case CommandKind::PictureMirrorTopDown:
+        case CommandKind::PictureNegative:
+        case CommandKind::PictureClear:
         case CommandKind::Steps:
         case CommandKind::RepeatStep:
             break;

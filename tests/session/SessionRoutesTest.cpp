@@ -121,7 +121,8 @@ const Route kRoutes[] = {
     {ModePicture, Running, In::Press(Grid(), R), {K::KeepBuildResult, K::Logic}},
     {ModePicture, Idle, In::Press(Grid(), R), {K::KeepBuildResult}, None, Nothing, Activity::Build},
     {ModePicture, Idle, In::Press(Outside(), R), {}},
-    {ModePicture, Idle, In::Press(Grid(), L), {K::PictureStroke}},
+    // The stroke is applied: the points tool sets the pressed cell.
+    {ModePicture, Idle, In::Press(Grid(), L), {K::PictureStroke}, Redraw::Cells},
     {ModePicture, Idle, In::Move(Grid()), {K::ShowPointerPosition, K::WakePictureMonitor}},
     {ModePicture, Shown, In::Move(Grid()), {K::WakePictureMonitor}},
     {ModePicture, Idle, In::Move(Rows()), {K::WakePictureMonitor}},
