@@ -23,5 +23,6 @@ void RegisterRenderCommand(CLI::App& app);
 #endif
 void RegisterLineCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
+void RegisterBuildCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -21,12 +21,13 @@ int main(int argc, char** argv) {
         return std::string(
                    "Exit status:\n"
                    "  0        done\n"
-                   "  1        stopped (solve: by --max-seconds or Ctrl+C; it prints what it found and\n"
-                   "           result: 0) or not written (new, render: the output could not be written)\n"
+                   "  1        stopped (solve, build: by --max-seconds or Ctrl+C; solve prints what it\n"
+                   "           found and result: 0) or not written (new, render, build: the output could\n"
+                   "           not be written; build: no cell can be added to the picture)\n"
                    "  2        bad input: a file that cannot be read or is no puzzle, a clue that does\n"
                    "           not parse, an unknown language\n"
                    "  3        refused: the puzzle cannot be solved as it stands, or (monitor) has symbols\n"
-                   "           other than X (the message says why)\n"
+                   "           other than X, or (build) has no picture (the message says why)\n"
                    "  70       an internal error (please report it)\n"
                    "  104-114  the command line itself is wrong: 104 a value of the wrong kind, 105 a\n"
                    "           value outside its range, 106 a command or argument missing, 107/108\n"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
 #endif
     tg::cli::RegisterLineCommand(app);
     tg::cli::RegisterMonitorCommand(app);
+    tg::cli::RegisterBuildCommand(app);
 
     try {
         app.parse(argc, argv);

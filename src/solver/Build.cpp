@@ -1,6 +1,7 @@
 #include "solver/Build.h"
 
 #include "model/DocumentOps.h"
+#include "model/MessageTable.h"
 #include "solver/BuildRandom.h"
 #include "solver/LogicRun.h"
 #include "solver/RandomShapes.h"
@@ -356,6 +357,27 @@ BuildOutcome BuildEngine::Run(const CellGrid& picture, int width, int height, in
     outcome.result = s.Build();
     s.outcome = nullptr;
     return outcome;
+}
+
+std::string BuildStartText(const MessageTable& messages) {
+    return " " + messages.Message(223);
+}
+
+std::string BuildProgressText(const MessageTable& messages, const BuildCounters& counters, bool newGame) {
+    if (newGame) return messages.Message(222) + ": " + std::to_string(counters.added - counters.removed);
+    return messages.Message(226) + ": R " + std::to_string(counters.emptyLines) + ", +" +
+           std::to_string(counters.added) + ", -" + std::to_string(counters.removed);
+}
+
+std::string BuildEndText(const MessageTable& messages, BuildResult result) {
+    switch (result) {
+    case BuildResult::Built:
+        return messages.Message(224);
+    case BuildResult::AlreadyLogical:
+        return messages.Message(225);
+    default:
+        return " ..." + messages.Message(213);
+    }
 }
 
 int ApplyBuildResult(PuzzleDocument& doc, const BuildOutcome& outcome) {

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tg {
 
 class BuildRandom;
+class MessageTable;
 
 // How a build ended; the numbers are the worker's result as the window reads it.
 enum class BuildResult : int {
@@ -78,6 +80,13 @@ class BuildEngine {
     struct Scratch;
     std::unique_ptr<Scratch> s_;
 };
+
+// The status texts of a build: while it starts (" Строится рисунок..."), its progress
+// ("Создание: R 3, +12, -4"; for a new game being prepared "Создается новая игра...: 8") and its end
+// (224, 225, or " ..." and 213 "Прервано...").
+std::string BuildStartText(const MessageTable& messages);
+std::string BuildProgressText(const MessageTable& messages, const BuildCounters& counters, bool newGame);
+std::string BuildEndText(const MessageTable& messages, BuildResult result);
 
 // The document side of a build's end (results 0 and 2): every added cell becomes pending, code 4
 // in WorkGrid and PictureGrid, and the clues follow the picture. Returns the number of pending
