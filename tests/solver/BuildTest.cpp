@@ -1,4 +1,6 @@
 #include "solver/Build.h"
+
+#include "model/MessageTable.h"
 #include "solver/BuildRandom.h"
 #include "solver/BuildStream.h"
 #include "solver/RandomShapes.h"
@@ -299,6 +301,21 @@ TEST(Build, StopEndsALargeBuildAndPutsTheStartBack) {
     ApplyBuildResult(*doc, build.outcome());
     SettleBuild(*doc, false);
     EXPECT_EQ(doc->PictureGrid, startPicture);
+}
+
+TEST(Build, StatusTexts) {
+    const MessageTable m;
+    BuildCounters counters;
+    counters.emptyLines = 3;
+    counters.added = 12;
+    counters.removed = 4;
+    EXPECT_EQ(BuildStartText(m), " Строится рисунок...");
+    EXPECT_EQ(BuildProgressText(m, counters, false), "Создание: R 3, +12, -4");
+    EXPECT_EQ(BuildProgressText(m, counters, true), "Создается новая игра...: 8");
+    EXPECT_EQ(BuildEndText(m, BuildResult::Built), "Логический рисунок создан");
+    EXPECT_EQ(BuildEndText(m, BuildResult::AlreadyLogical), "Рисунок уже имеет решение");
+    EXPECT_EQ(BuildEndText(m, BuildResult::Stopped), " ...Прервано...");
+    EXPECT_EQ(BuildEndText(m, BuildResult::Impossible), " ...Прервано...");
 }
 
 TEST(RandomShapes, OutlinesOfEllipseArcAndPie) {
