@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,13 @@ namespace tg::cli {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::atomic<bool>* gInterruptStop = nullptr;
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
+
+extern "C" void RaiseStopOnInterrupt(int) {
+    if (gInterruptStop) gInterruptStop->store(true);
+}
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -136,6 +144,16 @@ std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path) {
     LoadRecord(*doc, *record);
     doc->mode = ModeTable;
     return doc;
+}
+
+StopOnInterrupt::StopOnInterrupt(std::atomic<bool>& stop) {
+    gInterruptStop = &stop;
+    previous_ = std::signal(SIGINT, RaiseStopOnInterrupt);
+}
+
+StopOnInterrupt::~StopOnInterrupt() {
+    std::signal(SIGINT, previous_);
+    gInterruptStop = nullptr;
 }
 
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path) {

@@ -4,6 +4,7 @@
 #include "model/MessageTable.h"
 #include "model/PuzzleDocument.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,19 @@ std::string UserGuidePath();
 
 // Prints `text` on standard error and ends the command with `exitCode`.
 [[noreturn]] void Fail(int exitCode, const std::string& text);
+
+// While it lives, Ctrl+C raises `stop` instead of ending the program, so that a long run ends
+// as the window's stop command would end it. One at a time.
+class StopOnInterrupt {
+  public:
+    explicit StopOnInterrupt(std::atomic<bool>& stop);
+    ~StopOnInterrupt();
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+  private:
+    void (*previous_)(int);
+};
 
 // The messages for a typed clue line that cannot be taken (272/273, 270/271), naming `where`.
 std::string ClueTextError(const InputError& error, const std::string& where);

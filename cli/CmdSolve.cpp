@@ -14,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -23,14 +22,6 @@
 
 namespace tg::cli {
 namespace {
-
-// Ctrl+C asks the running solve to stop, exactly as the window's stop command does.
-std::atomic<bool>* gStopFlag = nullptr;
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
-
-extern "C" void StopOnInterrupt(int) {
-    if (gStopFlag) gStopFlag->store(true);
-}
 
 // The CLI has no window: events need no answer.
 struct NoWindow : WorkerEvents {
@@ -124,14 +115,12 @@ void RegisterSolveCommand(CLI::App& app) {
         state->stepMode = options->steps;
         NoWindow window;
         TSTREAM run(*state, &window);
-        gStopFlag = &doc->stopRequested;
-        auto previous = std::signal(SIGINT, StopOnInterrupt);
         {
+            // Ctrl+C asks the running solve to stop, exactly as the window's stop command does.
+            StopOnInterrupt interrupt(doc->stopRequested);
             Deadline deadline(doc->stopRequested, options->maxSeconds);
             run.Execute();
         }
-        std::signal(SIGINT, previous);
-        gStopFlag = nullptr;
 
         RunOutcome outcome = DescribeRun(*state);
         if (outcome.result == RunResult::CellsRemain || outcome.result == RunResult::Solved)

@@ -25,5 +25,6 @@ void RegisterLineCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
 void RegisterPictureMonitorCommand(CLI::App& app);
 void RegisterTransformCommand(CLI::App& app);
+void RegisterBuildCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -104,6 +104,22 @@ RunResult LogicPhase(SolveState& state, WorkerEvents* events, int startLine) {
     return result;
 }
 
+RunResult SolveFromClues(SolveState& state, int& preparedWidth, int& preparedHeight) {
+    PuzzleDocument& doc = *state.doc;
+    if (preparedWidth == doc.width && preparedHeight == doc.height) {
+        doc.RowSolveGrid.fill(0);
+        doc.ColumnSolveGrid.fill(0);
+        for (int line = 0; line < doc.height + doc.width; ++line)
+            state.rows[static_cast<std::size_t>(line)]->BuildFromClue(true);
+    } else {
+        preparedWidth = preparedHeight = 0;
+        if (!PrepareRows(state)) return RunResult::Error;
+        preparedWidth = doc.width;
+        preparedHeight = doc.height;
+    }
+    return LogicPhase(state, nullptr);
+}
+
 int ComputeLevel(SolveState& state, const PuzzleDocument& doc) {
     if (doc.record.symbolCount > 0) return 0;
     double p = doc.rowTokenCount + doc.columnTokenCount;

@@ -29,6 +29,12 @@ bool PrepareRows(SolveState& state);
 // line is just reloaded from its grid.
 RunResult LogicPhase(SolveState& state, WorkerEvents* events, int startLine = -1);
 
+// The logic phase again on the state's document after its clues changed, for a check that solves
+// its own copy many times: while the size stays the one the lines were made for (kept in
+// `preparedWidth` and `preparedHeight`, 0 at first) they are rebuilt in place, so that a solve
+// allocates nothing.
+RunResult SolveFromClues(SolveState& state, int& preparedWidth, int& preparedHeight);
+
 // Cells that neither solve grid knows.
 int CountUnknown(const PuzzleDocument& doc);
 

@@ -62,22 +62,8 @@ const SolveGrid& MonitorCheck::solvedGrid() const {
     return scratch_->RowSolveGrid;
 }
 
-// The logic run over the copied tables. Lines are rebuilt from their clues in place while the
-// size stays, so that a check allocates nothing.
 RunResult MonitorCheck::SolveCopy() {
-    PuzzleDocument& doc = *scratch_;
-    if (preparedWidth_ == doc.width && preparedHeight_ == doc.height) {
-        doc.RowSolveGrid.fill(0);
-        doc.ColumnSolveGrid.fill(0);
-        for (int line = 0; line < doc.height + doc.width; ++line)
-            state_.rows[static_cast<std::size_t>(line)]->BuildFromClue(true);
-    } else {
-        preparedWidth_ = preparedHeight_ = 0;
-        if (!PrepareRows(state_)) return RunResult::Error;
-        preparedWidth_ = doc.width;
-        preparedHeight_ = doc.height;
-    }
-    return LogicPhase(state_, nullptr);
+    return SolveFromClues(state_, preparedWidth_, preparedHeight_);
 }
 
 MonitorResult MonitorCheck::Run(const PuzzleDocument& doc, int area, int line, int tokenIndex,
