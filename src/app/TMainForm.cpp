@@ -4,6 +4,7 @@
 #include "app/FrameHelpers.h"
 #include "app/ProgramIcon.h"
 #include "app/TPuzzleWindow.h"
+#include "app/ToolIcons.h"
 #include "app/WindowEditor.h"
 #include "app/WindowMonitor.h"
 #include "app/WindowRun.h"
@@ -94,6 +95,7 @@ void TMainForm::BuildCommands() {
         command->setObjectName(QLatin1String(row.name));
         if (*row.key) command->setShortcut(QKeySequence(QLatin1String(row.key)));
         if (row.icon != kNoIcon) command->setIcon(style()->standardIcon(row.icon));
+        if (const QIcon drawn = DrawingToolIcon(row.name); !drawn.isNull()) command->setIcon(drawn);
         command->setCheckable(row.check != Check::No);
         command->setChecked(row.check == Check::On);
         // Buttons without a picture show their text, so the hint's number names the text as well.
