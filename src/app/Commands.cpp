@@ -6,6 +6,7 @@
 #include "edit/PictureTools.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleDocument.h"
+#include "solver/PictureMonitor.h"
 #include "view/TDigitForm.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@ CommandContext ContextOf(TPuzzleWindow* window) {
     c.stepsWalkable = run->StepsWalkable();
     c.variantsShown = run->variantBrowser().shown && !c.running;
     c.caption = window->caption();
+    c.width = window->document().width;
+    c.height = window->document().height;
     c.modeSet = CommandSetForMode(c.mode, true);
     c.enabling = EnableCommands(c.mode, *c.state, c.modeSet);
     return c;
@@ -131,6 +134,11 @@ void StopClearLook(QAction& command, const CommandContext& c, const TMainForm& f
                                                                   : QStyle::SP_DialogResetButton));
 }
 
+// The size field shows the active puzzle's width and height; a turn or an undo may change them.
+void SizeLook(QAction& command, const CommandContext& c, const TMainForm&) {
+    if (c.state) command.setText(QStringLiteral("%1 x %2").arg(c.width).arg(c.height));
+}
+
 void CloseItemLook(QAction& command, const CommandContext& c, const TMainForm& frame) {
     QString text = frame.Message(msg::kCloseWindow);
     if (c.state) text += QStringLiteral(" '") + c.caption + QStringLiteral("'");
@@ -189,7 +197,7 @@ const std::array kCommands{
     CommandRow{.name = "clueEditor", .builtin = "Редактор цифр", .number = 63, .key = "E", .enabled = EditorAllowed,
                .handler = [](TMainForm& f, bool) { f.ShowEditor(true); }, .check = Check::Off,
                .checked = EditorShown},
-    CommandRow{.name = "size", .builtin = "20 x 20", .enabled = NotYet},
+    CommandRow{.name = "size", .builtin = "20 x 20", .enabled = NotYet, .refresh = SizeLook},
     CommandRow{.name = "zoomIn", .builtin = "Увеличить масштаб", .number = 66, .key = "A", .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.ZoomIn(); }},
     CommandRow{.name = "zoomOut", .builtin = "Уменьшить масштаб", .number = 67, .key = "S", .enabled = WithWindow,
@@ -229,7 +237,9 @@ const std::array kCommands{
     CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = NotYet},
     CommandRow{.name = "hint", .builtin = "Подсказка", .hint = 95, .key = "F8", .icon = QStyle::SP_DialogHelpButton,
                .enabled = NotYet},
-    CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = NotYet},
+    CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = InPictureMode,
+               .handler = [](TMainForm& f, bool on) { f.SetPictureMonitor(on); }, .check = Check::Off,
+               .followsCheck = true},
     CommandRow{.name = "closeFromMode", .builtin = "Закрыть", .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.CloseActive(); }, .refresh = CloseItemLook},
     CommandRow{.name = "blackPen", .builtin = "Черное перо", .hint = 613, .enabled = Drawing,
@@ -269,11 +279,17 @@ const std::array kCommands{
     CommandRow{.name = "clueMonitor", .builtin = "Мониторинг цифр", .number = 101,
                .handler = [](TMainForm& f, bool on) { f.SetClueMonitor(on); }, .check = Check::Off,
                .followsCheck = true},
-    CommandRow{.name = "monitor3", .builtin = "3 x 3", .enabled = NotYet},
-    CommandRow{.name = "monitor7", .builtin = "7 x 7", .enabled = NotYet},
-    CommandRow{.name = "monitor11", .builtin = "11 x 11", .enabled = NotYet},
-    CommandRow{.name = "monitor21", .builtin = "21 x 21", .enabled = NotYet},
-    CommandRow{.name = "monitorFull", .builtin = "Full", .enabled = NotYet},
+    CommandRow{.name = "monitor3", .builtin = "3 x 3",
+               .handler = [](TMainForm& f, bool) { f.SetPictureMonitorSize(3); }, .check = Check::Off},
+    CommandRow{.name = "monitor7", .builtin = "7 x 7",
+               .handler = [](TMainForm& f, bool) { f.SetPictureMonitorSize(7); }, .check = Check::Off},
+    CommandRow{.name = "monitor11", .builtin = "11 x 11",
+               .handler = [](TMainForm& f, bool) { f.SetPictureMonitorSize(11); }, .check = Check::Off},
+    CommandRow{.name = "monitor21", .builtin = "21 x 21",
+               .handler = [](TMainForm& f, bool) { f.SetPictureMonitorSize(21); }, .check = Check::Off},
+    CommandRow{.name = "monitorFull", .builtin = "Full",
+               .handler = [](TMainForm& f, bool) { f.SetPictureMonitorSize(kPictureMonitorWholeGrid); },
+               .check = Check::Off},
     CommandRow{.name = "flags", .builtin = "Флажки", .number = 104, .enabled = NotYet},
     CommandRow{.name = "fragments", .builtin = "Фрагменты", .number = 105, .enabled = NotYet},
     CommandRow{.name = "cluePosition", .builtin = "Позиция на цифрах", .number = 106, .enabled = NotYet},
@@ -330,8 +346,7 @@ const std::array kMenus{
     MenuRow{"conversionMenu", "Конвертация", 91, "toSymbols toNumbers", NotYet},
     MenuRow{"optionsMenu", "&Опции", 100,
             "clueMonitor pictureMonitorMenu aidsMenu - chooseTheme background scrollBars toolbarsMenu settings"},
-    MenuRow{"pictureMonitorMenu", "Мониторинг рисунка", 102, "monitor3 monitor7 monitor11 monitor21 monitorFull",
-            NotYet},
+    MenuRow{"pictureMonitorMenu", "Мониторинг рисунка", 102, "monitor3 monitor7 monitor11 monitor21 monitorFull"},
     MenuRow{"aidsMenu", "Игра. Помощники", 103, "flags fragments cluePosition clueMarking"},
     // The toolbars add their toggles after the menu bar's.
     MenuRow{"toolbarsMenu", "Панели", 114, "menuBarToggle"},

@@ -25,6 +25,7 @@ struct CommandContext {
     bool stepsWalkable = false; // step back and step forward have a step to go to
     bool variantsShown = false; // the variant navigator is on show and nothing runs
     QString caption;            // the active window's caption
+    int width = 0, height = 0;  // the active puzzle's size
     CommandEnabling enabling;   // what the mode and its state allow
     ModeCommandSet modeSet;     // what the mode shows
 };

@@ -132,6 +132,7 @@ void TMainForm::ReadSettings() {
         const QSignalBlocker quiet(action(QStringLiteral("clueMonitor")));
         action(QStringLiteral("clueMonitor"))->setChecked(settings_.digmonitor != 0);
     }
+    ShowPictureMonitorChoice();
     // toggled() does not fire for an unchanged state, so apply the policy once by hand.
     ShowScrollBars(settings_.scrollBar != 0);
     childMaximized_ = settings_.winStyle != 0;

@@ -7,6 +7,7 @@
 #include "app/ToolIcons.h"
 #include "app/WindowEditor.h"
 #include "app/WindowMonitor.h"
+#include "app/WindowPictureMonitor.h"
 #include "app/WindowRun.h"
 #include "dialogs/AboutBox.h"
 #include "model/DocumentOps.h"
@@ -323,6 +324,7 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     connect(window->editor(), &WindowEditor::InputRefused, this,
             [this](const QString& title, const QString& text) { Ask(QMessageBox::Warning, title, text); });
     window->monitor()->setOption(settings_.digmonitor != 0);
+    window->pictureMonitor()->setOption(settings_.picmonitor != 0, settings_.picmonwid);
     connect(window, &TPuzzleWindow::closeRequested, this, &TMainForm::OnCloseRequested);
     connect(window, &TPuzzleWindow::captionChanged, this, &TMainForm::OnCaptionChanged);
     connect(window, &QObject::destroyed, this, [this] { UpdateCommands(); });
@@ -434,8 +436,10 @@ void TMainForm::OnSubWindowActivated(QMdiSubWindow* subWindow) {
     if (!window || !HoldsWindow(window)) return;
     childMaximized_ = window->isMaximized();
     // Only the active window's monitor follows the pointer.
-    for (TPuzzleWindow* other : windows())
+    for (TPuzzleWindow* other : windows()) {
         other->monitor()->setActive(other == window);
+        other->pictureMonitor()->setActive(other == window);
+    }
     ShowModeText(window->document());
     RebuildWindowList();
     UpdateCommands();
@@ -622,6 +626,35 @@ void TMainForm::ClipboardClick(PuzzleSession::ClipboardOp op) {
     if (TPuzzleWindow* window = activeWindow())
         window->run()->Carry(window->form()->session().PictureClipboard(op, clipboard_));
     UpdateCommands();
+}
+
+void TMainForm::SetPictureMonitor(bool on) {
+    settings_.picmonitor = on ? 1 : 0;
+    ShowPictureMonitorChoice();
+}
+
+void TMainForm::SetPictureMonitorSize(int size) {
+    settings_.picmonwid = size;
+    settings_.picmonitor = 1;
+    ShowPictureMonitorChoice();
+}
+
+// The check marks of the monitor's commands, and every window's monitor, follow the settings.
+void TMainForm::ShowPictureMonitorChoice() {
+    static constexpr std::array<std::pair<const char*, int>, 5> kSizes{
+        {{"monitor3", 3},
+         {"monitor7", 7},
+         {"monitor11", 11},
+         {"monitor21", 21},
+         {"monitorFull", kPictureMonitorWholeGrid}}};
+    for (const auto& [name, size] : kSizes)
+        action(QLatin1String(name))->setChecked(settings_.picmonwid == size);
+    {
+        const QSignalBlocker quiet(action(QStringLiteral("monitor")));
+        action(QStringLiteral("monitor"))->setChecked(settings_.picmonitor != 0);
+    }
+    for (TPuzzleWindow* window : windows())
+        window->pictureMonitor()->setOption(settings_.picmonitor != 0, settings_.picmonwid);
 }
 
 void TMainForm::UndoClick() {

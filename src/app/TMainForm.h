@@ -97,6 +97,9 @@ class TMainForm : public QMainWindow {
     void ToPictureClick();
     // The active window's drawing commands: tools, pens and the whole-picture commands.
     void PictureCommand(CommandKind kind, int value = 0);
+    // "Мониторинг рисунка": on or off, and the size of the tested square (each size turns it on).
+    void SetPictureMonitor(bool on);
+    void SetPictureMonitorSize(int size);
     // The selection clipboard, shared by every window.
     void ClipboardClick(PuzzleSession::ClipboardOp op);
     const PictureBlock& pictureClipboard() const { return clipboard_; }
@@ -190,6 +193,7 @@ class TMainForm : public QMainWindow {
     bool WriteTo(TPuzzleWindow* window, const QString& path);
     QString SaveBitmap(const QImage& image, const QString& caption);
     void ToggleToolbar(QToolBar* toolbar, bool show);
+    void ShowPictureMonitorChoice();
     int VisibleToolbars() const;
 
     QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& title, const QString& text,

@@ -3,6 +3,7 @@
 #include "app/ProgramIcon.h"
 #include "app/WindowEditor.h"
 #include "app/WindowMonitor.h"
+#include "app/WindowPictureMonitor.h"
 #include "app/WindowRun.h"
 #include "model/DocumentOps.h"
 #include "view/TDigitForm.h"
@@ -22,11 +23,13 @@ TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& mes
     run_ = new WindowRun(form_, messages, this);
     editor_ = new WindowEditor(form_, run_, messages, this);
     monitor_ = new WindowMonitor(form_, run_, this);
+    pictureMonitor_ = new WindowPictureMonitor(form_, run_, this);
     UpdateCaption();
 }
 
 TPuzzleWindow::~TPuzzleWindow() {
     // The workers work on the form's document: they have to end before the form goes.
+    delete pictureMonitor_;
     delete monitor_;
     delete run_;
 }

@@ -8,6 +8,7 @@ class MessageTable;
 class TDigitForm;
 class WindowEditor;
 class WindowMonitor;
+class WindowPictureMonitor;
 class WindowRun;
 struct PuzzleDocument;
 
@@ -25,6 +26,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowRun* run() const { return run_; }
     WindowEditor* editor() const { return editor_; }
     WindowMonitor* monitor() const { return monitor_; }
+    WindowPictureMonitor* pictureMonitor() const { return pictureMonitor_; }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -48,6 +50,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowRun* run_;
     WindowEditor* editor_;
     WindowMonitor* monitor_;
+    WindowPictureMonitor* pictureMonitor_;
     int slot_;
 };
 

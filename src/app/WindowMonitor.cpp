@@ -1,10 +1,9 @@
 #include "app/WindowMonitor.h"
 
 #include "app/WindowRun.h"
+#include "app/WorkerThreads.h"
 #include "view/TDigitForm.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 namespace tg {
@@ -26,31 +25,26 @@ class WindowMonitor::Pointer : public MonitorPointer {
     std::atomic<bool> rightPress{false}, browser{false}, workers{false}, editor{false}, steps{false};
 };
 
-// The monitor's messages, sent: it waits until the window has handled each. Once the window is
-// going away nothing is delivered, so the monitor can never wait on a window that has gone.
+// The monitor's messages, sent: it waits until the window has handled each.
 class WindowMonitor::Events : public MonitorEvents {
   public:
-    explicit Events(WindowMonitor* owner) : owner_(owner) {}
+    explicit Events(WindowMonitor* owner) : calls(owner), owner_(owner) {}
     void ShowFlag(const MonitorClue& clue, const MonitorResult& result) override {
-        Send([owner = owner_, clue, result] { owner->ShowFlag(clue, result); });
+        calls.Send([owner = owner_, clue, result] { owner->ShowFlag(clue, result); });
     }
     void EraseFlags() override {
-        Send([owner = owner_] { owner->EraseFlags(); });
+        calls.Send([owner = owner_] { owner->EraseFlags(); });
     }
     void ApplyReplacement(const MonitorClue& clue, const MonitorResult& result,
                           const SolveGrid& solved) override {
         // The solved grid is the monitor's own; it stays put while the monitor waits here.
-        Send([owner = owner_, clue, result, grid = &solved] { owner->Apply(clue, result, *grid); });
+        calls.Send([owner = owner_, clue, result, grid = &solved] { owner->Apply(clue, result, *grid); });
     }
-    void Detach() { detached_.store(true, std::memory_order_release); }
+
+    WindowCalls calls;
 
   private:
-    template <class Call> void Send(Call call) {
-        if (detached_.load(std::memory_order_acquire)) return;
-        QMetaObject::invokeMethod(owner_, std::move(call), Qt::BlockingQueuedConnection);
-    }
     WindowMonitor* owner_;
-    std::atomic<bool> detached_{false};
 };
 
 WindowMonitor::WindowMonitor(TDigitForm* form, WindowRun* run, QObject* parent)
@@ -113,25 +107,17 @@ void WindowMonitor::Start() {
     // Created held: Sync lets it go when it may check.
     held_ = true;
     worker_->Pause();
-    worker_->Starting();
-    DSTREAM* worker = worker_.get();
-    thread_ = QThread::create([worker] { worker->Execute(); });
-    thread_->setObjectName(QStringLiteral("DSTREAM"));
+    events_->calls.Attach();
+    thread_ = WorkerThreadFor(*worker_, QStringLiteral("DSTREAM"));
     thread_->start(QThread::LowPriority);
 }
 
 void WindowMonitor::Stop() {
     if (!thread_) return;
-    events_->Detach();
-    worker_->RequestStop();
-    // A send already under way waits on an event queued for this object; deleting that event
-    // releases the monitor.
-    while (!thread_->wait(10))
-        QCoreApplication::removePostedEvents(this);
-    delete thread_;
+    events_->calls.Detach();
+    EndWorkerThread(thread_, *worker_, this);
     thread_ = nullptr;
     worker_.reset();
-    events_ = std::make_unique<Events>(this);
     held_ = false;
     form_->EraseMonitorFlags();
 }

@@ -1,38 +1,31 @@
 #include "app/WindowRun.h"
 
+#include "app/WorkerThreads.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
 
-#include <atomic>
-
 namespace tg {
 
 // The worker's messages to its window: a post is queued and returns at once, a send waits until
-// the window has handled it. Once the window is going away nothing is delivered any more, so a
-// worker can never block on a window that no longer listens.
+// the window has handled it.
 class WindowRun::Events : public WorkerEvents {
   public:
-    explicit Events(WindowRun* run) : run_(run) {}
-    void Post(const WorkerEvent& e) override { Deliver(e, false); }
-    void Send(const WorkerEvent& e) override { Deliver(e, true); }
-    void Detach() { detached_.store(true, std::memory_order_release); }
-
-  private:
-    void Deliver(const WorkerEvent& e, bool sent) {
-        if (detached_.load(std::memory_order_acquire)) return;
-        WindowRun* run = run_;
-        QMetaObject::invokeMethod(
-            run, [run, e, sent] { run->HandleEvent(e, sent); },
-            sent ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    explicit Events(WindowRun* run) : calls(run), run_(run) {}
+    void Post(const WorkerEvent& e) override {
+        calls.Post([run = run_, e] { run->HandleEvent(e, false); });
+    }
+    void Send(const WorkerEvent& e) override {
+        calls.Send([run = run_, e] { run->HandleEvent(e, true); });
     }
 
+    WindowCalls calls;
+
+  private:
     WindowRun* run_;
-    std::atomic<bool> detached_{false};
 };
 
 WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* parent)
@@ -56,13 +49,8 @@ WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* pa
 
 WindowRun::~WindowRun() {
     if (!thread_) return;
-    events_->Detach();
-    worker_->RequestStop();
-    // A send already under way waits on an event queued for this object; deleting that event
-    // releases the worker.
-    while (!thread_->wait(10))
-        QCoreApplication::removePostedEvents(this);
-    delete thread_;
+    events_->calls.Detach();
+    EndWorkerThread(thread_, *worker_, this);
 }
 
 QString WindowRun::Text(int number) const {
@@ -182,10 +170,7 @@ void WindowRun::Carry(const SessionOutcome& out) {
 void WindowRun::StartWorker() {
     emit RunStarting();
     worker_ = std::make_unique<TSTREAM>(form_->session().solveState(), events_.get());
-    worker_->Starting();
-    TSTREAM* worker = worker_.get();
-    thread_ = QThread::create([worker] { worker->Execute(); });
-    thread_->setObjectName(QStringLiteral("TSTREAM"));
+    thread_ = WorkerThreadFor(*worker_, QStringLiteral("TSTREAM"));
     connect(thread_, &QThread::finished, this, &WindowRun::ThreadEnded);
     thread_->start(QThread::NormalPriority);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PictureCell.h"
+
 #include <array>
 #include <cstdint>
 
@@ -58,13 +60,6 @@ inline constexpr std::array<PenItem, 2> kPenItems{{
     {PenBlack, "pblack", "Черный цвет пера"},
     {PenWhite, "pwhite", "Белый цвет пера"},
 }};
-
-// A cell of the picture; during a drag the pointer may lie outside the grid.
-struct PictureCell {
-    int row = 0;
-    int column = 0;
-    bool operator==(const PictureCell&) const = default;
-};
 
 // A box of cells, both ends included.
 struct CellBox {

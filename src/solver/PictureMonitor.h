@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PictureCell.h"
 #include "model/PuzzleDocument.h"
 #include "solver/SolveState.h"
 #include "solver/Worker.h"
@@ -17,14 +18,6 @@ namespace tg {
 inline constexpr int kPictureMonitorSizes[] = {3, 7, 11, 21, -1};
 inline constexpr int kPictureMonitorWholeGrid = -1;
 inline constexpr int kPictureMonitorDefaultSize = 5;
-
-// A grid cell, or none (row -1).
-struct PictureCell {
-    int row = -1;
-    int column = -1;
-    bool none() const { return row < 0 || column < 0; }
-    bool operator==(const PictureCell&) const = default;
-};
 
 // The rectangle of cells a scan tests: `rows` x `columns` from (top, left). Empty when there is no
 // pointer cell.

@@ -534,7 +534,44 @@ void TDigitForm::EraseMonitorFlags() {
     flags_.clear();
 }
 
+void TDigitForm::setPictureMarks(std::vector<PictureMarkAt> marks) {
+    if (marks.empty() && marks_.empty()) return;
+    const GridMetrics& m = ctx_.layout.metrics;
+    QRegion touched;
+    for (const std::vector<PictureMarkAt>* list : {&marks_, &marks})
+        for (const PictureMarkAt& at : *list)
+            touched += QRect(CellStart(m, at.column), CellStart(m, at.row), m.cell, m.cell);
+    marks_ = std::move(marks);
+    gridBox_->update(touched);
+}
+
+void TDigitForm::setBusyCursor(bool busy) {
+    if (busy)
+        gridBox_->setCursor(Qt::BusyCursor);
+    else
+        gridBox_->unsetCursor();
+}
+
 void TDigitForm::PaintOverlay(ViewArea area, QPainter& p) const {
+    if (area == ViewArea::Main && !marks_.empty() && ctx_.laidOut) {
+        // A disc when the picture as drawn is solved by logic, a bar when it is not; green where the
+        // change keeps it solved, yellow where it does not.
+        const GridMetrics& m = ctx_.layout.metrics;
+        const int a = m.cell / 2, e = m.cell >= 13 ? 1 : 0;
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const PictureMarkAt& at : marks_) {
+            const bool logic = at.mark == PictureMark::LogicDisc || at.mark == PictureMark::LogicBar;
+            const bool disc = at.mark == PictureMark::LogicDisc || at.mark == PictureMark::NotDisc;
+            p.setPen(QPen(logic ? QColor(0, 128, 0) : QColor(128, 0, 0), 1));
+            p.setBrush(logic ? QColor(0, 255, 0) : QColor(255, 255, 0));
+            const QPoint cell(CellStart(m, at.column), CellStart(m, at.row));
+            if (disc)
+                p.drawEllipse(QRect(cell + QPoint(a - 2, a - 2), cell + QPoint(a + 1 + e, a + 1 + e)));
+            else
+                p.drawRect(QRect(cell + QPoint(a - 3, a - 1), cell + QPoint(a + 3, a + 1)));
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
     if (const QRect frame = OverlayRect(area); !frame.isNull()) {
         p.setPen(QPen(QColor(220, 30, 30), 2));
         p.setBrush(Qt::NoBrush);

@@ -4,6 +4,7 @@
 #include "layout/ViewCommands.h"
 #include "model/PuzzleDocument.h"
 #include "session/PuzzleSession.h"
+#include "solver/PictureMonitor.h"
 #include "view/Renderer.h"
 
 #include <QImage>
@@ -23,6 +24,13 @@ class QScrollArea;
 class QToolButton;
 
 namespace tg {
+
+// A picture monitor mark over a grid cell.
+struct PictureMarkAt {
+    int row = 0;
+    int column = 0;
+    PictureMark mark = PictureMark::None;
+};
 
 struct ThemeRecord;
 class AreaBox;
@@ -103,6 +111,11 @@ class TDigitForm : public QWidget {
     void EraseMonitorFlags();
     int monitorFlagCount() const { return static_cast<int>(flags_.size()); }
     int monitorFlag(int i) const { return flags_[static_cast<std::size_t>(i)].flag; }
+    // The picture monitor's marks over the grid, replacing those on show.
+    void setPictureMarks(std::vector<PictureMarkAt> marks);
+    const std::vector<PictureMarkAt>& pictureMarks() const { return marks_; }
+    // The busy cursor over the grid while a long monitor scan runs.
+    void setBusyCursor(bool busy);
 
     // The status strip under the areas: the status text with its picture, the step label and the
     // variant browser (its label between the previous and next buttons).
@@ -234,6 +247,7 @@ class TDigitForm : public QWidget {
         int flag;
     };
     std::vector<MonitorFlagMark> flags_;
+    std::vector<PictureMarkAt> marks_;
 };
 
 } // namespace tg

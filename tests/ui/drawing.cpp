@@ -114,6 +114,35 @@ class DrawingTest : public QObject {
         QCOMPARE(RowClue(pasted, 1), QStringLiteral("3"));
     }
 
+    // With the monitor on, moving over the grid marks the cells around the pointer; a stroke
+    // erases the marks, which come back for the new picture.
+    void pictureMonitorMarksTheSquare() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("04-heart-picture.tsz")));
+        QVERIFY(window);
+        TDigitForm& view = *window->form();
+        QCOMPARE(window->document().mode, std::int16_t{ModePicture});
+        Trigger(*form, "monitor3");
+        QVERIFY(form->action(QStringLiteral("monitor"))->isChecked());
+
+        view.PanelMouseMove(CellCentre(view, 4, 4));
+        QTRY_COMPARE_WITH_TIMEOUT(view.pictureMarks().size(), std::size_t{9}, 20000);
+        for (const PictureMarkAt& mark : view.pictureMarks())
+            QVERIFY(mark.row >= 3 && mark.row <= 5 && mark.column >= 3 && mark.column <= 5);
+
+        view.PanelMouseDown(CellCentre(view, 4, 4), Qt::LeftButton);
+        view.PanelMouseUp(CellCentre(view, 4, 4), Qt::LeftButton);
+        view.PanelMouseMove(CellCentre(view, 4, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(view.pictureMarks().size(), std::size_t{9}, 20000);
+
+        // Switched off, the marks go.
+        form->action(QStringLiteral("monitor"))->trigger();
+        view.PanelMouseMove(CellCentre(view, 5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(view.pictureMarks().empty(), 20000);
+    }
+
     // A table whose picture is unknown asks before it becomes an empty drawing; Cancel keeps it.
     void enteringPictureModeAsksForAnUnknownPicture() {
         ShellHome home;
