@@ -2,6 +2,7 @@
 
 #include "app/TMainForm.h"
 #include "app/TPuzzleWindow.h"
+#include "app/WindowBuild.h"
 #include "app/WindowRun.h"
 #include "edit/PictureTools.h"
 #include "model/MessageNumbers.h"
@@ -23,7 +24,7 @@ CommandContext ContextOf(TPuzzleWindow* window) {
     const WindowRun* run = window->run();
     c.state = &window->form()->commandState();
     c.mode = window->document().mode;
-    c.running = run->Running();
+    c.running = run->Running() || window->build()->Running();
     c.stepMode = run->StepMode();
     c.stepsWalkable = run->StepsWalkable();
     c.variantsShown = run->variantBrowser().shown && !c.running;
@@ -234,7 +235,8 @@ const std::array kCommands{
     CommandRow{.name = "toNumbers", .builtin = "в цифры", .hint = 93, .enabled = NotYet},
     CommandRow{.name = "convert", .builtin = "конвертация", .hint = 91, .enabled = NotYet},
     CommandRow{.name = "userPreset", .builtin = "Пользователь", .number = 15, .key = "Ctrl+Q", .enabled = NotYet},
-    CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = NotYet},
+    CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = Drawing,
+               .handler = [](TMainForm& f, bool) { f.BuildClick(); }},
     CommandRow{.name = "hint", .builtin = "Подсказка", .hint = 95, .key = "F8", .icon = QStyle::SP_DialogHelpButton,
                .enabled = NotYet},
     CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = InPictureMode,

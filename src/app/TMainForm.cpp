@@ -657,6 +657,11 @@ void TMainForm::ShowPictureMonitorChoice() {
         window->pictureMonitor()->setOption(settings_.picmonitor != 0, settings_.picmonwid);
 }
 
+void TMainForm::BuildClick() {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Build);
+    UpdateCommands();
+}
+
 void TMainForm::UndoClick() {
     if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Undo);
 }

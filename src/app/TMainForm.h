@@ -100,6 +100,8 @@ class TMainForm : public QMainWindow {
     // "Мониторинг рисунка": on or off, and the size of the tested square (each size turns it on).
     void SetPictureMonitor(bool on);
     void SetPictureMonitorSize(int size);
+    // "Построить логический": the active picture made solvable by logic.
+    void BuildClick();
     // The selection clipboard, shared by every window.
     void ClipboardClick(PuzzleSession::ClipboardOp op);
     const PictureBlock& pictureClipboard() const { return clipboard_; }

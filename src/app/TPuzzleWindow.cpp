@@ -1,6 +1,7 @@
 #include "app/TPuzzleWindow.h"
 
 #include "app/ProgramIcon.h"
+#include "app/WindowBuild.h"
 #include "app/WindowEditor.h"
 #include "app/WindowMonitor.h"
 #include "app/WindowPictureMonitor.h"
@@ -24,11 +25,13 @@ TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& mes
     editor_ = new WindowEditor(form_, run_, messages, this);
     monitor_ = new WindowMonitor(form_, run_, this);
     pictureMonitor_ = new WindowPictureMonitor(form_, run_, this);
+    build_ = new WindowBuild(form_, run_, messages, this);
     UpdateCaption();
 }
 
 TPuzzleWindow::~TPuzzleWindow() {
     // The workers work on the form's document: they have to end before the form goes.
+    delete build_;
     delete pictureMonitor_;
     delete monitor_;
     delete run_;

@@ -6,6 +6,7 @@ namespace tg {
 
 class MessageTable;
 class TDigitForm;
+class WindowBuild;
 class WindowEditor;
 class WindowMonitor;
 class WindowPictureMonitor;
@@ -27,6 +28,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowEditor* editor() const { return editor_; }
     WindowMonitor* monitor() const { return monitor_; }
     WindowPictureMonitor* pictureMonitor() const { return pictureMonitor_; }
+    WindowBuild* build() const { return build_; }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -51,6 +53,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowEditor* editor_;
     WindowMonitor* monitor_;
     WindowPictureMonitor* pictureMonitor_;
+    WindowBuild* build_;
     int slot_;
 };
 

@@ -22,6 +22,7 @@ struct ViewCommandState {
     int pictureTool = 0;          // the drawing tool item shown checked (picture mode)
     int pen = 0;                  // 0 black, 1 white
     bool pictureBlock = false;    // a lifted or pasted block floats: cut, copy, delete
+    bool buildPending = false;    // cells a build added wait to be kept or dropped
 };
 
 // How a solving command shows in a mode: in game mode the three buttons are the game's aids.

@@ -29,8 +29,13 @@ void PuzzleSession::SetRun(RunState state) {
     commands_.solverRunning = Running();
     commands_.stepMode = StepMode();
     commands_.resultShown = ResultShown();
-    commands_.stopEnabled = Running() || ResultShown();
     commands_.logicEnabled = !Running() && !StepMode();
+    RefreshStop();
+}
+
+// The stop command stops a run or a build, or clears what one left on show.
+void PuzzleSession::RefreshStop() {
+    commands_.stopEnabled = Running() || ResultShown() || commands_.buildRunning || commands_.buildPending;
 }
 
 void PuzzleSession::SetActivity(Activity activity, bool on) {
@@ -90,6 +95,12 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
             out.worker = WorkerRequest::Stop;
             break;
         }
+        if (commands_.buildRunning) {
+            out.build = WorkerRequest::Stop;
+            break;
+        }
+        // What a build added goes when it is not kept.
+        if (commands_.buildPending) SettlePending(false, out);
         ClearResult(out);
         out.commandsChanged = true;
         out.redraw = Redraw::All;
@@ -183,6 +194,12 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         break;
     case CommandKind::PictureStroke:
         Stroke(command, out);
+        break;
+    case CommandKind::Build:
+        StartBuild(out);
+        break;
+    case CommandKind::KeepBuildResult:
+        if (commands_.buildPending && !commands_.buildRunning) SettlePending(true, out);
         break;
     case CommandKind::PictureTool:
     case CommandKind::PicturePen:
@@ -290,7 +307,15 @@ void PuzzleSession::Stroke(const Command& command, SessionOutcome& out) {
     std::lock_guard lock(tables_);
     switch (command.phase) {
     case 0:
-        if (command.button == 0 && onGrid) TakePicture(editor.Press(*doc_, cell), out);
+        if (command.button != 0 || !onGrid) break;
+        // Drawing on keeps what a build added.
+        if (commands_.buildPending) {
+            SettleBuild(*doc_, true);
+            commands_.buildPending = false;
+            RefreshStop();
+            TakePicture(editor.PenClick(*doc_), out);
+        }
+        TakePicture(editor.Press(*doc_, cell), out);
         break;
     case 1:
         if (editor.dragTool() != ToolNone) TakePicture(editor.Move(*doc_, cell), out);
@@ -300,6 +325,64 @@ void PuzzleSession::Stroke(const Command& command, SessionOutcome& out) {
             TakePicture(editor.Release(*doc_, cell), out);
         break;
     }
+}
+
+// "Построить логический": the build starts from the picture as it is drawn.
+void PuzzleSession::StartBuild(SessionOutcome& out) {
+    PuzzleDocument& doc = *doc_;
+    if (!picture_ || doc.mode != ModePicture || Running() || StepMode() || commands_.buildRunning ||
+        commands_.conversionRunning)
+        return;
+    if (ResultShown()) ClearResult(out);
+    if (commands_.buildPending) SettlePending(false, out);
+    {
+        // A floating block is put down first: the build works on the picture as it stands.
+        std::lock_guard lock(tables_);
+        TakePicture(picture_->PenClick(doc), out);
+    }
+    commands_.buildRunning = true;
+    RefreshStop();
+    ShowStatus({StatusRequest::Kind::Message, msg::kBuilding, 0, {}, StatusPicture::Running}, out);
+    out.build = WorkerRequest::Start;
+    out.commandsChanged = true;
+}
+
+SessionOutcome PuzzleSession::OnBuildEnded(const BuildOutcome& outcome) {
+    SessionOutcome out;
+    commands_.buildRunning = false;
+    PuzzleDocument& doc = *doc_;
+    if (doc.closing) return out;
+    int text = msg::kInterrupted;
+    StatusPicture picture = StatusPicture::Stopped;
+    if (outcome.result == BuildResult::Built) {
+        text = msg::kBuilt;
+        picture = StatusPicture::Solved;
+    } else if (outcome.result == BuildResult::AlreadyLogical) {
+        text = msg::kAlreadyLogical;
+        picture = StatusPicture::Solved;
+    }
+    if (doc.mode == ModePicture) {
+        std::lock_guard lock(tables_);
+        commands_.buildPending = ApplyBuildResult(doc, outcome) > 0;
+    }
+    RefreshStop();
+    ShowStatus({StatusRequest::Kind::Message, text, 0, {}, picture}, out);
+    out.pictureChanged = true;
+    out.commandsChanged = true;
+    out.RedrawAtLeast(Redraw::All);
+    return out;
+}
+
+// Keeps or drops what a build added; a kept picture is recorded as the editor's new state.
+void PuzzleSession::SettlePending(bool keep, SessionOutcome& out) {
+    std::lock_guard lock(tables_);
+    SettleBuild(*doc_, keep);
+    commands_.buildPending = false;
+    RefreshStop();
+    if (picture_ && doc_->mode == ModePicture) TakePicture(picture_->PenClick(*doc_), out);
+    out.pictureChanged = true;
+    out.commandsChanged = true;
+    out.RedrawAtLeast(Redraw::All);
 }
 
 SessionOutcome PuzzleSession::PictureClipboard(ClipboardOp op, PictureBlock& clipboard) {
@@ -454,8 +537,10 @@ SessionOutcome PuzzleSession::ApplyMonitorResult(const MonitorClue& clue, const 
 
 void PuzzleSession::Start(RunKind kind, SessionOutcome& out) {
     PuzzleDocument& doc = *doc_;
-    if (Running() || (doc.mode != ModeTable && doc.mode != ModePicture)) return;
+    if (Running() || commands_.buildRunning || (doc.mode != ModeTable && doc.mode != ModePicture)) return;
     const bool steps = kind == RunKind::Steps;
+    // Solving keeps what a build added.
+    if (commands_.buildPending) SettlePending(true, out);
     if (!edit_.text.empty() && EditorAllowed()) {
         // What the box holds is part of the puzzle to solve; a line that does not go in stops the
         // start with its message, and the box keeps it for correction.

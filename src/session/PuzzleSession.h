@@ -7,6 +7,7 @@
 #include "model/PuzzleDocument.h"
 #include "session/ModeRoutes.h"
 #include "session/SessionCommand.h"
+#include "solver/Build.h"
 #include "solver/LogicRun.h"
 #include "solver/SolveState.h"
 #include "solver/Step.h"
@@ -143,6 +144,8 @@ class PuzzleSession {
     // The selection clipboard of the main window, shared by every window.
     enum class ClipboardOp : std::uint8_t { Cut, Copy, Paste, Delete };
     SessionOutcome PictureClipboard(ClipboardOp op, PictureBlock& clipboard);
+    // The build worker has ended: what it added waits to be kept or dropped.
+    SessionOutcome OnBuildEnded(const BuildOutcome& outcome);
 
   private:
     void SetRun(RunState state);
@@ -164,6 +167,9 @@ class PuzzleSession {
     void EnterPicture(bool empty, SessionOutcome& out);
     void TakePicture(const PictureOutcome& picture, SessionOutcome& out);
     void Stroke(const Command& command, SessionOutcome& out);
+    void StartBuild(SessionOutcome& out);
+    void SettlePending(bool keep, SessionOutcome& out);
+    void RefreshStop();
 
     std::unique_ptr<PuzzleDocument> doc_;
     SolveState state_;

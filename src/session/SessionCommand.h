@@ -69,6 +69,7 @@ enum class CommandKind : std::uint8_t {
     PictureMirrorTopDown,
     PictureNegative,
     PictureClear,
+    Build, // "Построить логический"
 };
 
 struct Command {
@@ -97,6 +98,7 @@ struct SessionOutcome {
 
     Redraw redraw = Redraw::None;
     WorkerRequest worker = WorkerRequest::None;
+    WorkerRequest build = WorkerRequest::None;   // the build worker
     TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's
     RunRefusal refusal;                          // a start check said no
     bool statusChanged = false;                  // the run's status text or picture

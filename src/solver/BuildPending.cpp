@@ -2,28 +2,31 @@
 #include "solver/Build.h"
 
 #include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 
 namespace tg {
 
 std::string BuildStartText(const MessageTable& messages) {
-    return " " + messages.Message(223);
+    return " " + messages.Message(msg::kBuilding);
 }
 
 std::string BuildProgressText(const MessageTable& messages, const BuildCounters& counters, bool newGame) {
-    if (newGame) return messages.Message(222) + ": " + std::to_string(counters.added - counters.removed);
-    return messages.Message(226) + ": R " + std::to_string(counters.emptyLines) + ", +" +
+    if (newGame)
+        return messages.Message(msg::kNewGameBuilding) + ": " +
+               std::to_string(counters.added - counters.removed);
+    return messages.Message(msg::kBuildProgress) + ": R " + std::to_string(counters.emptyLines) + ", +" +
            std::to_string(counters.added) + ", -" + std::to_string(counters.removed);
 }
 
 std::string BuildEndText(const MessageTable& messages, BuildResult result) {
     switch (result) {
     case BuildResult::Built:
-        return messages.Message(224);
+        return messages.Message(msg::kBuilt);
     case BuildResult::AlreadyLogical:
-        return messages.Message(225);
+        return messages.Message(msg::kAlreadyLogical);
     default:
-        return " ..." + messages.Message(213);
+        return " ..." + messages.Message(msg::kInterrupted);
     }
 }
 

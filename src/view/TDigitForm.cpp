@@ -791,6 +791,7 @@ void TDigitForm::Forward(const SessionOutcome& out) {
         case CommandKind::PictureMirrorTopDown:
         case CommandKind::PictureNegative:
         case CommandKind::PictureClear:
+        case CommandKind::Build:
         case CommandKind::Steps:
         case CommandKind::RepeatStep:
             break;

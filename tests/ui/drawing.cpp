@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/TPuzzleWindow.h"
+#include "app/WindowBuild.h"
 #include "app/WindowRun.h"
 #include "edit/ClueLineEdit.h"
 #include "model/DocumentOps.h"
@@ -13,6 +14,8 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QToolBar>
+
+#include <utility>
 
 using namespace tg;
 using namespace tg::test;
@@ -141,6 +144,69 @@ class DrawingTest : public QObject {
         form->action(QStringLiteral("monitor"))->trigger();
         view.PanelMouseMove(CellCentre(view, 5, 5));
         QTRY_VERIFY_WITH_TIMEOUT(view.pictureMarks().empty(), 20000);
+    }
+
+    // Ctrl+B makes an ambiguous picture logical: the added cells wait, a right click keeps them
+    // and solves, and logic solves the result.
+    void buildMakesThePictureLogical() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        TPuzzleWindow* window = form->NewPicture();
+        QVERIFY(window);
+        PuzzleDocument& doc = window->document();
+        TDigitForm& view = *window->form();
+        // A 2 x 2 diagonal pair: two solutions, so logic alone cannot decide it.
+        for (const auto& [row, column] : {std::pair{5, 5}, std::pair{6, 6}}) {
+            view.PanelMouseDown(CellCentre(view, row, column), Qt::LeftButton);
+            view.PanelMouseUp(CellCentre(view, row, column), Qt::LeftButton);
+        }
+        const CellGrid start = doc.PictureGrid;
+        Trigger(*form, "build");
+        QCOMPARE(form->action(QStringLiteral("stopClear"))->text(), form->Message(msg::kStopRun));
+        QVERIFY(!form->action(QStringLiteral("logic"))->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->build()->Running(), 60000);
+        QCOMPARE(view.statusText(), form->Message(msg::kBuilt));
+        QVERIFY(view.commandState().buildPending);
+        int pending = 0;
+        for (int r = 0; r < doc.height; ++r)
+            for (int c = 0; c < doc.width; ++c)
+                pending += doc.WorkGrid[static_cast<std::size_t>(CellIndex(r, c))] == 4;
+        QVERIFY(pending > 0);
+
+        // A right click keeps the added cells and solves by logic.
+        view.PanelMouseDown(CellCentre(view, 0, 0), Qt::RightButton);
+        view.PanelMouseUp(CellCentre(view, 0, 0), Qt::RightButton);
+        QVERIFY(!view.commandState().buildPending);
+        for (int r = 0; r < doc.height; ++r)
+            for (int c = 0; c < doc.width; ++c)
+                if (start[static_cast<std::size_t>(CellIndex(r, c))] != 0)
+                    QVERIFY(doc.PictureGrid[static_cast<std::size_t>(CellIndex(r, c))] != 0);
+        Trigger(*form, "logic");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->run()->Running(), 20000);
+        QCOMPARE(view.statusPicture(), StatusPicture::Solved);
+    }
+
+    // A dropped build puts the picture back as it was drawn.
+    void stopDropsWhatTheBuildAdded() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        TPuzzleWindow* window = form->NewPicture();
+        QVERIFY(window);
+        PuzzleDocument& doc = window->document();
+        TDigitForm& view = *window->form();
+        for (const auto& [row, column] : {std::pair{2, 2}, std::pair{3, 3}}) {
+            view.PanelMouseDown(CellCentre(view, row, column), Qt::LeftButton);
+            view.PanelMouseUp(CellCentre(view, row, column), Qt::LeftButton);
+        }
+        const CellGrid start = doc.PictureGrid;
+        Trigger(*form, "build");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->build()->Running(), 60000);
+        QVERIFY(view.commandState().buildPending);
+        Trigger(*form, "stopClear");
+        QVERIFY(!view.commandState().buildPending);
+        QVERIFY(doc.PictureGrid == start);
     }
 
     // A table whose picture is unknown asks before it becomes an empty drawing; Cancel keeps it.
