@@ -156,6 +156,14 @@ StopOnInterrupt::~StopOnInterrupt() {
     gInterruptStop = nullptr;
 }
 
+void WriteDocumentOrFail(PuzzleDocument& doc, const std::string& path) {
+    std::error_code ec;
+    doc.filePath = std::filesystem::absolute(path, ec).string();
+    if (ec) doc.filePath = path;
+    PrepareRecord(doc);
+    if (const Result<> written = WriteDocument(doc, path); !written) Fail(1, written.error().reason);
+}
+
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path) {
     return FileNotesText(Messages(), path, record.notes);
 }

@@ -49,6 +49,10 @@ std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
 // The puzzle of a file as a window in table mode holds it, read as ReadPuzzleOrFail reads it.
 std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path);
 
+// Writes the puzzle to `path` (atomically, named after it); a write that fails ends the command
+// with exit status 1 and the reason.
+void WriteDocumentOrFail(PuzzleDocument& doc, const std::string& path);
+
 // The notes of a read, naming the file, a line each; empty when there are none.
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path);
 

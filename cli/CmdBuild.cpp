@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -122,14 +121,7 @@ void RegisterBuildCommand(CLI::App& app) {
         }
         if (!done) throw CLI::RuntimeError(1);
 
-        std::error_code ec;
-        doc->filePath = std::filesystem::absolute(o.output, ec).string();
-        if (ec) doc->filePath = o.output;
-        PrepareRecord(*doc);
-        if (const Result<> written = WriteDocument(*doc, o.output); !written) {
-            std::cerr << written.error().reason << "\n";
-            throw CLI::RuntimeError(1);
-        }
+        WriteDocumentOrFail(*doc, o.output);
     });
 }
 

@@ -9,7 +9,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -183,14 +182,7 @@ void RegisterNewCommand(CLI::App& app) {
             throw CLI::RuntimeError(2);
         }
 
-        std::error_code ec;
-        doc->filePath = std::filesystem::absolute(o.output, ec).string();
-        if (ec) doc->filePath = o.output;
-        PrepareRecord(*doc);
-        if (const Result<> written = WriteDocument(*doc, o.output); !written) {
-            std::cerr << written.error().reason << "\n";
-            throw CLI::RuntimeError(1);
-        }
+        WriteDocumentOrFail(*doc, o.output);
     });
 }
 

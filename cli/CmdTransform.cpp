@@ -7,7 +7,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -52,11 +51,7 @@ void RegisterTransformCommand(CLI::App& app) {
         editor->Leave(*doc);
         doc->record.gameText.reset(); // a saved game belongs to the picture it was played on
 
-        std::error_code ec;
-        doc->filePath = std::filesystem::absolute(o.output, ec).string();
-        if (ec) doc->filePath = o.output;
-        PrepareRecord(*doc);
-        if (const Result<> written = WriteDocument(*doc, o.output); !written) Fail(1, written.error().reason);
+        WriteDocumentOrFail(*doc, o.output);
     });
 }
 
