@@ -23,7 +23,7 @@ std::filesystem::path ProfilePath(const std::filesystem::path& convertDir, std::
 }
 
 Result<ConversionRecord> ParseConversionProfile(std::string_view text) {
-    // A text file never holds NUL; a picture or a UTF-16 file always does.
+    // A text file never holds NUL; a picture or a UTF-16 file nearly always does.
     if (text.find('\0') != std::string_view::npos) return Refusal(msg::kUnreadableFile, 0, "not a text file");
     const KeyValueFile file = KeyValueFile::Parse(text);
     ConversionRecord record;
