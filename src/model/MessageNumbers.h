@@ -57,4 +57,23 @@ inline constexpr int kWriteReadOnlyFile = 320; // the file to save is read-only:
 inline constexpr int kWriteInPlace = 321;      // its folder takes no new file: overwrite it in place?
 inline constexpr int kChangedOnSave = 322;     // the file opened, but a save will not write it back as it was
 
+// Conversion, its presets and its settings pages.
+inline constexpr int kConverting = 216;            // a conversion is under way
+inline constexpr int kCluesCount = 221;            // "цифр...": after the count of converted clues
+inline constexpr int kCluesError = 245;            // the clues hold an error
+inline constexpr int kRunInterrupted = 246;        // "Прервано..."
+inline constexpr int kConverted = 255;             // the conversion is done
+inline constexpr int kSolveBeforeConversion = 267; // the puzzle has symbols: solve it first
+inline constexpr int kHowToSymbolsToNumbers = 269;
+inline constexpr int kHowToConvert = 280;      // the puzzle has no logical solution yet
+inline constexpr int kCannotMakeLogical = 281; // not even numbered position symbols help
+inline constexpr int kNoConversionSettings = 289;
+inline constexpr int kNoGameSettings = 290;
+inline constexpr int kLimitedSymbolsOnly = 291; // above 20 x 20: convert with X and stars only?
+inline constexpr int kConversionLimit = 292;    // its title
+inline constexpr int kSettingsForbidXStar = 293;
+inline constexpr int kInitialisationError = 294;
+inline constexpr int kConversionPageNote = 333;
+inline constexpr int kGamePageNote = 334;
+
 } // namespace tg::msg
