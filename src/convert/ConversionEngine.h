@@ -72,8 +72,10 @@ class ConversionEngine {
     ConversionOutcome Run(SolveState& state, const ConversionRecord& record, std::uint64_t seed,
                           ConversionEvents* events = nullptr);
 
-  private:
+    // The working memory, defined with the engine's steps.
     struct Scratch;
+
+  private:
     std::unique_ptr<Scratch> s_;
 };
 

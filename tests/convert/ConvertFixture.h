@@ -1,0 +1,75 @@
+#pragma once
+
+// Conversions as a window starts them: a puzzle drawn as rows of '#' and '.', its solution
+// recorded, a preset record, and one engine run on a solve state of the document.
+#include "../solver/PuzzleFixture.h"
+
+#include "convert/ConversionDocument.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionPresets.h"
+#include "model/DocumentOps.h"
+#include "solver/BuildRandom.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tg::test {
+
+// A puzzle in table mode made from a picture, its picture recorded as the known solution.
+inline std::unique_ptr<PuzzleDocument> SolvedPuzzle(const std::vector<std::string>& picture) {
+    auto doc = PuzzleFromPicture(picture);
+    RecordSolution(*doc);
+    doc->record.recordWidth = doc->width;
+    doc->record.recordHeight = doc->height;
+    return doc;
+}
+
+inline std::vector<std::string> RandomPicture(std::uint64_t seed, int width, int height, int percent) {
+    BuildRandom random(seed);
+    std::vector<std::string> rows(static_cast<std::size_t>(height),
+                                  std::string(static_cast<std::size_t>(width), '.'));
+    for (auto& row : rows)
+        for (char& cell : row)
+            if (random.Below(100) < percent) cell = '#';
+    return rows;
+}
+
+inline ConversionRecord Preset(int number) {
+    return *PresetRecord(PresetMenu::Conversion, PresetByNumber(PresetMenu::Conversion, number)->tag);
+}
+
+// Records what the engine reports.
+struct RecordedEvents : ConversionEvents {
+    std::vector<int> progress;
+    std::vector<int> refusals;
+    int boardChanges = 0;
+    int ended = 0;
+    void Progress(int converted) override { progress.push_back(converted); }
+    void Refused(int message) override { refusals.push_back(message); }
+    void BoardChanged() override { ++boardChanges; }
+    void Ended(const ConversionOutcome&) override { ++ended; }
+};
+
+// One conversion as the window runs it: the start checks, the engine, the end bookkeeping.
+inline ConversionOutcome Convert(PuzzleDocument& doc, ConversionRecord record, std::uint64_t seed,
+                                 RecordedEvents* events = nullptr) {
+    PrepareConversionStart(doc, record);
+    SolveState state(doc);
+    ConversionEngine engine;
+    const ConversionOutcome outcome = engine.Run(state, record, seed, events);
+    ApplyConversionEnd(doc, outcome);
+    return outcome;
+}
+
+// Every token of both tables, row lines first.
+inline std::vector<std::vector<ClueToken>> Lines(const PuzzleDocument& doc) {
+    std::vector<std::vector<ClueToken>> lines;
+    for (int i = 0; i < doc.height + doc.width; ++i) {
+        const ClueLine& line = i < doc.height ? doc.RowClues[i] : doc.ColumnClues[i - doc.height];
+        lines.emplace_back(line.begin(), line.begin() + LineTokenCount(line));
+    }
+    return lines;
+}
+
+} // namespace tg::test
