@@ -592,7 +592,10 @@ ConversionOutcome Conversion::Run() {
         if (r == Error) return Finish(ConversionRunState::Error, false);
         if (r == Stopped) return Finish(ConversionRunState::Interrupted, true);
         afterMainPass = converted_;
-        converted_ -= OptimizePass(e_, doc_);
+        if (const int plain = OptimizePass(e_, doc_); plain > 0) {
+            converted_ -= plain;
+            Progress();
+        }
         if (r_.DigitPlace == 0) break;
         // Numbered symbols that later changes made unnecessary go back to numbers.
         bool removed = false;

@@ -1,8 +1,6 @@
 // What a conversion may never make, what it leaves alone, and that a seed repeats it.
 #include "ConvertFixture.h"
 
-#include "solver/LogicRun.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,26 +17,6 @@ ConversionRecord Unlimited() {
         r.DigitPlace = r.TotalLimit = kAnyNumber;
     r.PrefixSize_single = r.PrefixSize_double = 1;
     return r;
-}
-
-bool SolvedByLogic(const PuzzleDocument& source) {
-    auto doc = std::make_unique<PuzzleDocument>();
-    CreateDocument(*doc);
-    doc->width = source.width;
-    doc->height = source.height;
-    doc->RowClues = source.RowClues;
-    doc->ColumnClues = source.ColumnClues;
-    SolveState state(*doc);
-    int w = 0, h = 0;
-    return SolveFromClues(state, w, h) == RunResult::Solved;
-}
-
-// A random picture of that size whose plain puzzle logic solves.
-std::vector<std::string> LogicalPicture(int width, int height, int percent, std::uint64_t seed = 1) {
-    for (;; ++seed) {
-        const auto picture = RandomPicture(seed, width, height, percent);
-        if (SolvedByLogic(*PuzzleFromPicture(picture))) return picture;
-    }
 }
 
 template <typename Check> void ForEachToken(const PuzzleDocument& doc, Check check) {

@@ -9,6 +9,7 @@
 #include "convert/ConversionPresets.h"
 #include "model/DocumentOps.h"
 #include "solver/BuildRandom.h"
+#include "solver/LogicRun.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,33 @@ inline std::vector<std::string> RandomPicture(std::uint64_t seed, int width, int
         for (char& cell : row)
             if (random.Below(100) < percent) cell = '#';
     return rows;
+}
+
+// The solution logic alone finds for the document's clues, as rows of '#' and '.'; empty when
+// logic leaves cells open.
+inline std::vector<std::string> LogicSolution(const PuzzleDocument& source) {
+    auto doc = std::make_unique<PuzzleDocument>();
+    CreateDocument(*doc);
+    doc->width = source.width;
+    doc->height = source.height;
+    doc->RowClues = source.RowClues;
+    doc->ColumnClues = source.ColumnClues;
+    SolveState state(*doc);
+    int w = 0, h = 0;
+    if (SolveFromClues(state, w, h) != RunResult::Solved) return {};
+    return SolveGridText(*doc);
+}
+
+inline bool SolvedByLogic(const PuzzleDocument& doc) {
+    return !LogicSolution(doc).empty();
+}
+
+// A random picture of that size whose plain puzzle logic solves.
+inline std::vector<std::string> LogicalPicture(int width, int height, int percent, std::uint64_t seed = 1) {
+    for (;; ++seed) {
+        auto picture = RandomPicture(seed, width, height, percent);
+        if (SolvedByLogic(*PuzzleFromPicture(picture))) return picture;
+    }
 }
 
 inline ConversionRecord Preset(int number) {
