@@ -477,8 +477,10 @@ int Conversion::TryCandidate(int ci) {
         if (r == Accepted) ++replacements_;
         if (ends(r)) return result(r);
     }
+    bool starInserted = false;
     if (insertions_ > 0 && insertions_ < replacements_ + 3) {
         const int r = TryStars(ci);
+        starInserted = r == Accepted;
         if (r == Accepted) {
             ++insertions_;
             ++converted_;
@@ -498,7 +500,9 @@ int Conversion::TryCandidate(int ci) {
     if (!ends(r) && r_.PrefixSize_double != 0 && c.previous != kNoElement && c.next != kNoElement)
         r = TrySymbol(ci, c.sizeToken);
     if (ends(r)) return result(r);
-    if (Big()) r_.DigitPlace = r_.Groupundef = r_.Groupdef = r_.PrefixSize = r_.PrefixPlace = 0;
+    // A large puzzle where nothing works for a clue will not take groups either: stop trying them.
+    if (Big() && !starInserted)
+        r_.DigitPlace = r_.Groupundef = r_.Groupdef = r_.PrefixSize = r_.PrefixPlace = 0;
     return r;
 }
 
