@@ -26,5 +26,6 @@ void RegisterMonitorCommand(CLI::App& app);
 void RegisterPictureMonitorCommand(CLI::App& app);
 void RegisterTransformCommand(CLI::App& app);
 void RegisterBuildCommand(CLI::App& app);
+void RegisterConvertCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -21,14 +21,17 @@ int main(int argc, char** argv) {
         return std::string(
                    "Exit status:\n"
                    "  0        done\n"
-                   "  1        stopped (solve, build: by --max-seconds or Ctrl+C; solve prints what it\n"
-                   "           found and result: 0) or not written (new, render, transform, build: the\n"
-                   "           output could not be written; build: no cell can be added to the picture)\n"
+                   "  1        stopped (solve, build, convert: by --max-seconds or Ctrl+C; solve prints\n"
+                   "           what it found and result: 0) or not written (new, render, transform, build,\n"
+                   "           convert: the output could not be written; build: no cell can be added to\n"
+                   "           the picture)\n"
                    "  2        bad input: a file that cannot be read or is no puzzle, a clue that does\n"
                    "           not parse, an unknown language, a cell outside the picture\n"
                    "  3        refused: the puzzle cannot be solved as it stands, (monitor) has symbols\n"
-                   "           other than X, (picture-monitor) has no known solution picture, or\n"
-                   "           (transform, build) has no picture (the message says why)\n"
+                   "           other than X, (picture-monitor) has no known solution picture,\n"
+                   "           (transform, build) has no picture, or (convert) cannot be converted:\n"
+                   "           logic cannot solve it, or it has symbols and no solution (the message\n"
+                   "           says why)\n"
                    "  70       an internal error (please report it)\n"
                    "  104-114  the command line itself is wrong: 104 a value of the wrong kind, 105 a\n"
                    "           value outside its range, 106 a command or argument missing, 107/108\n"
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     tg::cli::RegisterPictureMonitorCommand(app);
     tg::cli::RegisterTransformCommand(app);
     tg::cli::RegisterBuildCommand(app);
+    tg::cli::RegisterConvertCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -249,6 +249,18 @@ void RecordSolution(PuzzleDocument& doc) {
     doc.solutionKnown() = true;
 }
 
+bool SymbolsToNumbers(PuzzleDocument& doc) {
+    Recount(doc);
+    if (!doc.solutionKnown()) return false;
+    CluesFromPicture(doc);
+    Recount(doc);
+    doc.record.runResult = 2;
+    RecordSolution(doc);
+    doc.record.recordWidth = doc.width;
+    doc.record.recordHeight = doc.height;
+    return true;
+}
+
 int SymbolSizeClass(const PuzzleDocument& doc, bool strict, bool conversionOrBuildRunning) {
     if (conversionOrBuildRunning) return 3;
     if (doc.width <= 20 && doc.height <= 20 && !strict) return 0;

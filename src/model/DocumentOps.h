@@ -15,6 +15,11 @@ bool Recount(PuzzleDocument& doc);
 // snapshot.
 void CluesFromPicture(PuzzleDocument& doc);
 
+// The document side of "В цифры": with a known solution, the clues become the runs of the
+// PictureGrid again (after Recount), the run result 2 and the solution is recorded anew. Without
+// one nothing changes and the result is false (the window shows 269 when there are symbols).
+bool SymbolsToNumbers(PuzzleDocument& doc);
+
 // True if both tables equal the solution snapshot (and, unless skipSizeTest, the record size is
 // the current size).
 bool SolutionMatches(const PuzzleDocument& doc, bool skipSizeTest = false);
