@@ -4,6 +4,7 @@
 #include "convert/ConversionDocument.h"
 #include "convert/ConversionEngine.h"
 #include "convert/ConversionPresets.h"
+#include "convert/ConversionProfile.h"
 #include "model/DocumentOps.h"
 #include "solver/BuildRandom.h"
 #include "solver/Deadline.h"
@@ -71,6 +72,7 @@ void RegisterConvertCommand(CLI::App& app) {
         std::string file;
         std::string output;
         int preset = 1;
+        std::string profile;
         std::optional<std::uint64_t> seed;
         bool json = false;
         double maxSeconds = 0;
@@ -90,10 +92,14 @@ void RegisterConvertCommand(CLI::App& app) {
         PresetList());
     command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
     command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    CLI::Option* preset = command
+                              ->add_option("--preset", options->preset,
+                                           "Conversion preset by its number below (default 1, \"X X\")")
+                              ->check(CLI::Range(1, PresetCount(PresetMenu::Conversion)));
     command
-        ->add_option("--preset", options->preset,
-                     "Conversion preset by its number below (default 1, \"X X\")")
-        ->check(CLI::Range(1, PresetCount(PresetMenu::Conversion)));
+        ->add_option("--profile", options->profile,
+                     "Conversion profile (.tsc, as the settings dialog writes it) in place of a preset")
+        ->excludes(preset);
     command->add_option("--seed", options->seed, "Seed of the random choices (default: from the clock)");
     command->add_flag("--json", options->json,
                       "One JSON object with keys seed, status, result, symbols, rows and columns");
@@ -105,8 +111,14 @@ void RegisterConvertCommand(CLI::App& app) {
     command->callback([options] {
         const Options& o = *options;
         auto doc = OpenTableOrFail(o.file);
-        ConversionRecord record =
-            *PresetRecord(PresetMenu::Conversion, PresetByNumber(PresetMenu::Conversion, o.preset)->tag);
+        ConversionRecord record;
+        if (!o.profile.empty()) {
+            if (const Result<> read = ReadConversionProfile(o.profile, record); !read)
+                Fail(2, read.error().reason);
+        } else {
+            record =
+                *PresetRecord(PresetMenu::Conversion, PresetByNumber(PresetMenu::Conversion, o.preset)->tag);
+        }
         if (const ConversionStart start = PrepareConversionStart(*doc, record); start.refusal != 0)
             Fail(3, o.file + ": " + Messages().Message(start.refusal));
 

@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "app/TPuzzleWindow.h"
 #include "app/WindowBuild.h"
+#include "app/WindowConversion.h"
 #include "app/WindowRun.h"
 #include "edit/PictureTools.h"
 #include "model/MessageNumbers.h"
@@ -24,7 +25,8 @@ CommandContext ContextOf(TPuzzleWindow* window) {
     const WindowRun* run = window->run();
     c.state = &window->form()->commandState();
     c.mode = window->document().mode;
-    c.running = run->Running() || window->build()->Running();
+    c.running = run->Running() || window->build()->Running() || window->conversion()->Running() ||
+                c.state->conversionRunning;
     c.stepMode = run->StepMode();
     c.stepsWalkable = run->StepsWalkable();
     c.variantsShown = run->variantBrowser().shown && !c.running;
@@ -108,6 +110,10 @@ bool CanUndo(const CommandContext& c) {
 }
 bool CanRedo(const CommandContext& c) {
     return (InTableMode(c) || InPictureMode(c)) && c.enabling.undoRedo && c.state->canRedo;
+}
+// The conversion commands: table mode with nothing running and no steps on show.
+bool Converting(const CommandContext& c) {
+    return InTableMode(c) && !c.running && !c.stepMode && !c.state->conversionRunning;
 }
 bool EditorAllowed(const CommandContext& c) {
     return c.state && c.enabling.clueEditor;
@@ -231,10 +237,12 @@ const std::array kCommands{
     CommandRow{.name = "stepForward", .builtin = "Ход вперед", .hint = 90, .key = "F4",
                .icon = QStyle::SP_ArrowForward, .enabled = StepsWalkable,
                .handler = [](TMainForm& f, bool) { f.HandForwardClick(); }},
-    CommandRow{.name = "toSymbols", .builtin = "В символы", .number = 92, .enabled = NotYet},
-    CommandRow{.name = "toNumbers", .builtin = "в цифры", .hint = 93, .enabled = NotYet},
-    CommandRow{.name = "convert", .builtin = "конвертация", .hint = 91, .enabled = NotYet},
-    CommandRow{.name = "userPreset", .builtin = "Пользователь", .number = 15, .key = "Ctrl+Q", .enabled = NotYet},
+    CommandRow{.name = "toNumbers", .builtin = "в цифры", .hint = 93, .enabled = Converting,
+               .handler = [](TMainForm& f, bool) { f.ToNumbersClick(); }},
+    // Opens the preset list; a preset starts the conversion.
+    CommandRow{.name = "convert", .builtin = "конвертация", .hint = 91, .enabled = Converting},
+    CommandRow{.name = "userPreset", .builtin = "Пользователь", .number = 15, .key = "Ctrl+Q", .enabled = Converting,
+               .handler = [](TMainForm& f, bool) { f.PresetClick(PresetMenu::Conversion, -1); }, .check = Check::Off},
     CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = Drawing,
                .handler = [](TMainForm& f, bool) { f.BuildClick(); }},
     CommandRow{.name = "hint", .builtin = "Подсказка", .hint = 95, .key = "F8", .icon = QStyle::SP_DialogHelpButton,
@@ -345,7 +353,9 @@ const std::array kMenus{
             WithWindow},
     MenuRow{"modesMenu", "Режим", 81, "modeTable modePicture modeGame"},
     MenuRow{"solutionMenu", "Решение", 85, "logic full stepByStep stepBack stepForward"},
-    MenuRow{"conversionMenu", "Конвертация", 91, "toSymbols toNumbers", NotYet},
+    MenuRow{"conversionMenu", "Конвертация", 91, "toSymbolsMenu toNumbers", Converting},
+    // Filled as it opens with the full or the limited preset list.
+    MenuRow{"toSymbolsMenu", "В символы", 92, "", Converting},
     MenuRow{"optionsMenu", "&Опции", 100,
             "clueMonitor pictureMonitorMenu aidsMenu - chooseTheme background scrollBars toolbarsMenu settings"},
     MenuRow{"pictureMonitorMenu", "Мониторинг рисунка", 102, "monitor3 monitor7 monitor11 monitor21 monitorFull"},

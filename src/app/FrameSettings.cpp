@@ -96,6 +96,9 @@ void TMainForm::Start() {
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout->state)), kToolbarStateVersion);
     toolsBar_->hide();
 
+    if (const Result<> memory = ReadPresetMemory(); !memory)
+        problems << QString::fromStdString(memory.error().reason);
+
     load(mruFile_, "mru.ini");
     recent_ = RecentFiles::Read(mruFile_.Content());
     RebuildRecentMenu();
@@ -333,6 +336,7 @@ void TMainForm::WriteAllSettings() {
         WriteFileDir(puzzleDir_.toStdString(), ours);
         return MergeKeyValues(fileDirFile_.Content(), ours, std::move(current));
     });
+    note(WritePresetMemory());
     store(mruFile_, [this](KeyValueFile current) {
         recent_ = recent_.MergedInto(RecentFiles::Read(current));
         return recent_.Write();

@@ -70,6 +70,7 @@ TMainForm::TMainForm(ShellEnvironment environment, QWidget* parent)
     BuildCommands();
     BuildMenus();
     BuildToolbars();
+    BuildPresetMenus();
     Start();
 }
 
@@ -96,7 +97,7 @@ void TMainForm::BuildCommands() {
         command->setObjectName(QLatin1String(row.name));
         if (*row.key) command->setShortcut(QKeySequence(QLatin1String(row.key)));
         if (row.icon != kNoIcon) command->setIcon(style()->standardIcon(row.icon));
-        if (const QIcon drawn = DrawingToolIcon(row.name); !drawn.isNull()) command->setIcon(drawn);
+        if (const QIcon drawn = CommandIcon(row.name); !drawn.isNull()) command->setIcon(drawn);
         command->setCheckable(row.check != Check::No);
         command->setChecked(row.check == Check::On);
         // Buttons without a picture show their text, so the hint's number names the text as well.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "convert/ConversionPresets.h"
+#include "convert/ConversionRecord.h"
+#include "convert/PresetMenuClick.h"
 #include "dialogs/ShellDialogs.h"
 #include "model/MessageTable.h"
 #include "model/PuzzleDocument.h"
@@ -102,6 +105,12 @@ class TMainForm : public QMainWindow {
     void SetPictureMonitorSize(int size);
     // "Построить логический": the active picture made solvable by logic.
     void BuildClick();
+    // "В цифры" of the active window.
+    void ToNumbersClick();
+    // A preset menu item (by the menu and the item's tag): fills the record it names and starts
+    // the conversion of the active window.
+    void PresetClick(PresetMenu menu, int tag);
+    const ConversionRecord& conversionRecord() const { return conversionRecord_; }
     // The selection clipboard, shared by every window.
     void ClipboardClick(PuzzleSession::ClipboardOp op);
     const PictureBlock& pictureClipboard() const { return clipboard_; }
@@ -167,6 +176,18 @@ class TMainForm : public QMainWindow {
     void AddItems(QWidget* target, const char* items) const;
     void Number(QAction* target, int number, CaptionPart part = CaptionPart::Text);
 
+    // The preset menus (FrameConversion.cpp).
+    struct PresetList {
+        QActionGroup* group = nullptr;
+        std::vector<QAction*> items; // one per menu entry, separators included, in menu order
+    };
+    void BuildPresetMenu(PresetMenu menu);
+    void BuildPresetMenus();
+    void CarryPresetOutcome(const MenuOutcome& outcome);
+    Result<> ReadPresetMemory();
+    Result<> WritePresetMemory();
+    int CheckedPresetPosition(PresetMenu menu, int none) const;
+
     // Start-up and exit.
     void Start();
     void ReadSettings();
@@ -206,7 +227,7 @@ class TMainForm : public QMainWindow {
     MainSettings settings_;
     // The settings files the frame reads at start and writes at exit. Each write merges with
     // what another copy of the program may have written meanwhile.
-    SettingsFile mainFile_, fileDirFile_, mruFile_, toolbarFile_;
+    SettingsFile mainFile_, fileDirFile_, mruFile_, toolbarFile_, convMenuFile_;
     MainSettings savedSettings_; // as "main.ini" last held them: what differs now is ours to write
     RecentFiles recent_;
     QString puzzleDir_;     // with its trailing "/"
@@ -214,6 +235,9 @@ class TMainForm : public QMainWindow {
     QString pictureDir_;    // with its trailing "/"
     std::array<QPointer<TPuzzleWindow>, kMaxWindows> slots_{};
     PictureBlock clipboard_; // the picture editor's block, pasted into any window
+    // The record the Conversion menus fill; each conversion starts from a copy of it.
+    ConversionRecord conversionRecord_;
+    std::array<PresetList, 3> presetLists_{}; // by PresetMenu
     bool childMaximized_ = false;
     bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window
     bool closingAll_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/WindowBuild.h"
+#include "app/WindowConversion.h"
 #include "app/WindowEditor.h"
 #include "app/WindowMonitor.h"
 #include "app/WindowPictureMonitor.h"
@@ -26,11 +27,13 @@ TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& mes
     monitor_ = new WindowMonitor(form_, run_, this);
     pictureMonitor_ = new WindowPictureMonitor(form_, run_, this);
     build_ = new WindowBuild(form_, run_, messages, this);
+    conversion_ = new WindowConversion(form_, run_, this);
     UpdateCaption();
 }
 
 TPuzzleWindow::~TPuzzleWindow() {
     // The workers work on the form's document: they have to end before the form goes.
+    delete conversion_;
     delete build_;
     delete pictureMonitor_;
     delete monitor_;

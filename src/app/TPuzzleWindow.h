@@ -7,6 +7,7 @@ namespace tg {
 class MessageTable;
 class TDigitForm;
 class WindowBuild;
+class WindowConversion;
 class WindowEditor;
 class WindowMonitor;
 class WindowPictureMonitor;
@@ -29,6 +30,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowMonitor* monitor() const { return monitor_; }
     WindowPictureMonitor* pictureMonitor() const { return pictureMonitor_; }
     WindowBuild* build() const { return build_; }
+    WindowConversion* conversion() const { return conversion_; }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -54,6 +56,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowMonitor* monitor_;
     WindowPictureMonitor* pictureMonitor_;
     WindowBuild* build_;
+    WindowConversion* conversion_;
     int slot_;
 };
 

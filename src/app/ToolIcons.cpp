@@ -25,9 +25,21 @@ QIcon Drawn(const std::function<void(QPainter&)>& draw) {
 
 const QRectF kBox(4, 6, 16, 12);
 
+// A short text as a picture: what the conversion commands turn clues into.
+QIcon Lettered(const QString& text, const QColor& colour) {
+    return Drawn([&](QPainter& p) {
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, text);
+    });
+}
+
 } // namespace
 
-QIcon DrawingToolIcon(const char* name) {
+QIcon CommandIcon(const char* name) {
     const auto is = [name](const char* other) { return std::strcmp(name, other) == 0; };
     const QBrush ink(QColor(30, 30, 30));
     if (is("ppen"))
@@ -92,6 +104,33 @@ QIcon DrawingToolIcon(const char* name) {
         return Drawn([&](QPainter& p) {
             p.drawRect(kBox);
             p.fillRect(QRectF(12, 6, 8, 12), ink);
+        });
+    // The conversion bar: back to numbers, on to symbols.
+    if (is("toNumbers")) return Lettered(QStringLiteral("12"), QColor(30, 30, 30));
+    if (is("convert")) return Lettered(QStringLiteral("X*"), QColor(30, 60, 160));
+    if (is("build"))
+        return Drawn([&](QPainter& p) {
+            // A grid being filled in.
+            p.setPen(QPen(QColor(30, 30, 30), 1));
+            for (int i = 0; i <= 3; ++i) {
+                p.drawLine(QPointF(4 + 5 * i, 4), QPointF(4 + 5 * i, 19));
+                p.drawLine(QPointF(4, 4 + 5 * i), QPointF(19, 4 + 5 * i));
+            }
+            p.fillRect(QRectF(4, 4, 5, 5), ink);
+            p.fillRect(QRectF(9, 9, 5, 5), ink);
+            p.fillRect(QRectF(14, 14, 5, 5), ink);
+        });
+    if (is("monitor"))
+        return Drawn([&](QPainter& p) {
+            // An eye over the picture.
+            QPainterPath eye;
+            eye.moveTo(3, 12);
+            eye.quadTo(12, 3, 21, 12);
+            eye.quadTo(12, 21, 3, 12);
+            p.setPen(QPen(QColor(30, 30, 30), 1.5));
+            p.drawPath(eye);
+            p.setBrush(ink);
+            p.drawEllipse(QPointF(12, 12), 3, 3);
         });
     if (is("pclear"))
         return Drawn([](QPainter& p) {

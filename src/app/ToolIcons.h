@@ -4,8 +4,9 @@
 
 namespace tg {
 
-// The pictures of the drawing toolbar's commands, drawn here rather than taken from files: a tool
-// shows its own shape, a pen its colour. A null icon for any other command name.
-QIcon DrawingToolIcon(const char* commandName);
+// The pictures of the commands that have no standard one, drawn here rather than taken from
+// files: a drawing tool shows its own shape, a pen its colour, the conversion commands what they
+// make. A null icon for any other command name.
+QIcon CommandIcon(const char* commandName);
 
 } // namespace tg

@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/WorkerThreads.h"
+#include "convert/ConversionDocument.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 
@@ -67,6 +68,8 @@ QString WindowRun::Compose(const StatusRequest& status) const {
         return Text(status.number) + QString::number(status.count);
     case StatusRequest::Kind::Run:
         return QString::fromStdString(RunStatusText(messages_, status.outcome));
+    case StatusRequest::Kind::Conversion:
+        return QString::fromStdString(ConversionEndText(messages_, status.conversion));
     }
     return QString();
 }
@@ -162,6 +165,8 @@ void WindowRun::Carry(const SessionOutcome& out) {
     if (out.worker == WorkerRequest::Start) StartWorker();
     if (out.worker == WorkerRequest::Stop && worker_) worker_->RequestStop();
     if (out.progress >= 0) emit InfoText(Text(msg::kProgress) + QString::number(out.progress));
+    if (out.conversionProgress >= 0)
+        emit InfoText(QString::fromStdString(ConversionProgressText(messages_, out.conversionProgress)));
     if (out.commandsChanged) emit CommandsChanged();
     if (out.refusal) emit Refused(out.refusal.title, out.refusal.text);
     emit Carried(out);

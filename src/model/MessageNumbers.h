@@ -58,6 +58,7 @@ inline constexpr int kWriteInPlace = 321;      // its folder takes no new file: 
 inline constexpr int kChangedOnSave = 322;     // the file opened, but a save will not write it back as it was
 
 // Conversion, its presets and its settings pages.
+inline constexpr int kConversionTitle = 91;        // "Конвертация": the title of its messages
 inline constexpr int kConverting = 216;            // a conversion is under way
 inline constexpr int kCluesCount = 221;            // "цифр...": after the count of converted clues
 inline constexpr int kCluesError = 245;            // the clues hold an error

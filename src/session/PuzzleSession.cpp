@@ -35,7 +35,8 @@ void PuzzleSession::SetRun(RunState state) {
 
 // The stop command stops a run or a build, or clears what one left on show.
 void PuzzleSession::RefreshStop() {
-    commands_.stopEnabled = Running() || ResultShown() || commands_.buildRunning || commands_.buildPending;
+    commands_.stopEnabled = Running() || ResultShown() || commands_.buildRunning || commands_.buildPending ||
+                            commands_.conversionRunning;
 }
 
 void PuzzleSession::SetActivity(Activity activity, bool on) {
@@ -97,6 +98,11 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         }
         if (commands_.buildRunning) {
             out.build = WorkerRequest::Stop;
+            break;
+        }
+        if (commands_.conversionRunning) {
+            if (conversionDoc_) conversionDoc_->stopRequested.store(true, std::memory_order_relaxed);
+            out.conversion = WorkerRequest::Stop;
             break;
         }
         // What a build added goes when it is not kept.
@@ -197,6 +203,9 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         break;
     case CommandKind::Build:
         StartBuild(out);
+        break;
+    case CommandKind::ToNumbers:
+        ToNumbers(out);
         break;
     case CommandKind::KeepBuildResult:
         if (commands_.buildPending && !commands_.buildRunning) SettlePending(true, out);
@@ -537,7 +546,9 @@ SessionOutcome PuzzleSession::ApplyMonitorResult(const MonitorClue& clue, const 
 
 void PuzzleSession::Start(RunKind kind, SessionOutcome& out) {
     PuzzleDocument& doc = *doc_;
-    if (Running() || commands_.buildRunning || (doc.mode != ModeTable && doc.mode != ModePicture)) return;
+    if (Running() || commands_.buildRunning || commands_.conversionRunning ||
+        (doc.mode != ModeTable && doc.mode != ModePicture))
+        return;
     const bool steps = kind == RunKind::Steps;
     // Solving keeps what a build added.
     if (commands_.buildPending) SettlePending(true, out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRecord.h"
 #include "edit/ClueUndo.h"
 #include "edit/EditorKeys.h"
 #include "edit/PictureEditor.h"
@@ -37,12 +39,13 @@ enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopp
 // The status text a run asks for, composed by the window in the current language: a numbered
 // message, a message followed by a count, or the description of a finished run.
 struct StatusRequest {
-    enum class Kind : std::uint8_t { None, Message, MessageCount, Run };
+    enum class Kind : std::uint8_t { None, Message, MessageCount, Run, Conversion };
     Kind kind = Kind::None;
     int number = 0;
     int count = 0;
     RunOutcome outcome{};
     StatusPicture picture = StatusPicture::None;
+    ConversionOutcome conversion{}; // Kind::Conversion: how it ended
 };
 
 // What the window shows of its run besides the grid.
@@ -147,8 +150,26 @@ class PuzzleSession {
     // The build worker has ended: what it added waits to be kept or dropped.
     SessionOutcome OnBuildEnded(const BuildOutcome& outcome);
 
+    // --- Conversion ---
+    //
+    // "Конвертация" with the main window's record: the start checks (a refusal comes as
+    // `refusal`), then the worker is asked for (`conversion` == Start). It works on a copy of the
+    // puzzle, so that the window draws its own tables while the worker changes the copy's.
+    SessionOutcome StartConversion(const ConversionRecord& record);
+    // The worker's state over its copy, and the window's copy of the record it runs with.
+    SolveState* conversionState() { return conversionState_.get(); }
+    const ConversionRecord& conversionRecord() const { return conversionRecord_; }
+    // Reported while the worker waits: the clues converted so far come into the window's tables.
+    SessionOutcome OnConversionProgress(int converted);
+    // The worker has ended: what it left comes over, the end is shown and recorded for undo.
+    SessionOutcome OnConversionEnded(const ConversionOutcome& outcome);
+    // Sent by the worker with message 280 or 281: the window shows it.
+    SessionOutcome OnConversionRefused(int message);
+
   private:
     void SetRun(RunState state);
+    void ToNumbers(SessionOutcome& out);
+    void TakeConvertedClues(SessionOutcome& out);
     void Start(RunKind kind, SessionOutcome& out);
     void ClearResult(SessionOutcome& out);
     void ShowStatus(StatusRequest status, SessionOutcome& out);
@@ -183,6 +204,9 @@ class PuzzleSession {
     ClueUndoHistory undo_;
     std::mutex tables_;
     std::unique_ptr<PictureEditor> picture_;
+    ConversionRecord conversionRecord_;
+    std::unique_ptr<PuzzleDocument> conversionDoc_; // what the conversion worker changes
+    std::unique_ptr<SolveState> conversionState_;
 };
 
 } // namespace tg

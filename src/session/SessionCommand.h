@@ -69,7 +69,8 @@ enum class CommandKind : std::uint8_t {
     PictureMirrorTopDown,
     PictureNegative,
     PictureClear,
-    Build, // "Построить логический"
+    Build,     // "Построить логический"
+    ToNumbers, // "В цифры": the symbols become the numbers of the known solution
 };
 
 struct Command {
@@ -98,15 +99,17 @@ struct SessionOutcome {
 
     Redraw redraw = Redraw::None;
     WorkerRequest worker = WorkerRequest::None;
-    WorkerRequest build = WorkerRequest::None;   // the build worker
-    TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's
-    RunRefusal refusal;                          // a start check said no
-    bool statusChanged = false;                  // the run's status text or picture
-    bool viewChanged = false;                    // step label, step cursor, step frame, variant browser
-    bool commandsChanged = false;                // the enabled state of the window's commands
-    int progress = -1;                           // lines solved so far, for the information bar
-    bool editorChanged = false;                  // the clue editor: shown or hidden, its line or caption
-    bool edited = false;                         // `edit` says what the editor's box is to do
+    WorkerRequest build = WorkerRequest::None;      // the build worker
+    WorkerRequest conversion = WorkerRequest::None; // the conversion worker
+    TimerRequest stepTimer = TimerRequest::Keep;    // the interval is the step browser's
+    RunRefusal refusal;                             // a start check said no
+    bool statusChanged = false;                     // the run's status text or picture
+    bool viewChanged = false;                       // step label, step cursor, step frame, variant browser
+    bool commandsChanged = false;                   // the enabled state of the window's commands
+    int progress = -1;                              // lines solved so far, for the information bar
+    int conversionProgress = -1;                    // clues converted so far, for the information bar
+    bool editorChanged = false;                     // the clue editor: shown or hidden, its line or caption
+    bool edited = false;                            // `edit` says what the editor's box is to do
     EditOutcome edit;
     bool modeChanged = false;                // the document's mode changed: the mode's threads follow
     const CellGrid* previousCells = nullptr; // Redraw::Cells: the working grid before the change

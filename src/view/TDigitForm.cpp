@@ -792,6 +792,7 @@ void TDigitForm::Forward(const SessionOutcome& out) {
         case CommandKind::PictureNegative:
         case CommandKind::PictureClear:
         case CommandKind::Build:
+        case CommandKind::ToNumbers:
         case CommandKind::Steps:
         case CommandKind::RepeatStep:
             break;

@@ -1,0 +1,163 @@
+// The frame's conversion commands: the preset menus built from the preset tables, the record they
+// fill, the menu memory files, and the forwarding of "Конвертация" and "В цифры" to the active
+// puzzle window.
+#include "app/FrameHelpers.h"
+#include "app/TMainForm.h"
+#include "app/TPuzzleWindow.h"
+#include "app/WindowRun.h"
+#include "convert/MenuMemory.h"
+#include "convert/PresetMenuClick.h"
+#include "model/MessageNumbers.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tg {
+
+using namespace frame;
+
+namespace {
+
+const char* MenuKey(PresetMenu menu) {
+    switch (menu) {
+    case PresetMenu::Conversion:
+        return "conv";
+    case PresetMenu::Limited:
+        return "convlim";
+    case PresetMenu::Play:
+        return "game";
+    }
+    return "";
+}
+
+} // namespace
+
+// One action per menu entry, owned by the frame so that a menu that shows another list keeps
+// them. The user item of the Conversion menu is the "userPreset" command with its Ctrl+Q.
+void TMainForm::BuildPresetMenu(PresetMenu menu) {
+    PresetList& list = presetLists_[static_cast<std::size_t>(menu)];
+    list.group = new QActionGroup(this);
+    list.group->setExclusive(true);
+    const std::span<const PresetMenuEntry> entries = PresetMenuEntries(menu);
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const PresetMenuEntry& entry = entries[position];
+        QAction* item = nullptr;
+        if (entry.kind != PresetMenuEntry::Kind::Item) {
+            item = new QAction(this);
+            item->setSeparator(true);
+        } else if (menu == PresetMenu::Conversion && entry.tag == -1) {
+            item = action(QStringLiteral("userPreset"));
+        } else {
+            item = new QAction(QString::fromUtf8(entry.caption), this);
+            item->setObjectName(QLatin1String(MenuKey(menu)) + QLatin1String(entry.name));
+            if (entry.captionNumber != 0) Number(item, entry.captionNumber);
+            const int tag = entry.tag;
+            connect(item, &QAction::triggered, this, [this, menu, tag] { PresetClick(menu, tag); });
+        }
+        item->setVisible(!entry.hidden);
+        if (!item->isSeparator()) {
+            item->setCheckable(true);
+            list.group->addAction(item);
+        }
+        // The settings dialog comes later; until then its item is shown and disabled.
+        if (entry.tag == -3) item->setEnabled(false);
+        list.items.push_back(item);
+    }
+}
+
+void TMainForm::BuildPresetMenus() {
+    BuildPresetMenu(PresetMenu::Conversion);
+    BuildPresetMenu(PresetMenu::Limited);
+    QMenu* symbols = menu(QStringLiteral("toSymbolsMenu"));
+    // Which list shows is decided as the menu opens: the active puzzle's size chooses.
+    connect(symbols, &QMenu::aboutToShow, this, [this, symbols] {
+        TPuzzleWindow* window = activeWindow();
+        const PresetMenu list =
+            window ? ConvPopup(window->document(), window->form()->commandState().conversionRunning)
+                   : PresetMenu::Conversion;
+        symbols->clear();
+        for (QAction* item : presetLists_[static_cast<std::size_t>(list)].items)
+            symbols->addAction(item);
+    });
+    // The toolbar's button opens the same list.
+    QAction* convert = action(QStringLiteral("convert"));
+    convert->setMenu(symbols);
+    for (QToolBar* toolbar : findChildren<QToolBar*>()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(convert)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+void TMainForm::PresetClick(PresetMenu menu, int tag) {
+    const ProfileReader profiles = ProfilesIn(env_.folders.convertDir);
+    switch (menu) {
+    case PresetMenu::Conversion:
+        CarryPresetOutcome(ConvUserClick(tag, conversionRecord_, profiles));
+        break;
+    case PresetMenu::Limited:
+        CarryPresetOutcome(convlim1Click(tag, profiles));
+        break;
+    case PresetMenu::Play:
+        break; // new games come with the game
+    }
+}
+
+void TMainForm::CarryPresetOutcome(const MenuOutcome& outcome) {
+    if (outcome.action == MenuOutcome::Action::AskLimited) {
+        const bool yes = Ask(QMessageBox::Question, Message(outcome.title), Message(outcome.message),
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        CarryPresetOutcome(LimitedUserAnswer(outcome.record, yes));
+        return;
+    }
+    conversionRecord_ = outcome.record;
+    if (outcome.message != 0)
+        Ask(QMessageBox::Information, Message(outcome.title != 0 ? outcome.title : msg::kConversionTitle),
+            Message(outcome.message));
+    if (outcome.action != MenuOutcome::Action::StartConversion) return;
+    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("convert"))->isEnabled())
+        window->run()->Carry(window->form()->session().StartConversion(conversionRecord_));
+}
+
+void TMainForm::ToNumbersClick() {
+    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("toNumbers"))->isEnabled())
+        window->run()->Execute(CommandKind::ToNumbers);
+}
+
+// The check marks of the last session; a position on a separator or past the end checks nothing.
+Result<> TMainForm::ReadPresetMemory() {
+    convMenuFile_ = SettingsFile((env_.folders.convertDir / std::string(kConvMenuFile)).string());
+    const Result<> loaded = convMenuFile_.Load();
+    const ConversionMenuMemory memory = ReadConversionMenuMemory(convMenuFile_.Content());
+    const auto check = [this](PresetMenu menu, int position) {
+        const PresetList& list = presetLists_[static_cast<std::size_t>(menu)];
+        if (CheckedMenuEntry(menu, position) && position >= 0 &&
+            position < static_cast<int>(list.items.size()))
+            list.items[static_cast<std::size_t>(position)]->setChecked(true);
+    };
+    check(PresetMenu::Conversion, memory.convmenu);
+    check(PresetMenu::Limited, memory.limited);
+    return loaded;
+}
+
+int TMainForm::CheckedPresetPosition(PresetMenu menu, int none) const {
+    const PresetList& list = presetLists_[static_cast<std::size_t>(menu)];
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (list.items[i]->isChecked()) return static_cast<int>(i);
+    return none;
+}
+
+Result<> TMainForm::WritePresetMemory() {
+    if (convMenuFile_.Kept()) return {};
+    ConversionMenuMemory memory;
+    memory.convmenu = CheckedPresetPosition(PresetMenu::Conversion, memory.convmenu);
+    memory.limited = CheckedPresetPosition(PresetMenu::Limited, memory.limited);
+    return convMenuFile_.Update([&memory](KeyValueFile current) {
+        WriteConversionMenuMemory(memory, current);
+        return current;
+    });
+}
+
+} // namespace tg
