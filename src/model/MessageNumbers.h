@@ -57,4 +57,22 @@ inline constexpr int kWriteReadOnlyFile = 320; // the file to save is read-only:
 inline constexpr int kWriteInPlace = 321;      // its folder takes no new file: overwrite it in place?
 inline constexpr int kChangedOnSave = 322;     // the file opened, but a save will not write it back as it was
 
+// The game.
+inline constexpr int kGameName = 84; // "Игра": caption of a game window, " ... Игра ..." when an error clears
+inline constexpr int kGameNotes = 204;  // the mode text of the information bar
+inline constexpr int kEmptyTable = 206; // entering the game with empty tables
+inline constexpr int kEmptyTableTitle = 205;
+inline constexpr int kErrorInLine = 218; // "Ошибка в ряду:", then 219 or 220 and the number
+inline constexpr int kErrorRow = 219;
+inline constexpr int kErrorColumn = 220;
+inline constexpr int kLogicalCell = 234;  // the hint revealed cells by logic
+inline constexpr int kUniqueCell = 235;   // the hint revealed a cell by search
+inline constexpr int kSolvedOk = 260;     // the board is solved
+inline constexpr int kNothingFound = 261; // the hint found nothing
+inline constexpr int kSumsDiffer = 274;   // entering the game with unequal row and column sums
+inline constexpr int kSumsDifferTitle = 275;
+inline constexpr int kUnavailable = 282;  // title of the size refusals
+inline constexpr int kGameSizeRule = 284; // a symbolic game over 20 x 20 runs without aids and hint
+inline constexpr int kGameProfileMissing = 290;
+
 } // namespace tg::msg
