@@ -111,8 +111,7 @@ void GRow::Reset() {
         std::fill(stamps_.begin(), stamps_.end(), 0);
         stamp_ = 1;
     }
-    used_ = 0;
-    polls_ = 0;
+    used_ = 0; // the poll count runs on across lines, so that a board of short lines polls too
     stopped_ = false;
 }
 
