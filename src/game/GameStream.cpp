@@ -41,7 +41,8 @@ void CopyGameFields(PuzzleDocument& to, const PuzzleDocument& from) {
 
 } // namespace
 
-GSTREAM::GSTREAM(PuzzleDocument& doc, GameShared& shared, GameEvents& events, bool aidsActive, GameTiming timing)
+GSTREAM::GSTREAM(PuzzleDocument& doc, GameShared& shared, GameEvents& events, bool aidsActive,
+                 GameTiming timing)
     : doc_(doc), shared_(shared), gameEvents_(events), aidsActive_(aidsActive), timing_(std::move(timing)),
       work_(std::make_unique<PuzzleDocument>()) {
     if (!timing_.clock)
@@ -485,7 +486,8 @@ void GSTREAM::Run() {
         }
         if (aidsActive_ && PointerPass()) continue;
         const GamePointer now = UnpackPointer(pointer_.load(std::memory_order_acquire));
-        if (aidsActive_ && leftHeld_.load() && (now.place == GamePlace::RowClues || now.place == GamePlace::ColumnClues)) {
+        if (aidsActive_ && leftHeld_.load() &&
+            (now.place == GamePlace::RowClues || now.place == GamePlace::ColumnClues)) {
             leftHeld_.store(false); // one application per press
             ClueDisplay(now, true);
             continue;

@@ -67,11 +67,11 @@ class GameEvents {
     virtual void ClearPosition() = 0; // 1129, posted
     virtual void Solved() = 0;        // 1130, posted: the board is solved (the solution may now be known)
     virtual void HintNothing() = 0;   // 1131, sent: status picture 22, message 261
-    virtual void HintSearchCell(const HintCell& cell) = 0;                   // 1132, sent
-    virtual void HintLogicCells(int line, const std::vector<HintCell>& cells) = 0; // 1133, sent
+    virtual void HintSearchCell(const HintCell& cell) = 0;                          // 1132, sent
+    virtual void HintLogicCells(int line, const std::vector<HintCell>& cells) = 0;  // 1133, sent
     virtual void RowFragment(int row, int column, const Fragment& fragment) = 0;    // 1141, sent
     virtual void ColumnFragment(int row, int column, const Fragment& fragment) = 0; // 1142, sent
-    virtual void ClearFragments() = 0; // 1143, posted
+    virtual void ClearFragments() = 0;                                              // 1143, posted
     // Posted: the application-busy cursor on or off (a computation longer than 600 ms).
     virtual void BusyCursor(bool on) = 0;
     // Posted: the hint button held down while a hint is served, released after.
@@ -97,7 +97,8 @@ class GSTREAM : public Worker {
   public:
     // `doc` is the window's document; `aidsActive` false for a symbolic puzzle over 20 x 20 (no
     // aids, no hint).
-    GSTREAM(PuzzleDocument& doc, GameShared& shared, GameEvents& events, bool aidsActive, GameTiming timing = {});
+    GSTREAM(PuzzleDocument& doc, GameShared& shared, GameEvents& events, bool aidsActive,
+            GameTiming timing = {});
     ~GSTREAM() override;
 
     // Commands from the window's thread; each wakes the worker.
@@ -180,7 +181,7 @@ class GSTREAM : public Worker {
     std::condition_variable wakeCv_;
     bool wake_ = false;
 
-    GamePointer handled_;     // the place whose display was made
+    GamePointer handled_; // the place whose display was made
     bool handledValid_ = false;
     bool positionShown_ = false;
     bool fragmentsShown_ = false;

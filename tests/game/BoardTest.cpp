@@ -18,9 +18,9 @@ TEST(Strokes, ButtonAndPressedCellChooseTheValue) {
         int value;
     };
     const Case cases[] = {
-        {GameUnknown, StrokeButton::Left, GameFilled},  {GameFilled, StrokeButton::Left, GameUnknown},
-        {GameEmpty, StrokeButton::Left, GameUnknown},   {GameUnknown, StrokeButton::Right, GameEmpty},
-        {GameEmpty, StrokeButton::Right, GameUnknown},  {GameFilled, StrokeButton::Right, GameUnknown},
+        {GameUnknown, StrokeButton::Left, GameFilled},    {GameFilled, StrokeButton::Left, GameUnknown},
+        {GameEmpty, StrokeButton::Left, GameUnknown},     {GameUnknown, StrokeButton::Right, GameEmpty},
+        {GameEmpty, StrokeButton::Right, GameUnknown},    {GameFilled, StrokeButton::Right, GameUnknown},
         {GameHintEmpty, StrokeButton::Left, GameUnknown}, {GameUnknown, StrokeButton::Middle, -1},
     };
     for (const Case& c : cases)
@@ -64,7 +64,8 @@ TEST(BoardCheck, SolvedOnlyWhenEveryEmptyCellIsMarked) {
     EXPECT_TRUE(doc->solutionKnown());
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(doc->record.SolutionPicture[CellIndex(r, c)], BoardFilled(doc->WorkGrid[CellIndex(r, c)]));
+            EXPECT_EQ(doc->record.SolutionPicture[CellIndex(r, c)],
+                      BoardFilled(doc->WorkGrid[CellIndex(r, c)]));
     EXPECT_EQ(doc->record.SolutionRowClues, doc->RowClues);
     EXPECT_EQ(doc->record.SolutionColumnClues, doc->ColumnClues);
 
