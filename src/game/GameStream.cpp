@@ -269,8 +269,7 @@ bool GSTREAM::WaitDwell(const GamePointer& at, std::int64_t start) {
     return UnpackPointer(pointer_.load()) == at && !StopRequested();
 }
 
-void GSTREAM::BoardDisplay(const GamePointer& at) {
-    const std::int64_t start = Now();
+void GSTREAM::BoardDisplay(const GamePointer& at, std::int64_t start) {
     const AidOptions o = Options();
     BeginBusy();
     CopyIn();
@@ -316,8 +315,7 @@ void GSTREAM::BoardDisplay(const GamePointer& at) {
     }
 }
 
-void GSTREAM::ClueDisplay(const GamePointer& at, bool apply) {
-    const std::int64_t start = Now();
+void GSTREAM::ClueDisplay(const GamePointer& at, bool apply, std::int64_t start) {
     const bool rows = at.place == GamePlace::RowClues;
     const int index = rows ? at.row : at.column;
     const int position = rows ? at.column : at.row;
@@ -373,6 +371,7 @@ void GSTREAM::ClueDisplay(const GamePointer& at, bool apply) {
 }
 
 bool GSTREAM::PointerPass() {
+    const std::int64_t start = Now(); // the dwell runs from when the place was taken
     const GamePointer now = UnpackPointer(pointer_.load(std::memory_order_acquire));
     if (handledValid_ && now == handled_) return false;
     handled_ = now;
@@ -387,9 +386,9 @@ bool GSTREAM::PointerPass() {
     gameEvents_.PointerMoved(now);
     const AidOptions o = Options();
     if (now.place == GamePlace::Board && (o.position || o.fragments))
-        BoardDisplay(now);
+        BoardDisplay(now, start);
     else if (now.place != GamePlace::Board && o.flags)
-        ClueDisplay(now, false);
+        ClueDisplay(now, false, start);
     return true;
 }
 
@@ -489,7 +488,7 @@ void GSTREAM::Run() {
         if (aidsActive_ && leftHeld_.load() &&
             (now.place == GamePlace::RowClues || now.place == GamePlace::ColumnClues)) {
             leftHeld_.store(false); // one application per press
-            ClueDisplay(now, true);
+            ClueDisplay(now, true, Now());
             continue;
         }
         if (remark_.exchange(false)) {

@@ -144,8 +144,8 @@ class GSTREAM : public Worker {
     void ReportCheck(const CheckOutcome& outcome);
     void SendError(int line, bool aid);
     bool PointerPass();
-    void BoardDisplay(const GamePointer& at);
-    void ClueDisplay(const GamePointer& at, bool apply);
+    void BoardDisplay(const GamePointer& at, std::int64_t start);
+    void ClueDisplay(const GamePointer& at, bool apply, std::int64_t start);
     bool WaitDwell(const GamePointer& at, std::int64_t start);
     void ServeHint();
     AidOptions Options() const;
