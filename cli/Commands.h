@@ -26,5 +26,7 @@ void RegisterMonitorCommand(CLI::App& app);
 void RegisterPictureMonitorCommand(CLI::App& app);
 void RegisterTransformCommand(CLI::App& app);
 void RegisterBuildCommand(CLI::App& app);
+void RegisterNewGameCommand(CLI::App& app);
+void RegisterHintCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     tg::cli::RegisterPictureMonitorCommand(app);
     tg::cli::RegisterTransformCommand(app);
     tg::cli::RegisterBuildCommand(app);
+    tg::cli::RegisterNewGameCommand(app);
+    tg::cli::RegisterHintCommand(app);
 
     try {
         app.parse(argc, argv);

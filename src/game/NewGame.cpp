@@ -20,9 +20,14 @@ int GameLevel(int level) {
 NewGameStatus MakeNewGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
                           const SymbolStep& symbols, const std::atomic<bool>* stop) {
     const GameSize size = ClampGameSize(width, height);
+    return BuildGame(doc, size.width, size.height, level, seed, symbols, stop);
+}
+
+NewGameStatus BuildGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
+                        const SymbolStep& symbols, const std::atomic<bool>* stop) {
     CreateDocument(doc);
-    doc.width = static_cast<std::int16_t>(size.width);
-    doc.height = static_cast<std::int16_t>(size.height);
+    doc.width = static_cast<std::int16_t>(std::clamp(width, 1, kMaxWidth));
+    doc.height = static_cast<std::int16_t>(std::clamp(height, 1, kMaxHeight));
     doc.mode = ModeBusy;
     BuildRandom random(seed);
     BuildEngine engine;

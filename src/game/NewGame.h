@@ -41,4 +41,8 @@ enum class NewGameStatus {
 NewGameStatus MakeNewGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
                           const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr);
 
+// The same at exactly width x height (1..120), for tools that make larger games than the menu.
+NewGameStatus BuildGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
+                        const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr);
+
 } // namespace tg
