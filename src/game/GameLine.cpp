@@ -318,7 +318,43 @@ LineVerdict GRow::Solve(const StopPoll* stop) {
             solved_[i] = count == 1 ? static_cast<std::int8_t>(only + 1) : std::int8_t{-2};
         }
     }
+    GiveStretchesToStars();
     return verdict;
+}
+
+void GRow::GiveStretchesToStars() {
+    int stars = 0;
+    for (int t = 0; t < tokenCount_; ++t)
+        stars += tokens_[t].info.code == TokenStar;
+    if (stars < 2) return;
+    // A run that only optional clues can take, and that each of them could take only whole, is
+    // shown as the last such clue's: the player reads it as that clue's run.
+    for (int i = 0; i < n_; ++i) {
+        if (solved_[i] != -2) continue;
+        int first = -1, last = -1, count = 0;
+        bool indefinite = true, consecutive = true;
+        for (int t = 0; t < tokenCount_; ++t) {
+            if (!TokenCovers(i, t)) continue;
+            if (last >= 0 && t != last + 1) consecutive = false;
+            if (first < 0) first = t;
+            last = t;
+            ++count;
+            indefinite = indefinite && tokens_[t].info.isIndefinite;
+        }
+        if (count < 2 || !indefinite || !consecutive) continue;
+        int end = i;
+        while (end + 1 < n_ && solved_[end + 1] == -2)
+            ++end;
+        for (int t = first; t <= last; ++t) {
+            bool outside = false;
+            for (int j = 0; j < n_ && !outside; ++j)
+                outside = (j < i || j > end) && TokenCovers(j, t);
+            if (outside || tokens_[t].firstBlock >= kGameBlocks) continue;
+            for (int j = i; j <= end; ++j)
+                solved_[j] = static_cast<std::int8_t>(tokens_[t].firstBlock + 1);
+        }
+        i = end;
+    }
 }
 
 bool GRow::TokenCovers(int i, int t) const {

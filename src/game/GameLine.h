@@ -113,6 +113,7 @@ class GRow {
     template <class Take> void Moves(const State& s, Take&& take);
     bool PendingHolds(const State& s, int length, int gapAfter) const;
     void Reset();
+    void GiveStretchesToStars();
 
     std::array<ClueToken, kMaxLineTokens> clue_{};
     std::array<Token, kMaxLineTokens> tokens_{};

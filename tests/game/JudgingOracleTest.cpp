@@ -138,6 +138,9 @@ TEST(JudgingOracle, AttributionNeedsASingleCoveringBlock) {
         {{2, 2}, "?#???#?", {0, 1, 0, -1, 0, 2, 0}},
         {{1, 1}, "?#???", {-1, 1, -1, 0, 0}},
         {{TokenX, TokenX}, "#.?#", {1, -1, 0, 2}},
+        // Two stars that could each take the run only whole: the last one keeps it.
+        {{TokenStar, TokenStar}, "##", {2, 2}},
+        {{TokenStar, TokenStar}, "?#?", {0, -2, 0}},
     };
     GRow row;
     for (const Case& c : cases) {
