@@ -447,6 +447,17 @@ void GSTREAM::ServeHint() {
 }
 
 void GSTREAM::Run() {
+    {
+        // The first snapshot is the board the game starts with: undo never goes past it.
+        bool canUndo, canRedo;
+        {
+            std::lock_guard lock(shared_.mutex);
+            shared_.history.Record(doc_);
+            canUndo = shared_.history.CanUndo();
+            canRedo = shared_.history.CanRedo();
+        }
+        gameEvents_.UndoRedo(canUndo, canRedo);
+    }
     while (true) {
         EndBusy();
         if (!SafePoint()) break;

@@ -175,6 +175,7 @@ TEST(GameWorker, AHintOnASolvedBoardDoesNothing) {
 TEST(GameWorker, AMoveIsMarkedRecordedAndChecked) {
     GameRun run(kCross);
     WorkerThread thread(*run.worker);
+    ASSERT_TRUE(run.events.WaitFor("undo redo")) << "the starting board is recorded first";
     GameStroke stroke;
     {
         std::lock_guard lock(run.shared.mutex);
@@ -184,7 +185,6 @@ TEST(GameWorker, AMoveIsMarkedRecordedAndChecked) {
     }
     run.worker->BoardMoved();
     ASSERT_TRUE(run.events.WaitFor("error 0"));
-    EXPECT_TRUE(run.events.WaitFor("undo redo"));
     {
         std::lock_guard lock(run.shared.mutex);
         EXPECT_EQ(run.shared.status.state, GameState::Error);
@@ -194,7 +194,7 @@ TEST(GameWorker, AMoveIsMarkedRecordedAndChecked) {
     ASSERT_TRUE(run.events.WaitFor("solved"));
     std::lock_guard lock(run.shared.mutex);
     EXPECT_TRUE(run.doc->solutionKnown()) << "the puzzle had no solution: the board is it now";
-    EXPECT_EQ(run.shared.history.end(), 2);
+    EXPECT_EQ(run.shared.history.end(), 3) << "the start and the two moves";
 }
 
 TEST(GameWorker, WithTheAidsOffErrorsAreNotAnnounced) {
