@@ -18,13 +18,13 @@ int GameLevel(int level) {
 }
 
 NewGameStatus MakeNewGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
-                          const SymbolStep& symbols, const std::atomic<bool>* stop) {
+                          const SymbolStep& symbols, const std::atomic<bool>* stop, BuildEvents* events) {
     const GameSize size = ClampGameSize(width, height);
-    return BuildGame(doc, size.width, size.height, level, seed, symbols, stop);
+    return BuildGame(doc, size.width, size.height, level, seed, symbols, stop, events);
 }
 
 NewGameStatus BuildGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
-                        const SymbolStep& symbols, const std::atomic<bool>* stop) {
+                        const SymbolStep& symbols, const std::atomic<bool>* stop, BuildEvents* events) {
     CreateDocument(doc);
     doc.width = static_cast<std::int16_t>(std::clamp(width, 1, kMaxWidth));
     doc.height = static_cast<std::int16_t>(std::clamp(height, 1, kMaxHeight));
@@ -32,7 +32,7 @@ NewGameStatus BuildGame(PuzzleDocument& doc, int width, int height, int level, s
     BuildRandom random(seed);
     BuildEngine engine;
     const BuildOutcome outcome =
-        engine.Run(doc.PictureGrid, doc.width, doc.height, GameLevel(level), random, stop);
+        engine.Run(doc.PictureGrid, doc.width, doc.height, GameLevel(level), random, stop, events);
     if (outcome.result != BuildResult::Built && outcome.result != BuildResult::AlreadyLogical)
         return NewGameStatus::Stopped;
     for (int r = 0; r < doc.height; ++r)

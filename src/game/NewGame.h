@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PuzzleDocument.h"
+#include "solver/Build.h"
 
 #include <atomic>
 #include <cstdint>
@@ -35,14 +36,17 @@ enum class NewGameStatus {
 };
 
 // Makes a new game in `doc`: a random picture of the clamped size, made solvable by logic at the
-// level (the build engine, seeded by `seed`, so that the same seed gives the same puzzle), its
+// level (the build engine, seeded by `seed`, so that the same seed gives the same puzzle; `events`
+// receives the build's progress, message 1138), its
 // clues, optionally turned into symbols, and the picture recorded as the known solution. The
 // window then enters game mode.
 NewGameStatus MakeNewGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
-                          const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr);
+                          const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr,
+                          BuildEvents* events = nullptr);
 
 // The same at exactly width x height (1..120), for tools that make larger games than the menu.
 NewGameStatus BuildGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
-                        const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr);
+                        const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr,
+                        BuildEvents* events = nullptr);
 
 } // namespace tg
