@@ -37,9 +37,8 @@ enum class NewGameStatus {
 
 // Makes a new game in `doc`: a random picture of the clamped size, made solvable by logic at the
 // level (the build engine, seeded by `seed`, so that the same seed gives the same puzzle; `events`
-// receives the build's progress, message 1138), its
-// clues, optionally turned into symbols, and the picture recorded as the known solution. The
-// window then enters game mode.
+// receives the build's progress, message 1138), its clues, optionally turned into symbols, and the
+// picture recorded as the known solution. The window then enters game mode.
 NewGameStatus MakeNewGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
                           const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr,
                           BuildEvents* events = nullptr);
