@@ -27,5 +27,7 @@ void RegisterPictureMonitorCommand(CLI::App& app);
 void RegisterTransformCommand(CLI::App& app);
 void RegisterBuildCommand(CLI::App& app);
 void RegisterConvertCommand(CLI::App& app);
+void RegisterNewGameCommand(CLI::App& app);
+void RegisterHintCommand(CLI::App& app);
 
 } // namespace tg::cli

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     tg::cli::RegisterTransformCommand(app);
     tg::cli::RegisterBuildCommand(app);
     tg::cli::RegisterConvertCommand(app);
+    tg::cli::RegisterNewGameCommand(app);
+    tg::cli::RegisterHintCommand(app);
 
     try {
         app.parse(argc, argv);

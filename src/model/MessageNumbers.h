@@ -77,4 +77,20 @@ inline constexpr int kInitialisationError = 294;
 inline constexpr int kConversionPageNote = 333;
 inline constexpr int kGamePageNote = 334;
 
+// The game.
+inline constexpr int kGameName = 84; // "Игра": caption of a game window, " ... Игра ..." when an error clears
+inline constexpr int kEmptyTable = 206; // entering the game with empty tables
+inline constexpr int kEmptyTableTitle = 205;
+inline constexpr int kErrorInLine = 218; // "Ошибка в ряду:", then 219 or 220 and the number
+inline constexpr int kErrorRow = 219;
+inline constexpr int kErrorColumn = 220;
+inline constexpr int kLogicalCell = 234;  // the hint revealed cells by logic
+inline constexpr int kUniqueCell = 235;   // the hint revealed a cell by search
+inline constexpr int kSolvedOk = 260;     // the board is solved
+inline constexpr int kNothingFound = 261; // the hint found nothing
+inline constexpr int kSumsDiffer = 274;   // entering the game with unequal row and column sums
+inline constexpr int kSumsDifferTitle = 275;
+inline constexpr int kUnavailable = 282;  // title of the size refusals
+inline constexpr int kGameSizeRule = 284; // a symbolic game over 20 x 20 runs without aids and hint
+
 } // namespace tg::msg
