@@ -11,6 +11,8 @@
 namespace tg {
 
 class Row;
+class CellTrail;
+class LineCache;
 class DEPOZIT;
 class HandSteps;
 
@@ -61,6 +63,7 @@ struct SolveState {
     std::int16_t runPhase = 0; // 0 starting, 1 logic, 2 unique cells, 3 variant search
     RunResult runResult = RunResult::Stopped;
     bool stepMode = false;
+    int maxVariants = 1000; // the variant store stops the search when asked to go beyond this (1..1000)
     bool conversionRunning = false;  // a conversion owns the grids: no progress reports
     bool otherWorkerRunning = false; // progress of later passes is then not sent
 
@@ -83,6 +86,12 @@ struct SolveState {
     // Starts each block reached in the forward push search (mode 5): bit b of entry p says block b
     // started at cell p.
     std::array<std::uint64_t, kMaxWidth> positionTable{};
+
+    // Set while the unique-cell search tries cells: first-pass solves of numeric lines are answered
+    // from the cache where it can, and every grid write is recorded so that a trial is taken back
+    // cell by cell.
+    LineCache* lineCache = nullptr;
+    CellTrail* trail = nullptr;
 
     StepRecorder* stepRecorder = nullptr; // set while a step-by-step run records
     bool inLogicRun = false;
