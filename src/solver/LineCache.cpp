@@ -12,13 +12,7 @@ struct LineCache::Entry {
     std::int16_t writeCount;
     std::uint8_t contradiction;
     std::uint8_t lineChanged;
-    std::int16_t pushTrials;
-    std::int16_t failedPushTrials;
-    std::int16_t growthMany;
-    std::int16_t growthFew;
-    std::int16_t attributions;
-    std::int16_t spare;
-    std::int32_t merges;
+    LevelCounts counts;
     // Followed by the key (length codes) and the writes (2 x writeCount bytes).
 };
 
@@ -67,12 +61,7 @@ const LineOutcome* LineCache::Find(int line, const std::int8_t* cells, int lengt
             ++hits_;
             found_.contradiction = e.contradiction != 0;
             found_.lineChanged = e.lineChanged;
-            found_.pushTrials = e.pushTrials;
-            found_.failedPushTrials = e.failedPushTrials;
-            found_.growthMany = e.growthMany;
-            found_.growthFew = e.growthFew;
-            found_.attributions = e.attributions;
-            found_.merges = e.merges;
+            found_.counts = e.counts;
             found_.writeCount = e.writeCount;
             found_.writes = reinterpret_cast<const std::int8_t*>(at + sizeof e + length);
             return &found_;
@@ -107,12 +96,7 @@ void LineCache::Store(const LineOutcome& o) {
     e.writeCount = o.writeCount;
     e.contradiction = o.contradiction ? 1 : 0;
     e.lineChanged = o.lineChanged;
-    e.pushTrials = o.pushTrials;
-    e.failedPushTrials = o.failedPushTrials;
-    e.growthMany = o.growthMany;
-    e.growthFew = o.growthFew;
-    e.attributions = o.attributions;
-    e.merges = o.merges;
+    e.counts = o.counts;
     std::uint8_t* at = arena_.data() + used_;
     std::memcpy(at, &e, sizeof e);
     std::memcpy(at + sizeof e, pendingCells_, static_cast<std::size_t>(pendingLength_));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "solver/SolveState.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,12 +15,7 @@ namespace tg {
 struct LineOutcome {
     bool contradiction = false;
     std::uint8_t lineChanged = 0;
-    std::int16_t pushTrials = 0;
-    std::int16_t failedPushTrials = 0;
-    std::int16_t growthMany = 0;
-    std::int16_t growthFew = 0;
-    std::int16_t attributions = 0;
-    std::int32_t merges = 0;
+    LevelCounts counts;
     std::int16_t writeCount = 0;
     const std::int8_t* writes = nullptr; // writeCount pairs: cell of the line, code written
 };

@@ -174,27 +174,10 @@ void Row::WriteCell(int i, std::int8_t code, bool& reported) {
     owner_.lineChanged[crossLine] = 1;
 }
 
-namespace {
-
-std::int16_t Delta(std::int16_t after, std::int16_t before) {
-    return static_cast<std::int16_t>(after - before);
-}
-
-void Add(std::int16_t& counter, std::int16_t delta) {
-    counter = static_cast<std::int16_t>(counter + delta);
-}
-
-} // namespace
-
 int Row::SolveCached() {
     LineCache& cache = *owner_.lineCache;
     if (const LineOutcome* hit = cache.Find(line_, cells_.data(), length_)) {
-        Add(owner_.pushTrials, hit->pushTrials);
-        Add(owner_.failedPushTrials, hit->failedPushTrials);
-        Add(owner_.growthMany, hit->growthMany);
-        Add(owner_.growthFew, hit->growthFew);
-        Add(owner_.attributions, hit->attributions);
-        owner_.merges += hit->merges;
+        hit->counts.AddTo(owner_);
         if (hit->contradiction) return Contradiction();
         bool reported = false;
         for (int w = 0; w < hit->writeCount; ++w)
@@ -202,19 +185,10 @@ int Row::SolveCached() {
         owner_.lineChanged[line_] = hit->lineChanged;
         return hit->lineChanged;
     }
-    struct {
-        std::int16_t pushTrials, failedPushTrials, growthMany, growthFew, attributions;
-        std::int32_t merges;
-    } const before{owner_.pushTrials, owner_.failedPushTrials, owner_.growthMany,
-                   owner_.growthFew,  owner_.attributions,     owner_.merges};
+    const LevelCounts before = LevelCounts::Of(owner_);
     LineOutcome outcome;
     const int result = SolveNumeric();
-    outcome.pushTrials = Delta(owner_.pushTrials, before.pushTrials);
-    outcome.failedPushTrials = Delta(owner_.failedPushTrials, before.failedPushTrials);
-    outcome.growthMany = Delta(owner_.growthMany, before.growthMany);
-    outcome.growthFew = Delta(owner_.growthFew, before.growthFew);
-    outcome.attributions = Delta(owner_.attributions, before.attributions);
-    outcome.merges = owner_.merges - before.merges;
+    outcome.counts = LevelCounts::Of(owner_).Since(before);
     if (result == ScanContradiction) {
         outcome.contradiction = true;
         cache.Store(outcome);

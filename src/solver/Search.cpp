@@ -105,7 +105,8 @@ class TrialScope {
 } // namespace
 
 METODX::METODX(SolveState& state, DEPOZIT* store, HandSteps* steps)
-    : state_(state), store_(store), steps_(steps), cache_(std::make_unique<LineCache>()) {
+    : state_(state), store_(store), steps_(steps), cache_(std::make_unique<LineCache>()),
+      bothHeld_(std::make_unique<std::array<BothHeld, kGridCells>>()) {
     if (steps_) {
         stepBase_ = std::make_unique<GridSnapshot>();
         stepTrial_ = std::make_unique<GridSnapshot>();
@@ -199,6 +200,7 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
     TrialScope scope(state_, cache_.get(), &trail_);
     tried_.fill(0);
     trail_.Forget();
+    ++baseNumber_;
     unknown_ = 0;
     for (int r = 0; r < doc.height; ++r)
         for (int c = 0; c < doc.width; ++c)
@@ -216,6 +218,15 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                 for (int i = offset; i < row.length(); i += stride) {
                     const int r = row.isRow() ? index : i, c = row.isRow() ? i : index;
                     if (doc.RowSolveGrid[CellIndex(r, c)] != CellUnknown) continue;
+                    BothHeld& held = (*bothHeld_)[CellIndex(r, c)];
+                    // Under a stop the trials run, so that they end (and count) exactly where they would.
+                    if (held.base == baseNumber_ && !state_.StopRequested()) {
+                        held.counts.AddTo(state_);
+                        state_.linesSolved = held.linesSolved;
+                        state_.lineChanged.fill(0); // as a consistent trial leaves them
+                        continue;
+                    }
+                    const LevelCounts before = LevelCounts::Of(state_);
                     bool ok[2] = {false, false}, solved[2] = {false, false};
                     const std::int8_t values[2] = {CellEmpty, CellFilled};
                     for (int v = 0; v < 2; ++v) {
@@ -247,6 +258,8 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     }
                     if (ok[0] && ok[1]) {
                         trail_.Undo(doc);
+                        if (!solved[0] && !solved[1])
+                            held = {baseNumber_, LevelCounts::Of(state_).Since(before), state_.linesSolved};
                         continue;
                     }
                     const int good = ok[0] ? 0 : 1;
@@ -267,6 +280,7 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     if (steps_) RecordStep(line, r, c, goodTrail);
                     unknown_ -= goodTrail.newlyKnown();
                     trail_.Forget();
+                    ++baseNumber_;
                     ++uniqueCells_;
                     sweepFound = foundInLine = true;
                     // Solved only if the forced value itself completed the grid: a complete grid

@@ -76,6 +76,16 @@ class METODX {
     CellTrail kept_;
     int unknown_ = 0; // cells of RowSolveGrid the base leaves unknown
     std::unique_ptr<LineCache> cache_;
+    // A cell whose two trials both held on the current base (and completed nothing) holds again
+    // when the search comes back to it through its other line on the same base: the trials are
+    // repeated by replaying what they added to the counters. `base` is the base's number.
+    struct BothHeld {
+        std::int32_t base = -1;
+        LevelCounts counts;
+        std::int32_t linesSolved = 0;
+    };
+    std::unique_ptr<std::array<BothHeld, kGridCells>> bothHeld_;
+    std::int32_t baseNumber_ = 0;
     std::unique_ptr<GridSnapshot> stepBase_;
     std::unique_ptr<GridSnapshot> stepTrial_;
     int uniqueCells_ = 0;

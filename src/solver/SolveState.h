@@ -44,6 +44,23 @@ class StepRecorder {
     virtual void LineChanging(int line) = 0;
 };
 
+struct SolveState;
+
+// The level counters a solve raises, taken at one moment or as the difference between two (kept
+// modulo 2^16 like the counters themselves, so that adding a difference back is exact).
+struct LevelCounts {
+    std::int16_t pushTrials = 0;
+    std::int16_t failedPushTrials = 0;
+    std::int16_t growthMany = 0;
+    std::int16_t growthFew = 0;
+    std::int16_t attributions = 0;
+    std::int32_t merges = 0;
+
+    static LevelCounts Of(const SolveState& state);
+    LevelCounts Since(const LevelCounts& before) const;
+    void AddTo(SolveState& state) const;
+};
+
 // Everything a solving activity shares between its lines: the document's grids and clues, the
 // line-changed flags, the Row table and the counters the level is computed from. One per puzzle
 // window, reused by every activity of that window.
@@ -117,5 +134,27 @@ struct SolveState {
         merges = 0;
     }
 };
+
+inline LevelCounts LevelCounts::Of(const SolveState& s) {
+    return {s.pushTrials, s.failedPushTrials, s.growthMany, s.growthFew, s.attributions, s.merges};
+}
+
+inline LevelCounts LevelCounts::Since(const LevelCounts& b) const {
+    auto d = [](std::int16_t now, std::int16_t then) { return static_cast<std::int16_t>(now - then); };
+    return {d(pushTrials, b.pushTrials), d(failedPushTrials, b.failedPushTrials), d(growthMany, b.growthMany),
+            d(growthFew, b.growthFew),   d(attributions, b.attributions),         merges - b.merges};
+}
+
+inline void LevelCounts::AddTo(SolveState& s) const {
+    auto add = [](std::int16_t& counter, std::int16_t delta) {
+        counter = static_cast<std::int16_t>(counter + delta);
+    };
+    add(s.pushTrials, pushTrials);
+    add(s.failedPushTrials, failedPushTrials);
+    add(s.growthMany, growthMany);
+    add(s.growthFew, growthFew);
+    add(s.attributions, attributions);
+    s.merges += merges;
+}
 
 } // namespace tg
