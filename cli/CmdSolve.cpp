@@ -84,6 +84,7 @@ void RegisterSolveCommand(CLI::App& app) {
         bool full = false;
         bool steps = false;
         double maxSeconds = 0;
+        int maxVariants = kMaxVariants;
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
@@ -102,6 +103,12 @@ void RegisterSolveCommand(CLI::App& app) {
             "Step by step: print every recorded step (line steps, unique cells), rows and columns from 1")
         ->excludes(full);
     command
+        ->add_option("--max-variants", options->maxVariants,
+                     "With --full: stop once this many variants are stored and another is found, as the "
+                     "store does at 1000; 2 checks that the solution is unique (result 2 with 1 variant)")
+        ->check(CLI::Range(1, kMaxVariants))
+        ->needs(full);
+    command
         ->add_option("--max-seconds", options->maxSeconds,
                      "Stop the run after this many seconds, like Ctrl+C")
         ->check(CLI::PositiveNumber);
@@ -113,6 +120,7 @@ void RegisterSolveCommand(CLI::App& app) {
         auto state = std::make_unique<SolveState>(*doc);
         state->runKind = options->full ? RunKind::Full : options->steps ? RunKind::Steps : RunKind::Logic;
         state->stepMode = options->steps;
+        state->maxVariants = options->maxVariants;
         NoWindow window;
         TSTREAM run(*state, &window);
         {

@@ -6,6 +6,8 @@
 // Output goes to std::cout; a failing command prints its message to std::cerr and throws
 // CLI::RuntimeError(exitCode), which main turns into the exit code without further text.
 
+#include <string>
+
 namespace CLI {
 class App;
 }
@@ -17,10 +19,6 @@ void RegisterInfoCommand(CLI::App& app);
 void RegisterShowCommand(CLI::App& app);
 void RegisterNewCommand(CLI::App& app);
 void RegisterSolveCommand(CLI::App& app);
-#ifdef TG_CLI_RENDER
-// Needs Qt to draw; built with the workbench only.
-void RegisterRenderCommand(CLI::App& app);
-#endif
 void RegisterLineCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
 void RegisterPictureMonitorCommand(CLI::App& app);
@@ -29,5 +27,24 @@ void RegisterBuildCommand(CLI::App& app);
 void RegisterConvertCommand(CLI::App& app);
 void RegisterNewGameCommand(CLI::App& app);
 void RegisterHintCommand(CLI::App& app);
+
+// The commands that draw, as X(Name, "name", "summary for the help"): their Register<Name>Command
+// needs Qt, so they live in teselgrid-cli-qt (built with the workbench only). teselgrid-cli lists
+// them in its help and runs teselgrid-cli-qt for them with the same arguments.
+#define TG_CLI_QT_COMMANDS(X) X(Render, "render", "Draw a puzzle's clue areas and grid into a PNG file")
+
+#ifdef TG_CLI_QT
+#define TG_CLI_DECLARE_QT_COMMAND(Name, name, summary) void Register##Name##Command(CLI::App& app);
+TG_CLI_QT_COMMANDS(TG_CLI_DECLARE_QT_COMMAND)
+#undef TG_CLI_DECLARE_QT_COMMAND
+#endif
+
+// The command a command line names: its first word that is neither an option nor --lang's value.
+std::string CommandNamed(int argc, char** argv);
+// Replaces this process by teselgrid-cli-qt (beside this program) with the same arguments; fails
+// with exit 3 if it cannot be run.
+[[noreturn]] void RunDrawingProgram(int argc, char** argv);
+// Lists a command of teselgrid-cli-qt in this program's help.
+void RegisterForwardedCommand(CLI::App& app, const char* name, const char* summary);
 
 } // namespace tg::cli

@@ -45,8 +45,16 @@ int main(int argc, char** argv) {
     tg::cli::RegisterShowCommand(app);
     tg::cli::RegisterNewCommand(app);
     tg::cli::RegisterSolveCommand(app);
-#ifdef TG_CLI_RENDER
-    tg::cli::RegisterRenderCommand(app);
+#if defined(TG_CLI_QT)
+#define TG_CLI_REGISTER(Name, name, summary) tg::cli::Register##Name##Command(app);
+    TG_CLI_QT_COMMANDS(TG_CLI_REGISTER)
+#undef TG_CLI_REGISTER
+#elif defined(TG_CLI_FORWARD_QT)
+#define TG_CLI_FORWARD(Name, name, summary)                                                                  \
+    if (tg::cli::CommandNamed(argc, argv) == name) tg::cli::RunDrawingProgram(argc, argv);                   \
+    tg::cli::RegisterForwardedCommand(app, name, summary);
+    TG_CLI_QT_COMMANDS(TG_CLI_FORWARD)
+#undef TG_CLI_FORWARD
 #endif
     tg::cli::RegisterLineCommand(app);
     tg::cli::RegisterMonitorCommand(app);

@@ -1,5 +1,8 @@
 #include "solver/Row.h"
 
+#include "solver/CellTrail.h"
+#include "solver/LineCache.h"
+
 #include <algorithm>
 
 namespace tg {
@@ -87,6 +90,7 @@ int Row::SolveLine(int mode, bool noWrite) {
     ++owner_.linesSolved;
     // A clue with more blocks than a line holds records for is left alone rather than misread.
     if (tooManyBlocks_) return 0;
+    if (owner_.lineCache && mode == SolveFirstPass && !noWrite && constraintCount_ == 0) return SolveCached();
 
     const int result = constraintCount_ > 0 ? SolveSymbolic() : SolveNumeric();
     if (result == ScanContradiction) return Contradiction();
@@ -132,28 +136,72 @@ int Row::Analyse(bool /*first*/) {
 }
 
 void Row::WriteBack() {
-    PuzzleDocument& doc = *owner_.doc;
     bool reported = false;
+    writeCount_ = 0;
     for (int i = 0; i < length_; ++i) {
         std::int8_t code = cells_[i];
         if (code == CellUnknown || code == written_[i]) continue;
-        if (!reported && owner_.stepRecorder && owner_.inLogicRun) {
-            owner_.stepRecorder->LineChanging(line_);
-            reported = true;
-        }
         written_[i] = code;
-        int index = isRow() ? CellIndex(index_, i) : CellIndex(i, index_);
-        std::int8_t& own = isRow() ? doc.RowSolveGrid[index] : doc.ColumnSolveGrid[index];
-        std::int8_t& other = isRow() ? doc.ColumnSolveGrid[index] : doc.RowSolveGrid[index];
-        own = code;
-        if (other != CellUnknown) continue;
-        // Block numbers belong to this line; the crossing line only learns that the cell is filled.
-        std::int8_t value = code > 0 ? CellFilled : code;
-        other = value;
-        int crossLine = isRow() ? height_ + i : i;
-        if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, value);
-        owner_.lineChanged[crossLine] = 1;
+        WriteCell(i, code, reported);
+        writes_[2 * writeCount_] = static_cast<std::int8_t>(i);
+        writes_[2 * writeCount_ + 1] = code;
+        ++writeCount_;
     }
+}
+
+void Row::WriteCell(int i, std::int8_t code, bool& reported) {
+    PuzzleDocument& doc = *owner_.doc;
+    if (!reported && owner_.stepRecorder && owner_.inLogicRun) {
+        owner_.stepRecorder->LineChanging(line_);
+        reported = true;
+    }
+    const int index = isRow() ? CellIndex(index_, i) : CellIndex(i, index_);
+    const std::int8_t other = isRow() ? doc.ColumnSolveGrid[index] : doc.RowSolveGrid[index];
+    CellTrail* trail = owner_.trail;
+    auto write = [&](bool columnGrid, std::int8_t value) {
+        if (trail)
+            trail->Write(doc, columnGrid, index, value);
+        else
+            (columnGrid ? doc.ColumnSolveGrid : doc.RowSolveGrid)[index] = value;
+    };
+    write(!isRow(), code);
+    if (other != CellUnknown) return;
+    // Block numbers belong to this line; the crossing line only learns that the cell is filled.
+    const std::int8_t value = code > 0 ? CellFilled : code;
+    write(isRow(), value);
+    const int crossLine = isRow() ? height_ + i : i;
+    if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, value);
+    owner_.lineChanged[crossLine] = 1;
+}
+
+int Row::SolveCached() {
+    LineCache& cache = *owner_.lineCache;
+    if (const LineOutcome* hit = cache.Find(line_, cells_.data(), length_)) {
+        hit->counts.AddTo(owner_);
+        if (hit->contradiction) return Contradiction();
+        bool reported = false;
+        for (int w = 0; w < hit->writeCount; ++w)
+            WriteCell(hit->writes[2 * w], hit->writes[2 * w + 1], reported);
+        owner_.lineChanged[line_] = hit->lineChanged;
+        return hit->lineChanged;
+    }
+    const LevelCounts before = LevelCounts::Of(owner_);
+    LineOutcome outcome;
+    const int result = SolveNumeric();
+    outcome.counts = LevelCounts::Of(owner_).Since(before);
+    if (result == ScanContradiction) {
+        outcome.contradiction = true;
+        cache.Store(outcome);
+        return Contradiction();
+    }
+    if (result != ScanIdle) {
+        WriteBack();
+        outcome.writeCount = writeCount_;
+        outcome.writes = writes_.data();
+    }
+    outcome.lineChanged = owner_.lineChanged[line_];
+    cache.Store(outcome);
+    return owner_.lineChanged[line_];
 }
 
 } // namespace tg

@@ -124,6 +124,11 @@ class Row {
     void SavePositions(std::array<std::int16_t, kMaxBlocks>& to) const;
     void RestorePositions(const std::array<std::int16_t, kMaxBlocks>& from);
     int SpanEnd(int k) const;
+    // Writes cell i of the line as `code` into both grids (through the trail when one is kept)
+    // and tells the crossing line.
+    void WriteCell(int i, std::int8_t code, bool& reported);
+    // A first-pass solve of a numeric line answered from (or recorded into) the owner's cache.
+    int SolveCached();
     [[noreturn]] void Abort(AbortCode code);
     int Contradiction();
     int SolveNumeric();
@@ -175,6 +180,8 @@ class Row {
 
     std::array<std::int8_t, kLineCells> cells_{};
     std::array<std::int8_t, kLineCells> written_{};
+    std::array<std::int8_t, 2 * kMaxWidth> writes_{}; // the last write-back: cell, code
+    std::int16_t writeCount_ = 0;
     alignas(4) std::array<std::uint8_t, kLineCells + 2> coverage_{};
     alignas(4) std::array<std::uint8_t, kLineCells + 2> coverageSave_{};
     std::array<std::uint8_t, kMaxWidth> probeMarks_{};

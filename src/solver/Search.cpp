@@ -1,5 +1,6 @@
 #include "solver/Search.h"
 
+#include "solver/LineCache.h"
 #include "solver/LogicRun.h"
 #include "solver/Row.h"
 #include "solver/Step.h"
@@ -80,9 +81,47 @@ void GridSnapshot::Restore(PuzzleDocument& doc) const {
 
 // ---- METODX ----
 
+namespace {
+
+// Lets the lines answer from the search's cache and write through its trail while it tries
+// cells, and only then: other activities on the same lines solve and write as usual.
+class TrialScope {
+  public:
+    TrialScope(SolveState& state, LineCache* cache, CellTrail* trail) : state_(state) {
+        state_.lineCache = cache;
+        state_.trail = trail;
+    }
+    ~TrialScope() {
+        state_.lineCache = nullptr;
+        state_.trail = nullptr;
+    }
+    TrialScope(const TrialScope&) = delete;
+    TrialScope& operator=(const TrialScope&) = delete;
+
+  private:
+    SolveState& state_;
+};
+
+} // namespace
+
 METODX::METODX(SolveState& state, DEPOZIT* store, HandSteps* steps)
-    : state_(state), store_(store), steps_(steps), base_(std::make_unique<GridSnapshot>()),
-      trial_(std::make_unique<GridSnapshot>()) {}
+    : state_(state), store_(store), steps_(steps), cache_(std::make_unique<LineCache>()),
+      bothHeld_(std::make_unique<std::array<BothHeld, kGridCells>>()) {
+    if (steps_) {
+        stepBase_ = std::make_unique<GridSnapshot>();
+        stepTrial_ = std::make_unique<GridSnapshot>();
+    }
+}
+
+METODX::~METODX() = default;
+
+std::int64_t METODX::cacheHits() const {
+    return cache_->hits();
+}
+
+std::int64_t METODX::cacheMisses() const {
+    return cache_->misses();
+}
 
 int METODX::ChooseLine() const {
     const PuzzleDocument& doc = *state_.doc;
@@ -120,18 +159,10 @@ int METODX::ChooseLine() const {
     return chosen;
 }
 
-bool METODX::GridComplete() const {
-    const PuzzleDocument& doc = *state_.doc;
-    for (int r = 0; r < doc.height; ++r)
-        for (int c = 0; c < doc.width; ++c)
-            if (doc.RowSolveGrid[CellIndex(r, c)] == CellUnknown) return false;
-    return true;
-}
-
 METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
     PuzzleDocument& doc = *state_.doc;
-    base_->Restore(doc);
-    doc.RowSolveGrid[CellIndex(row, column)] = doc.ColumnSolveGrid[CellIndex(row, column)] = value;
+    trail_.Write(doc, false, CellIndex(row, column), value);
+    trail_.Write(doc, true, CellIndex(row, column), value);
     state_.lineChanged.fill(0);
     state_.lineChanged[row] = 1;
     state_.lineChanged[doc.height + column] = 1;
@@ -152,16 +183,29 @@ METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
         // under a complexity limit) ends the search.
         return abort.code == AbortCode::LineError ? TrialResult::Contradiction : TrialResult::Stopped;
     }
-    trial_->Take(doc);
     return TrialResult::Consistent;
+}
+
+void METODX::RecordStep(int line, int row, int column, const CellTrail& trail) {
+    PuzzleDocument& doc = *state_.doc;
+    stepTrial_->Take(doc);
+    trail.TakeBack(doc);
+    stepBase_->Take(doc);
+    trail.Replay(doc);
+    steps_->RecordUniqueCell(line, row, column, stepBase_->rowGrid, stepTrial_->rowGrid);
 }
 
 UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
     PuzzleDocument& doc = *state_.doc;
+    TrialScope scope(state_, cache_.get(), &trail_);
     tried_.fill(0);
-    base_->Take(doc);
+    trail_.Forget();
+    ++baseNumber_;
+    unknown_ = 0;
+    for (int r = 0; r < doc.height; ++r)
+        for (int c = 0; c < doc.width; ++c)
+            unknown_ += doc.RowSolveGrid[CellIndex(r, c)] == CellUnknown;
     for (;;) {
-        base_->Restore(doc);
         const int line = ChooseLine();
         if (line < 0) return UniqueResult::None;
         const Row& row = *state_.rows[line];
@@ -174,45 +218,69 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                 for (int i = offset; i < row.length(); i += stride) {
                     const int r = row.isRow() ? index : i, c = row.isRow() ? i : index;
                     if (doc.RowSolveGrid[CellIndex(r, c)] != CellUnknown) continue;
+                    BothHeld& held = (*bothHeld_)[CellIndex(r, c)];
+                    // Under a stop the trials run, so that they end (and count) exactly where they would.
+                    if (held.base == baseNumber_ && !state_.StopRequested()) {
+                        held.counts.AddTo(state_);
+                        state_.linesSolved = held.linesSolved;
+                        state_.lineChanged.fill(0); // as a consistent trial leaves them
+                        continue;
+                    }
+                    const LevelCounts before = LevelCounts::Of(state_);
                     bool ok[2] = {false, false}, solved[2] = {false, false};
                     const std::int8_t values[2] = {CellEmpty, CellFilled};
                     for (int v = 0; v < 2; ++v) {
                         const TrialResult trial = Trial(r, c, values[v]);
                         if (trial == TrialResult::Stopped) {
-                            base_->Restore(doc);
+                            trail_.Undo(doc);
                             return UniqueResult::Stopped;
                         }
                         ok[v] = trial == TrialResult::Consistent;
-                        if (!ok[v] || !GridComplete()) continue;
-                        if (singleCell) {
-                            if (foundRow) *foundRow = r;
-                            if (foundColumn) *foundColumn = c;
-                            return UniqueResult::Solved;
+                        if (ok[v] && GridComplete()) {
+                            if (singleCell) {
+                                if (foundRow) *foundRow = r;
+                                if (foundColumn) *foundColumn = c;
+                                return UniqueResult::Solved;
+                            }
+                            solved[v] = true;
+                            if (store_) store_->StoreVariant();
                         }
-                        solved[v] = true;
-                        if (store_) store_->StoreVariant();
+                        if (v == 0) {
+                            // Kept in case the filled value fails and this one is the cell's.
+                            if (ok[0]) kept_.CopyFrom(trail_);
+                            trail_.Undo(doc);
+                        }
                     }
+                    // The filled trial's changes are still in the grids.
                     if (!ok[0] && !ok[1]) {
-                        base_->Restore(doc);
+                        trail_.Undo(doc);
                         return UniqueResult::Contradiction;
                     }
                     if (ok[0] && ok[1]) {
-                        base_->Restore(doc);
+                        trail_.Undo(doc);
+                        if (!solved[0] && !solved[1])
+                            held = {baseNumber_, LevelCounts::Of(state_).Since(before), state_.linesSolved};
                         continue;
                     }
                     const int good = ok[0] ? 0 : 1;
                     if (singleCell) {
-                        base_->Restore(doc);
+                        trail_.Undo(doc);
                         doc.RowSolveGrid[CellIndex(r, c)] = doc.ColumnSolveGrid[CellIndex(r, c)] =
                             values[good];
                         if (foundRow) *foundRow = r;
                         if (foundColumn) *foundColumn = c;
                         return UniqueResult::Solved;
                     }
-                    if (steps_) steps_->RecordUniqueCell(line, r, c, base_->rowGrid, trial_->rowGrid);
                     // The good value's consequences become the new base.
-                    std::swap(base_, trial_);
-                    base_->Restore(doc);
+                    if (good == 0) {
+                        trail_.Undo(doc);
+                        kept_.Replay(doc);
+                    }
+                    const CellTrail& goodTrail = good == 0 ? kept_ : trail_;
+                    if (steps_) RecordStep(line, r, c, goodTrail);
+                    unknown_ -= goodTrail.newlyKnown();
+                    trail_.Forget();
+                    ++baseNumber_;
                     ++uniqueCells_;
                     sweepFound = foundInLine = true;
                     // Solved only if the forced value itself completed the grid: a complete grid

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solver/CellTrail.h"
 #include "solver/SolveState.h"
 
 #include <array>
@@ -11,6 +12,7 @@ namespace tg {
 
 class DEPOZIT;
 class HandSteps;
+class LineCache;
 class WorkerEvents;
 
 // A copy of both solve grids, row by row over the puzzle's width only.
@@ -33,6 +35,7 @@ class METODX {
     // `store` receives every complete grid a trial reaches (may be null with a single-cell
     // request); `steps` records the unique cells of a step run (null otherwise).
     METODX(SolveState& state, DEPOZIT* store, HandSteps* steps);
+    ~METODX();
     METODX(const METODX&) = delete;
     METODX& operator=(const METODX&) = delete;
 
@@ -48,19 +51,43 @@ class METODX {
     // |clue sum - filled cells| / (2 x blocks) over four sweeps, the last examined winning ties.
     int ChooseLine() const;
 
+    // Line solves answered from the cache and made, since construction: what the cache saves.
+    std::int64_t cacheHits() const;
+    std::int64_t cacheMisses() const;
+
   private:
-    // One trial of `value` at the cell: logic passes until nothing changes. Consistent leaves the
-    // result in the trial snapshot.
+    // One trial of `value` at the cell: logic passes until nothing changes, every change in the
+    // trail. Consistent leaves the grids as the trial made them; the caller takes them back.
     enum class TrialResult { Stopped = -1, Contradiction = 0, Consistent = 1 };
     TrialResult Trial(int row, int column, std::int8_t value);
-    bool GridComplete() const;
+    bool GridComplete() const { return unknown_ == trail_.newlyKnown(); }
+    // The good value of a unique cell as a step: the grids as the base left them and as the trial
+    // (whose changes `trail` holds, applied) made them.
+    void RecordStep(int line, int row, int column, const CellTrail& trail);
 
     SolveState& state_;
     DEPOZIT* store_;
     HandSteps* steps_;
     std::array<std::int16_t, kMaxLines> tried_{};
-    std::unique_ptr<GridSnapshot> base_;
-    std::unique_ptr<GridSnapshot> trial_;
+    // The grids as the current base holds them are the document's own: a trial writes through
+    // `trail_` and is taken back from it. `kept_` holds the changes of the empty trial while the
+    // filled one runs.
+    CellTrail trail_;
+    CellTrail kept_;
+    int unknown_ = 0; // cells of RowSolveGrid the base leaves unknown
+    std::unique_ptr<LineCache> cache_;
+    // A cell whose two trials both held on the current base (and completed nothing) holds again
+    // when the search comes back to it through its other line on the same base: the trials are
+    // repeated by replaying what they added to the counters. `base` is the base's number.
+    struct BothHeld {
+        std::int32_t base = -1;
+        LevelCounts counts;
+        std::int32_t linesSolved = 0;
+    };
+    std::unique_ptr<std::array<BothHeld, kGridCells>> bothHeld_;
+    std::int32_t baseNumber_ = 0;
+    std::unique_ptr<GridSnapshot> stepBase_;
+    std::unique_ptr<GridSnapshot> stepTrial_;
     int uniqueCells_ = 0;
 };
 

@@ -11,6 +11,8 @@
 namespace tg {
 
 class Row;
+class CellTrail;
+class LineCache;
 class DEPOZIT;
 class HandSteps;
 
@@ -42,6 +44,23 @@ class StepRecorder {
     virtual void LineChanging(int line) = 0;
 };
 
+struct SolveState;
+
+// The level counters a solve raises, taken at one moment or as the difference between two (kept
+// modulo 2^16 like the counters themselves, so that adding a difference back is exact).
+struct LevelCounts {
+    std::int16_t pushTrials = 0;
+    std::int16_t failedPushTrials = 0;
+    std::int16_t growthMany = 0;
+    std::int16_t growthFew = 0;
+    std::int16_t attributions = 0;
+    std::int32_t merges = 0;
+
+    static LevelCounts Of(const SolveState& state);
+    LevelCounts Since(const LevelCounts& before) const;
+    void AddTo(SolveState& state) const;
+};
+
 // Everything a solving activity shares between its lines: the document's grids and clues, the
 // line-changed flags, the Row table and the counters the level is computed from. One per puzzle
 // window, reused by every activity of that window.
@@ -61,6 +80,7 @@ struct SolveState {
     std::int16_t runPhase = 0; // 0 starting, 1 logic, 2 unique cells, 3 variant search
     RunResult runResult = RunResult::Stopped;
     bool stepMode = false;
+    int maxVariants = 1000; // the variant store stops the search when asked to go beyond this (1..1000)
     bool conversionRunning = false;  // a conversion owns the grids: no progress reports
     bool otherWorkerRunning = false; // progress of later passes is then not sent
 
@@ -83,6 +103,12 @@ struct SolveState {
     // Starts each block reached in the forward push search (mode 5): bit b of entry p says block b
     // started at cell p.
     std::array<std::uint64_t, kMaxWidth> positionTable{};
+
+    // Set while the unique-cell search tries cells: first-pass solves of numeric lines are answered
+    // from the cache where it can, and every grid write is recorded so that a trial is taken back
+    // cell by cell.
+    LineCache* lineCache = nullptr;
+    CellTrail* trail = nullptr;
 
     StepRecorder* stepRecorder = nullptr; // set while a step-by-step run records
     bool inLogicRun = false;
@@ -108,5 +134,27 @@ struct SolveState {
         merges = 0;
     }
 };
+
+inline LevelCounts LevelCounts::Of(const SolveState& s) {
+    return {s.pushTrials, s.failedPushTrials, s.growthMany, s.growthFew, s.attributions, s.merges};
+}
+
+inline LevelCounts LevelCounts::Since(const LevelCounts& b) const {
+    auto d = [](std::int16_t now, std::int16_t then) { return static_cast<std::int16_t>(now - then); };
+    return {d(pushTrials, b.pushTrials), d(failedPushTrials, b.failedPushTrials), d(growthMany, b.growthMany),
+            d(growthFew, b.growthFew),   d(attributions, b.attributions),         merges - b.merges};
+}
+
+inline void LevelCounts::AddTo(SolveState& s) const {
+    auto add = [](std::int16_t& counter, std::int16_t delta) {
+        counter = static_cast<std::int16_t>(counter + delta);
+    };
+    add(s.pushTrials, pushTrials);
+    add(s.failedPushTrials, failedPushTrials);
+    add(s.growthMany, growthMany);
+    add(s.growthFew, growthFew);
+    add(s.attributions, attributions);
+    s.merges += merges;
+}
 
 } // namespace tg

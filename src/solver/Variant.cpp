@@ -5,6 +5,7 @@
 #include "solver/Row.h"
 #include "solver/Worker.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tg {
@@ -16,7 +17,7 @@ DEPOZIT::DEPOZIT(SolveState& state, WorkerEvents* events)
 }
 
 bool DEPOZIT::StoreVariant() {
-    if (count() >= kMaxVariants) {
+    if (count() >= std::clamp(state_.maxVariants, 1, kMaxVariants)) {
         state_.doc->stopRequested.store(true, std::memory_order_relaxed);
         return false;
     }

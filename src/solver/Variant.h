@@ -25,9 +25,9 @@ class DEPOZIT {
     DEPOZIT(const DEPOZIT&) = delete;
     DEPOZIT& operator=(const DEPOZIT&) = delete;
 
-    // Stores RowSolveGrid when it is complete and not yet stored. When the store is already full,
-    // stores nothing and asks the run to stop: the caller's next stop check ends the search.
-    // True if a new variant was appended.
+    // Stores RowSolveGrid when it is complete and not yet stored. When the store is already full
+    // (kMaxVariants, or the state's smaller maxVariants), stores nothing and asks the run to stop: the
+    // caller's next stop check ends the search. True if a new variant was appended.
     bool StoreVariant();
 
     int count() const { return count_.load(std::memory_order_acquire); }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "solver/SolveState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tg {
+
+// What one numeric line solve in the first-pass mode did, as far as anyone outside the line can
+// see: the cells it wrote (with their block numbers), its own line-changed flag, the level
+// counters it raised, or that it found a contradiction. A cached outcome replayed is
+// indistinguishable from the solve it stands for.
+struct LineOutcome {
+    bool contradiction = false;
+    std::uint8_t lineChanged = 0;
+    LevelCounts counts;
+    std::int16_t writeCount = 0;
+    const std::int8_t* writes = nullptr; // writeCount pairs: cell of the line, code written
+};
+
+// Outcomes of line solves keyed by the line and its cells as loaded from the solve grid. The
+// unique-cell search solves the same line in the same state over and over (every trial starts
+// from one base, and most trials touch the same few lines), so most of its solves are answered
+// here. The line's clue is part of the key only through the line number: a cache lives for one
+// search, during which no clue changes.
+//
+// Memory: at most `maxBytes` for the entries (each 32 bytes plus the line's cells plus two bytes
+// per cell written) and an index of 4 bytes per slot, kept at most half full, so at most half of
+// `maxBytes` more; when the entries would outgrow their bound, everything is dropped
+// and the cache starts over. The default bound, 32 MiB, holds some 300,000 outcomes of 40-cell
+// lines.
+class LineCache {
+  public:
+    explicit LineCache(std::size_t maxBytes = std::size_t{32} << 20);
+
+    // The outcome stored for this line in this state, or null. `cells` holds `length` codes and
+    // is readable up to a multiple of 8 bytes past them.
+    const LineOutcome* Find(int line, const std::int8_t* cells, int length);
+    // Stores the outcome of the line last passed to Find (which must have missed).
+    void Store(const LineOutcome& outcome);
+
+    std::int64_t hits() const { return hits_; }
+    std::int64_t misses() const { return misses_; }
+    std::int64_t clears() const { return clears_; }
+
+  private:
+    struct Entry; // a header, the key cells and the writes, in one run of arena bytes
+
+    static std::uint64_t Hash(int line, const std::int8_t* cells, int length);
+    void Clear();
+    void Grow();
+
+    std::size_t maxBytes_;
+    std::vector<std::uint8_t> arena_;
+    std::size_t used_ = 0;
+    std::vector<std::uint32_t> slots_; // arena offset + 1 of an entry, 0 for an empty slot
+    std::size_t entries_ = 0;
+    // The key of the last miss, kept for Store.
+    std::uint64_t pendingHash_ = 0;
+    int pendingLine_ = -1;
+    int pendingLength_ = 0;
+    std::int8_t pendingCells_[128] = {};
+    LineOutcome found_;
+    std::int64_t hits_ = 0, misses_ = 0, clears_ = 0;
+};
+
+} // namespace tg
