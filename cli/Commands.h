@@ -20,6 +20,8 @@ void RegisterSolveCommand(CLI::App& app);
 #ifdef TG_CLI_RENDER
 // Needs Qt to draw; built with the workbench only.
 void RegisterRenderCommand(CLI::App& app);
+// Decodes images with Qt; built with the workbench only.
+void RegisterImportCommand(CLI::App& app);
 #endif
 void RegisterLineCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     tg::cli::RegisterSolveCommand(app);
 #ifdef TG_CLI_RENDER
     tg::cli::RegisterRenderCommand(app);
+    tg::cli::RegisterImportCommand(app);
 #endif
     tg::cli::RegisterLineCommand(app);
     tg::cli::RegisterMonitorCommand(app);
