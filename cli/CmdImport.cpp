@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
