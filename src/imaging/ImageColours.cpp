@@ -1,10 +1,12 @@
 #include "imaging/ImageColours.h"
 
+#include "imaging/ImagePixels.h"
+
 #include <libimagequant.h>
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -12,6 +14,7 @@ namespace tg {
 namespace {
 
 constexpr QRgb kRgbMask = 0x00FFFFFFu;
+constexpr std::int64_t kSamplePixels = std::int64_t{1} << 20;
 
 struct LiqFree {
     void operator()(liq_attr* p) const { liq_attr_destroy(p); }
@@ -70,7 +73,17 @@ int CountColours(const QImage& image, int stopAbove) {
 QImage ReduceColours(const QImage& image, int colours) {
     assert(image.format() == QImage::Format_RGB32);
     if (CountColours(image, colours) <= colours) return image;
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    // The palette is found on at most about a million pixels: a photo's colours are all there,
+    // and the quantiser's time grows with the pixels it is given.
+    const std::int64_t pixels = std::int64_t{image.width()} * image.height();
+    QImage sample = image;
+    if (pixels > kSamplePixels) {
+        const double shrink = std::sqrt(static_cast<double>(kSamplePixels) / static_cast<double>(pixels));
+        sample = ResampleRegion(image, {0, 0, image.width(), image.height()},
+                                std::max(1, static_cast<int>(image.width() * shrink)),
+                                std::max(1, static_cast<int>(image.height() * shrink)));
+    }
+    const QImage rgba = sample.convertToFormat(QImage::Format_RGBA8888);
     const auto attr = QuantiserFor(colours);
     // libimagequant reads the rows through pointers, so Qt's padded lines need no copy.
     std::vector<void*> rows(static_cast<std::size_t>(rgba.height()));
@@ -81,48 +94,45 @@ QImage ReduceColours(const QImage& image, int colours) {
     liq_result* raw = nullptr;
     if (!input || liq_image_quantize(input.get(), attr.get(), &raw) != LIQ_OK) return image;
     const LiqPtr<liq_result> result(raw);
-    liq_set_dithering_level(result.get(), 0);
+    const liq_palette& palette = *liq_get_palette(result.get());
 
-    std::vector<unsigned char> indices(static_cast<std::size_t>(rgba.width()) * rgba.height());
-    if (liq_write_remapped_image(result.get(), input.get(), indices.data(), indices.size()) != LIQ_OK)
-        return image;
-    const liq_palette* palette = liq_get_palette(result.get());
-    QRgb colourOf[256] = {};
-    for (unsigned i = 0; i < palette->count; ++i)
-        colourOf[i] = qRgb(palette->entries[i].r, palette->entries[i].g, palette->entries[i].b);
-
+    // Each pixel takes the palette colour nearest to the middle of its 15-bit colour cell: close
+    // enough for cells of a puzzle, and a table lookup per pixel.
+    std::vector<QRgb> nearest(std::size_t{1} << 15, 0);
+    std::vector<bool> known(nearest.size(), false);
     QImage reduced(image.size(), QImage::Format_RGB32);
     for (int y = 0; y < reduced.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(reduced.scanLine(y));
-        const unsigned char* index = indices.data() + static_cast<std::size_t>(y) * reduced.width();
-        for (int x = 0; x < reduced.width(); ++x)
-            line[x] = colourOf[index[x]];
+        for (int x = 0; x < reduced.width(); ++x) {
+            const QRgb c = source[x];
+            const std::size_t cell = ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F);
+            if (!known[cell]) {
+                const int r = static_cast<int>((cell >> 10) << 3 | 4),
+                          g = static_cast<int>(((cell >> 5) & 31) << 3 | 4),
+                          b = static_cast<int>((cell & 31) << 3 | 4);
+                nearest[cell] = Nearest(qRgb(r, g, b), palette);
+                known[cell] = true;
+            }
+            line[x] = nearest[cell];
+        }
     }
     return reduced;
 }
 
 std::vector<ColourCount> PaletteOf(const QImage& image, int limit) {
     assert(image.format() == QImage::Format_RGB32);
+    limit = std::min(limit, ColourIndex::kCapacity);
+    auto index = std::make_unique<ColourIndex>();
     std::vector<ColourCount> palette;
-    std::size_t last = 0; // neighbouring pixels mostly share their colour
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = line[x] | ~kRgbMask;
-            if (last < palette.size() && palette[last].colour == c) {
-                ++palette[last].count;
-                continue;
-            }
-            const auto found = std::find_if(palette.begin(), palette.end(),
-                                            [c](const ColourCount& e) { return e.colour == c; });
-            if (found != palette.end()) {
-                ++found->count;
-                last = static_cast<std::size_t>(found - palette.begin());
-                continue;
-            }
-            if (static_cast<int>(palette.size()) == limit) return {};
-            last = palette.size();
-            palette.push_back({c, 1});
+            const int i = index->Add(c);
+            if (i == ColourIndex::kNone || i >= limit) return {};
+            if (i == static_cast<int>(palette.size())) palette.push_back({c, 0});
+            ++palette[static_cast<std::size_t>(i)].count;
         }
     }
     return palette;

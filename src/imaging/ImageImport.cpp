@@ -11,6 +11,8 @@ Result<std::unique_ptr<PuzzleRecord>> ImportPicture(const std::string& path, con
     ImageTuner tuner;
     if (Result<> opened = tuner.Open(path); !opened) return opened.error();
 
+    // The size first: every later choice then recomputes only the cells asked for.
+    tuner.SetFixedSize(choice.width, choice.height);
     const QImage& image = tuner.Reference();
     if (choice.region) {
         const PixelRegion& r = *choice.region;
@@ -25,7 +27,7 @@ Result<std::unique_ptr<PuzzleRecord>> ImportPicture(const std::string& path, con
     }
     if (choice.colours) tuner.SetColours(*choice.colours);
     tuner.SetBrightness(choice.threshold - ThresholdOfBrightness(0));
-    tuner.SetFixedSize(choice.width, choice.height);
+    tuner.ReleaseSlider();
     std::unique_ptr<PuzzleRecord> record = tuner.Apply();
     assert(record);
     return record;

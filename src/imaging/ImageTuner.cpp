@@ -27,7 +27,7 @@ Result<> ImageTuner::Open(const std::string& path) {
 void ImageTuner::OpenImage(const QImage& decoded, const std::string& path) {
     path_ = path;
     reference_ = ReduceColours(decoded, kReferenceColours);
-    palette_ = PaletteOf(reference_, 256);
+    TakePalette();
     colours_ = ReferenceColours();
     reducedColour_ = ReducePalette(palette_, colours_);
     working_ = QImage();
@@ -40,9 +40,16 @@ void ImageTuner::OpenImage(const QImage& decoded, const std::string& path) {
 }
 
 QRgb ImageTuner::Reduced(QRgb colour) const {
-    for (std::size_t i = 0; i < palette_.size(); ++i)
-        if (palette_[i].colour == colour) return reducedColour_[i];
-    return colour; // only when the reference could not be reduced: shown as it is
+    const int i = paletteIndex_.Find(colour);
+    // Not found only when the reference could not be reduced: the colour is shown as it is.
+    return i == ColourIndex::kNone ? colour : reducedColour_[static_cast<std::size_t>(i)];
+}
+
+void ImageTuner::TakePalette() {
+    palette_ = PaletteOf(reference_, ColourIndex::kCapacity);
+    paletteIndex_ = ColourIndex();
+    for (const ColourCount& entry : palette_)
+        paletteIndex_.Add(entry.colour);
 }
 
 const QImage& ImageTuner::Working() {
@@ -75,7 +82,7 @@ void ImageTuner::SetColours(int colours, bool buttonHeld) {
 void ImageTuner::Adjust(const ImageAdjustment& adjustment) {
     if (!HasImage()) return;
     reference_ = AdjustImage(reference_, adjustment);
-    palette_ = PaletteOf(reference_, 256);
+    TakePalette();
     colours_ = std::min(colours_, ReferenceColours());
     reducedColour_ = ReducePalette(palette_, colours_);
     working_ = QImage();

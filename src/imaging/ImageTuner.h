@@ -99,11 +99,13 @@ class ImageTuner {
                static_cast<std::size_t>(column);
     }
     QRgb Reduced(QRgb colour) const;
+    void TakePalette();
     void Recompute(TunerRecompute scope);
 
     std::string path_;
     QImage reference_;
     std::vector<ColourCount> palette_; // the reference image's colours
+    ColourIndex paletteIndex_;         // where each of them is in palette_
     std::vector<QRgb> reducedColour_;  // parallel to palette_: its colour at the current depth
     int colours_ = 0;
     QImage working_; // built when first asked for after a change
