@@ -39,6 +39,15 @@ QImage OnWhite(const QImage& decoded) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Qt decodes a JPEG that ends early without complaint, filling the missing part with grey. Such
+// a file has no end marker (FF D9) after its first scan (FF DA): inside a scan's data a byte FF is
+// never followed by either, so the first FF D9 after it is the image's end. Data appended after
+// the end (some cameras store a video there) is no concern.
+bool JpegCutShort(std::string_view bytes) {
+    const std::size_t scan = bytes.find("\xFF\xDA");
+    return scan == std::string_view::npos || bytes.find("\xFF\xD9", scan + 2) == std::string_view::npos;
+}
+
 std::string SizeText(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
@@ -67,6 +76,9 @@ Result<QImage> DecodeImage(std::string_view bytes, const std::string& name) {
                                      std::to_string(kMaxImagePixels / 1'000'000) +
                                      " million pixels that can be imported");
     }
+
+    if (reader.format() == "jpeg" && JpegCutShort(bytes))
+        return Refused(name, "the image data is cut short (the file ends before the image does)");
 
     const QImage decoded = reader.read();
     if (decoded.isNull())

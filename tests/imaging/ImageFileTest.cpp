@@ -51,11 +51,14 @@ TEST(ImageFile, TransparencyBecomesWhitePaper) {
 
 TEST(ImageFile, BadImagesAreRefusedWithNameAndReason) {
     const std::string png = Encoded(BlockImage(kArrow, 8), "png");
+    const std::string jpeg = Encoded(BlockImage(kArrow, 8), "jpeg");
     struct Case {
         std::string what, bytes, reason;
     };
     const std::vector<Case> cases = {
         {"truncated", png.substr(0, png.size() / 2), "cannot be decoded"},
+        // Qt would show the missing part grey and say nothing.
+        {"truncated photo", jpeg.substr(0, jpeg.size() - 40), "cut short"},
         {"text", "This is a letter, not a picture.\n", "not an image"},
         {"empty", "", "empty"},
         // A few dozen bytes that claim ten billion pixels: refused from the header alone.
