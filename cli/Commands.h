@@ -31,7 +31,9 @@ void RegisterHintCommand(CLI::App& app);
 // The commands that draw, as X(Name, "name", "summary for the help"): their Register<Name>Command
 // needs Qt, so they live in teselgrid-cli-qt (built with the workbench only). teselgrid-cli lists
 // them in its help and runs teselgrid-cli-qt for them with the same arguments.
-#define TG_CLI_QT_COMMANDS(X) X(Render, "render", "Draw a puzzle's clue areas and grid into a PNG file")
+#define TG_CLI_QT_COMMANDS(X)                                                                                \
+    X(Render, "render", "Draw a puzzle's clue areas and grid into a PNG file")                               \
+    X(Import, "import", "Turn an image into a puzzle picture of the size given, as the Tuner's Apply does")
 
 #ifdef TG_CLI_QT
 #define TG_CLI_DECLARE_QT_COMMAND(Name, name, summary) void Register##Name##Command(CLI::App& app);

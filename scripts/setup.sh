@@ -9,6 +9,7 @@ TG_JOBS="${TG_JOBS:-2}"
 TG_PACKAGES=(
     cmake g++ make pkg-config ccache
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-l10n-tools qt6-translations-l10n
+    libimagequant-dev
     xvfb xauth fonts-dejavu-core
     libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -54,6 +54,11 @@ struct Adjustment {
         return {byte(0), byte(1), byte(2), byte(3)};
     }
     double HueDegrees() const { return hue * 180.0 / 127.0; }
+    std::int32_t Pack() const {
+        auto byte = [](int v, int i) { return (static_cast<std::uint32_t>(v) & 0xFFu) << (8 * i); };
+        return static_cast<std::int32_t>(byte(value, 0) | byte(saturation, 1) | byte(hue, 2) |
+                                         byte(quarterTurns, 3));
+    }
 };
 
 // Contrast of a figure's frame: the top and left edges in the low half, right and bottom in the

@@ -426,4 +426,42 @@ KeyValueFile WriteToolbarLayout(const ToolbarLayout& layout) {
     return file;
 }
 
+TunerSettings ReadTunerSettings(const KeyValueFile& file) {
+    TunerSettings settings;
+    settings.dir = file.Get("dir");
+    settings.left = file.GetInt("Left");
+    settings.top = file.GetInt("Top");
+    settings.width = file.GetInt("Width");
+    settings.height = file.GetInt("Height");
+    settings.final = file.GetInt("final");
+    settings.dpanel = file.GetInt("dpanel");
+    settings.scale = file.GetInt("scale");
+    return settings;
+}
+
+KeyValueFile TunerFolderFile(const std::string& folder) {
+    KeyValueFile file;
+    file.Set("dir", folder);
+    return file;
+}
+
+void WriteTunerLayout(const TunerSettings& settings, KeyValueFile& file) {
+    const std::pair<std::string_view, const std::optional<int>*> keys[] = {
+        {"Left", &settings.left},     {"Top", &settings.top},     {"Width", &settings.width},
+        {"Height", &settings.height}, {"final", &settings.final}, {"dpanel", &settings.dpanel},
+        {"scale", &settings.scale}};
+    for (const auto& [key, value] : keys)
+        if (*value) file.SetInt(key, **value);
+}
+
+bool ReadSizerVisual(const KeyValueFile& file) {
+    return file.GetInt("visual").value_or(0) != 0;
+}
+
+KeyValueFile WriteSizerVisual(bool visual) {
+    KeyValueFile file;
+    file.SetInt("visual", visual ? 1 : 0);
+    return file;
+}
+
 } // namespace tg

@@ -200,4 +200,24 @@ struct ToolbarLayout {
 std::optional<ToolbarLayout> ReadToolbarLayout(const KeyValueFile& file);
 KeyValueFile WriteToolbarLayout(const ToolbarLayout& layout);
 
+// "tuner.ini": the folder of the last image opened in the tuner and the tuner window's layout.
+// A key that is absent (or not a number) leaves the designed layout.
+struct TunerSettings {
+    std::optional<std::string> dir;              // folder of the last opened image
+    std::optional<int> left, top, width, height; // window placement
+    std::optional<int> final;                    // height of the result panel
+    std::optional<int> dpanel;                   // width of the left panel
+    std::optional<int> scale;                    // height of the brightness slider
+};
+TunerSettings ReadTunerSettings(const KeyValueFile& file);
+// Opening an image rewrites the file as the single line dir=<folder>; closing the tuner adds the
+// layout keys to the file as it is then, so that the folder stays. Absent values are not written.
+KeyValueFile TunerFolderFile(const std::string& folder);
+void WriteTunerLayout(const TunerSettings& settings, KeyValueFile& file);
+
+// "sizer.ini": whether the size dialog shows its field to drag (`visual`, 0 or 1); off when the
+// file or the key is missing. Written back as that single line.
+bool ReadSizerVisual(const KeyValueFile& file);
+KeyValueFile WriteSizerVisual(bool visual);
+
 } // namespace tg

@@ -389,6 +389,40 @@ TEST(FileDir, ReadAndWrite) {
     EXPECT_FALSE(ReadFileDir(KeyValueFile::Parse("FileDir=")));
 }
 
+TEST(TunerSettings, FolderFirstThenLayoutOnClose) {
+    // Opening an image leaves the folder alone in the file; closing adds the layout to it.
+    KeyValueFile file = TunerFolderFile("/home/u/pictures");
+    EXPECT_EQ(file.Text(), "dir=/home/u/pictures\n");
+    TunerSettings layout;
+    layout.left = 10, layout.top = -4, layout.width = 611, layout.height = 563, layout.final = 120;
+    WriteTunerLayout(layout, file);
+    EXPECT_EQ(file.Text(), "dir=/home/u/pictures\nLeft=10\nTop=-4\nWidth=611\nHeight=563\nfinal=120\n");
+
+    const TunerSettings read = ReadTunerSettings(file);
+    EXPECT_EQ(read.dir, "/home/u/pictures");
+    EXPECT_EQ(read.top, -4);
+    EXPECT_EQ(read.final, 120);
+    EXPECT_FALSE(read.dpanel); // never written: the designed layout
+    EXPECT_FALSE(ReadTunerSettings(KeyValueFile::Parse("Width=wide\nscale=40")).width);
+    EXPECT_EQ(ReadTunerSettings(KeyValueFile::Parse("Width=wide\nscale=40")).scale, 40);
+}
+
+TEST(SizerSettings, VisualSwitch) {
+    EXPECT_FALSE(ReadSizerVisual(KeyValueFile()));
+    EXPECT_FALSE(ReadSizerVisual(KeyValueFile::Parse("visual=x")));
+    EXPECT_TRUE(ReadSizerVisual(KeyValueFile::Parse("visual=1")));
+    EXPECT_EQ(WriteSizerVisual(true).Text(), "visual=1\n");
+    EXPECT_FALSE(ReadSizerVisual(WriteSizerVisual(false)));
+
+    // Written atomically through the settings file like every other.
+    TempFolder folder;
+    const std::string path = (folder / "sizer.ini").string();
+    ASSERT_TRUE(WriteSizerVisual(true).Save(path));
+    KeyValueFile back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_TRUE(ReadSizerVisual(back));
+}
+
 TEST(RecentFiles, LatestFirstAtMostTwelve) {
     RecentFiles recent;
     for (int i = 1; i <= 14; ++i)

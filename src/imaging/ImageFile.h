@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/Result.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tg {
+
+// Image files larger than this are refused before they are read.
+inline constexpr std::size_t kMaxImageFileBytes = std::size_t{256} << 20;
+// Images of more pixels than this are refused from the size their header states, before any
+// pixel is decoded: a small file may claim a size that would take all the memory there is.
+inline constexpr std::int64_t kMaxImagePixels = 50'000'000;
+
+// Decodes an image of any format Qt reads (BMP, JPEG, GIF, PNG, TIFF, WebP, TGA, ICO, ...) into
+// 24-bit colour: 32-bit pixels whose alpha is always opaque, transparent parts laid on white. The
+// first frame of an animation is taken, and a photo's stored orientation is applied. A failure
+// names `name` and says why (not an image, damaged, too large, no pixels).
+Result<QImage> DecodeImage(std::string_view bytes, const std::string& name);
+// The same for a file, read whole through the one safe reader.
+Result<QImage> LoadImageFile(const std::string& path);
+
+} // namespace tg
