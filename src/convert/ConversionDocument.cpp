@@ -1,6 +1,7 @@
 #include "convert/ConversionDocument.h"
 
 #include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 
 namespace tg {
@@ -15,7 +16,7 @@ ConversionStart PrepareConversionStart(PuzzleDocument& doc, ConversionRecord& re
     if (doc.solutionKnown()) {
         if (doc.record.symbolCount > 0) start.translatedBack = SymbolsToNumbers(doc);
     } else if (doc.record.symbolCount > 0) {
-        start.refusal = 267;
+        start.refusal = msg::kSolveBeforeConversion;
     }
     return start;
 }
@@ -32,21 +33,22 @@ void ApplyConversionEnd(PuzzleDocument& doc, const ConversionOutcome& outcome) {
 }
 
 std::string ConversionProgressText(const MessageTable& messages, int converted) {
-    return messages.Message(216) + ": " + std::to_string(converted) + " " + messages.Message(221);
+    return messages.Message(msg::kConverting) + ": " + std::to_string(converted) + " " +
+           messages.Message(msg::kCluesCount);
 }
 
 std::string ConversionEndText(const MessageTable& messages, const ConversionOutcome& o) {
     switch (o.runState) {
     case ConversionRunState::Converted: {
-        std::string text = messages.Message(255) + ": sm-" + std::to_string(o.converted) + " ( " +
+        std::string text = messages.Message(msg::kConverted) + ": sm-" + std::to_string(o.converted) + " ( " +
                            std::to_string(o.candidates + o.added);
         if (o.added > 0) text += ", +" + std::to_string(o.added);
         return text + " )";
     }
     case ConversionRunState::Interrupted:
-        return messages.Message(246);
+        return messages.Message(msg::kRunInterrupted);
     case ConversionRunState::Error:
-        return messages.Message(245);
+        return messages.Message(msg::kCluesError);
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "convert/ConversionRun.h"
 #include "convert/OptimizePass.h"
+#include "model/MessageNumbers.h"
 
 #include <algorithm>
 
@@ -104,19 +105,19 @@ ConversionOutcome ConversionRun::Run() {
     state_.complexityLimit = kConversionComplexity;
     if (first != RunResult::Solved) {
         if (!doc_.solutionKnown() || r_.DigitPlace == 0) {
-            if (events_) events_->Refused(280);
+            if (events_) events_->Refused(msg::kHowToConvert);
             return Finish(ConversionRunState::Interrupted, false);
         }
         doc_.PictureGrid = doc_.record.SolutionPicture;
         if (!SetUpElements()) {
-            if (events_) events_->Refused(281);
+            if (events_) events_->Refused(msg::kCannotMakeLogical);
             return Finish(ConversionRunState::NotLogical, false);
         }
         const int r = MakeLogical(static_cast<int>(s_.candidates.size()));
         if (r == Stopped) return Finish(ConversionRunState::Interrupted, true);
         if (r == Error) return Finish(ConversionRunState::Error, false);
         if (r != Accepted) {
-            if (events_) events_->Refused(281);
+            if (events_) events_->Refused(msg::kCannotMakeLogical);
             return Finish(ConversionRunState::NotLogical, false);
         }
         Progress();
