@@ -207,6 +207,9 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
     case CommandKind::ToNumbers:
         ToNumbers(out);
         break;
+    case CommandKind::ToGame:
+        EnterGameMode(out);
+        break;
     case CommandKind::KeepBuildResult:
         if (commands_.buildPending && !commands_.buildRunning) SettlePending(true, out);
         break;
@@ -504,6 +507,10 @@ void PuzzleSession::StepHistory(int direction, SessionOutcome& out) {
         std::lock_guard lock(tables_);
         TakePicture(direction < 0 ? picture_->Undo(*doc_) : picture_->Redo(*doc_), out);
         out.commandsChanged = true;
+        return;
+    }
+    if (doc_->mode == ModeGame) {
+        GameHistoryStep(direction, out);
         return;
     }
     if (HistoryRefused() || doc_->mode != ModeTable) return;

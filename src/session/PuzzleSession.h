@@ -5,6 +5,8 @@
 #include "edit/ClueUndo.h"
 #include "edit/EditorKeys.h"
 #include "edit/PictureEditor.h"
+#include "game/GameBoard.h"
+#include "game/GameStream.h"
 #include "layout/ViewCommands.h"
 #include "model/PuzzleDocument.h"
 #include "session/ModeRoutes.h"
@@ -166,8 +168,23 @@ class PuzzleSession {
     // Sent by the worker with message 280 or 281: the window shows it.
     SessionOutcome OnConversionRefused(int message);
 
+    // --- Game mode ---
+    //
+    // What the game worker and the window share: the board's lock, the undo history, the marks'
+    // replacement lists and the game state.
+    GameShared& game() { return game_; }
+    bool gameAidsActive() const { return gameAidsActive_; }
+    // A stroke on the board: press (left or right button), the cells the pointer enters, release.
+    SessionOutcome GameStrokePress(const HitResult& hit, int button, bool workerBusy);
+    SessionOutcome GameStrokeMove(const HitResult& hit);
+    SessionOutcome GameStrokeRelease();
+    // The game worker has ended: the board is kept for a later return to game mode.
+    SessionOutcome OnGameEnded();
+
   private:
     void SetRun(RunState state);
+    void EnterGameMode(SessionOutcome& out);
+    void GameHistoryStep(int direction, SessionOutcome& out);
     void ToNumbers(SessionOutcome& out);
     void TakeConvertedClues(SessionOutcome& out);
     void Start(RunKind kind, SessionOutcome& out);
@@ -207,6 +224,10 @@ class PuzzleSession {
     ConversionRecord conversionRecord_;
     std::unique_ptr<PuzzleDocument> conversionDoc_; // what the conversion worker changes
     std::unique_ptr<SolveState> conversionState_;
+    GameShared game_;
+    GameStroke stroke_;
+    bool gameAidsActive_ = true;
+    CellGrid previousBoard_{}; // the board before a stroke's cell, for redrawing what changed
 };
 
 } // namespace tg

@@ -71,6 +71,7 @@ enum class CommandKind : std::uint8_t {
     PictureClear,
     Build,     // "Построить логический"
     ToNumbers, // "В цифры": the symbols become the numbers of the known solution
+    ToGame,    // "Игра": the window enters game mode
 };
 
 struct Command {
@@ -101,15 +102,18 @@ struct SessionOutcome {
     WorkerRequest worker = WorkerRequest::None;
     WorkerRequest build = WorkerRequest::None;      // the build worker
     WorkerRequest conversion = WorkerRequest::None; // the conversion worker
-    TimerRequest stepTimer = TimerRequest::Keep;    // the interval is the step browser's
-    RunRefusal refusal;                             // a start check said no
-    bool statusChanged = false;                     // the run's status text or picture
-    bool viewChanged = false;                       // step label, step cursor, step frame, variant browser
-    bool commandsChanged = false;                   // the enabled state of the window's commands
-    int progress = -1;                              // lines solved so far, for the information bar
-    int conversionProgress = -1;                    // clues converted so far, for the information bar
-    bool editorChanged = false;                     // the clue editor: shown or hidden, its line or caption
-    bool edited = false;                            // `edit` says what the editor's box is to do
+    WorkerRequest game = WorkerRequest::None;       // the game worker
+    bool gameRestart = false;    // undo, redo or a continued board: the game worker marks and checks again
+    bool gameBoardMoved = false; // a stroke ended: the game worker marks, records and checks
+    TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's
+    RunRefusal refusal;                          // a start check said no
+    bool statusChanged = false;                  // the run's status text or picture
+    bool viewChanged = false;                    // step label, step cursor, step frame, variant browser
+    bool commandsChanged = false;                // the enabled state of the window's commands
+    int progress = -1;                           // lines solved so far, for the information bar
+    int conversionProgress = -1;                 // clues converted so far, for the information bar
+    bool editorChanged = false;                  // the clue editor: shown or hidden, its line or caption
+    bool edited = false;                         // `edit` says what the editor's box is to do
     EditOutcome edit;
     bool modeChanged = false;                // the document's mode changed: the mode's threads follow
     const CellGrid* previousCells = nullptr; // Redraw::Cells: the working grid before the change

@@ -793,6 +793,7 @@ void TDigitForm::Forward(const SessionOutcome& out) {
         case CommandKind::PictureClear:
         case CommandKind::Build:
         case CommandKind::ToNumbers:
+        case CommandKind::ToGame:
         case CommandKind::Steps:
         case CommandKind::RepeatStep:
             break;

@@ -1,0 +1,115 @@
+// The game side of a puzzle window's session: entering game mode, the player's strokes, the
+// board's undo history and the end of the game worker.
+#include "game/GameUndo.h"
+#include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
+#include "session/PuzzleSession.h"
+
+namespace tg {
+
+// "Игра": refused while a worker owns the grids; the mode being left hands over its picture or
+// its editor first.
+void PuzzleSession::EnterGameMode(SessionOutcome& out) {
+    PuzzleDocument& doc = *doc_;
+    if (doc.mode == ModeGame || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
+        commands_.conversionRunning)
+        return;
+    const std::int16_t from = doc.mode;
+    if (ResultShown()) ClearResult(out);
+    if (EditorShown()) ShowEditor(false, out);
+    std::lock_guard lock(tables_);
+    if (doc.mode == ModePicture && picture_) TakePicture(picture_->Leave(doc), out);
+    GameEntry entry;
+    {
+        std::lock_guard board(game_.mutex);
+        entry = EnterGame(doc, game_.history);
+    }
+    if (entry.text != 0) {
+        // Unequal sums or empty tables: the window stays in the mode it came from.
+        doc.mode = from;
+        out.refusal = {entry.text, entry.title};
+        out.commandsChanged = true;
+        return;
+    }
+    gameAidsActive_ = entry.aidsActive;
+    if (!entry.aidsActive) out.refusal = {msg::kGameSizeRule, msg::kUnavailable};
+    game_.status = GameStatus{};
+    commands_.canUndo = game_.history.CanUndo();
+    commands_.canRedo = game_.history.CanRedo();
+    out.game = WorkerRequest::Start;
+    out.gameRestart = entry.continued;
+    out.modeChanged = true;
+    out.commandsChanged = true;
+    out.RedrawAtLeast(Redraw::All);
+}
+
+SessionOutcome PuzzleSession::GameStrokePress(const HitResult& hit, int button, bool workerBusy) {
+    SessionOutcome out;
+    if (doc_->mode != ModeGame || workerBusy || stroke_.active() || hit.area != HitGrid) return out;
+    const StrokeButton which = button == 0   ? StrokeButton::Left
+                               : button == 1 ? StrokeButton::Right
+                                             : StrokeButton::Middle;
+    const CellGrid before = doc_->WorkGrid;
+    {
+        std::lock_guard board(game_.mutex);
+        if (!stroke_.Press(*doc_, hit.row, hit.column, which)) return out;
+    }
+    out.RedrawAtLeast(stroke_.hintsAcknowledged() ? Redraw::All : Redraw::Cells);
+    previousBoard_ = before;
+    out.previousCells = &previousBoard_;
+    return out;
+}
+
+SessionOutcome PuzzleSession::GameStrokeMove(const HitResult& hit) {
+    SessionOutcome out;
+    if (!stroke_.active() || hit.area != HitGrid) return out;
+    previousBoard_ = doc_->WorkGrid;
+    bool changed = false;
+    {
+        std::lock_guard board(game_.mutex);
+        changed = stroke_.Enter(*doc_, hit.row, hit.column);
+    }
+    if (changed) {
+        out.RedrawAtLeast(Redraw::Cells);
+        out.previousCells = &previousBoard_;
+    }
+    return out;
+}
+
+SessionOutcome PuzzleSession::GameStrokeRelease() {
+    SessionOutcome out;
+    if (!stroke_.active()) return out;
+    out.gameBoardMoved = stroke_.Release();
+    return out;
+}
+
+// Undo and redo of the board, shared with the picture editor's commands.
+void PuzzleSession::GameHistoryStep(int direction, SessionOutcome& out) {
+    bool changed = false;
+    {
+        std::lock_guard board(game_.mutex);
+        changed = direction < 0 ? game_.history.Undo(*doc_) : game_.history.Redo(*doc_);
+        commands_.canUndo = game_.history.CanUndo();
+        commands_.canRedo = game_.history.CanRedo();
+    }
+    out.commandsChanged = true;
+    if (!changed) return;
+    out.gameRestart = true;
+    out.RedrawAtLeast(Redraw::All);
+}
+
+SessionOutcome PuzzleSession::OnGameEnded() {
+    SessionOutcome out;
+    {
+        std::lock_guard board(game_.mutex);
+        LeaveGame(*doc_);
+        game_.replacements.Clear();
+        game_.status = GameStatus{};
+    }
+    commands_.canUndo = commands_.canRedo = false;
+    out.commandsChanged = true;
+    if (!doc_->closing) out.RedrawAtLeast(Redraw::All);
+    return out;
+}
+
+} // namespace tg
