@@ -4,6 +4,7 @@
 #include "app/TPuzzleWindow.h"
 #include "app/WindowBuild.h"
 #include "app/WindowConversion.h"
+#include "app/WindowGame.h"
 #include "app/WindowRun.h"
 #include "edit/PictureTools.h"
 #include "model/MessageNumbers.h"
@@ -30,6 +31,10 @@ CommandContext ContextOf(TPuzzleWindow* window) {
     c.stepMode = run->StepMode();
     c.stepsWalkable = run->StepsWalkable();
     c.variantsShown = run->variantBrowser().shown && !c.running;
+    const PuzzleSession& session = window->form()->session();
+    c.gameLive = session.gameLive();
+    c.gameAids = c.gameLive && session.gameAidsActive();
+    c.aidMarking = window->game()->options().marking;
     c.caption = window->caption();
     c.width = window->document().width;
     c.height = window->document().height;
@@ -68,7 +73,7 @@ bool StepsWalkable(const CommandContext& c) {
     return c.state && c.stepsWalkable;
 }
 bool StopOrClear(const CommandContext& c) {
-    return c.state && (c.state->stopEnabled || c.stepMode);
+    return c.state && (c.state->stopEnabled || c.stepMode || c.gameLive);
 }
 bool VariantsShown(const CommandContext& c) {
     return c.state && c.variantsShown;
@@ -81,6 +86,19 @@ bool InTableMode(const CommandContext& c) {
 }
 bool InPictureMode(const CommandContext& c) {
     return c.state && c.mode == ModePicture;
+}
+bool InGameMode(const CommandContext& c) {
+    return c.state && c.mode == ModeGame;
+}
+bool HintAllowed(const CommandContext& c) {
+    return c.state && c.gameAids;
+}
+// Which marks the clue marking shows may be chosen while it is on.
+bool MarkKinds(const CommandContext& c) {
+    return !c.state || c.aidMarking;
+}
+void AidChanged(TMainForm& f, bool) {
+    f.AidOptionsChanged();
 }
 // Drawing waits while a run or a build has the grids.
 bool Drawing(const CommandContext& c) {
@@ -104,12 +122,13 @@ template <int Pen> void ChoosePen(TMainForm& f, bool) {
 template <CommandKind Kind> void PictureAction(TMainForm& f, bool) {
     f.PictureCommand(Kind);
 }
-// Undo and redo go to the clue tables in table mode and to the picture in picture mode.
+// Undo and redo go to the clue tables in table mode, to the picture in picture mode and to the
+// board in a game.
 bool CanUndo(const CommandContext& c) {
-    return (InTableMode(c) || InPictureMode(c)) && c.enabling.undoRedo && c.state->canUndo;
+    return (InTableMode(c) || InPictureMode(c) || InGameMode(c)) && c.enabling.undoRedo && c.state->canUndo;
 }
 bool CanRedo(const CommandContext& c) {
-    return (InTableMode(c) || InPictureMode(c)) && c.enabling.undoRedo && c.state->canRedo;
+    return (InTableMode(c) || InPictureMode(c) || InGameMode(c)) && c.enabling.undoRedo && c.state->canRedo;
 }
 // The conversion commands: table mode with nothing running and no steps on show.
 bool Converting(const CommandContext& c) {
@@ -223,7 +242,8 @@ const std::array kCommands{
     CommandRow{.name = "modePicture", .builtin = "Рисунок", .number = 83, .key = "Ctrl+D", .enabled = ModesAllowed,
                .handler = [](TMainForm& f, bool) { f.ToPictureClick(); }, .check = Check::Off,
                .checked = InPictureMode},
-    CommandRow{.name = "modeGame", .builtin = "Игра", .number = 84, .key = "Ctrl+G", .enabled = NotYet},
+    CommandRow{.name = "modeGame", .builtin = "Игра", .number = 84, .key = "Ctrl+G", .enabled = ModesAllowed,
+               .handler = [](TMainForm& f, bool) { f.ToGameClick(); }, .check = Check::Off, .checked = InGameMode},
     CommandRow{.name = "logic", .builtin = "Логическое решение", .number = 86, .key = "F5",
                .icon = QStyle::SP_MediaPlay, .enabled = LogicAllowed,
                .handler = [](TMainForm& f, bool) { f.LogicClick(); }, .visible = LogicShown},
@@ -246,7 +266,7 @@ const std::array kCommands{
     CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = Drawing,
                .handler = [](TMainForm& f, bool) { f.BuildClick(); }},
     CommandRow{.name = "hint", .builtin = "Подсказка", .hint = 95, .key = "F8", .icon = QStyle::SP_DialogHelpButton,
-               .enabled = NotYet},
+               .enabled = HintAllowed, .handler = [](TMainForm& f, bool) { f.HintClick(); }},
     CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = InPictureMode,
                .handler = [](TMainForm& f, bool on) { f.SetPictureMonitor(on); }, .check = Check::Off,
                .followsCheck = true},
@@ -300,10 +320,20 @@ const std::array kCommands{
     CommandRow{.name = "monitorFull", .builtin = "Full",
                .handler = [](TMainForm& f, bool) { f.SetPictureMonitorSize(kPictureMonitorWholeGrid); },
                .check = Check::Off},
-    CommandRow{.name = "flags", .builtin = "Флажки", .number = 104, .enabled = NotYet},
-    CommandRow{.name = "fragments", .builtin = "Фрагменты", .number = 105, .enabled = NotYet},
-    CommandRow{.name = "cluePosition", .builtin = "Позиция на цифрах", .number = 106, .enabled = NotYet},
-    CommandRow{.name = "clueMarking", .builtin = "Маркировка цифр", .number = 107, .enabled = NotYet},
+    CommandRow{.name = "flags", .builtin = "Флажки", .number = 104, .handler = AidChanged, .check = Check::Off,
+               .followsCheck = true},
+    CommandRow{.name = "fragments", .builtin = "Фрагменты", .number = 105, .handler = AidChanged,
+               .check = Check::Off, .followsCheck = true},
+    CommandRow{.name = "cluePosition", .builtin = "Позиция на цифрах", .number = 106, .handler = AidChanged,
+               .check = Check::Off, .followsCheck = true},
+    CommandRow{.name = "clueMarking", .builtin = "Маркировка цифр", .number = 107, .handler = AidChanged,
+               .check = Check::Off, .followsCheck = true},
+    CommandRow{.name = "markGreen", .builtin = "Отмечать установленные", .enabled = MarkKinds,
+               .handler = AidChanged, .check = Check::Off, .followsCheck = true},
+    CommandRow{.name = "markRed", .builtin = "Неполностью установленные, известной длины", .enabled = MarkKinds,
+               .handler = AidChanged, .check = Check::Off, .followsCheck = true},
+    CommandRow{.name = "markReplace", .builtin = "Замена символа на число, если установлен", .enabled = MarkKinds,
+               .handler = AidChanged, .check = Check::Off, .followsCheck = true},
     CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111, .enabled = NotYet},
     CommandRow{.name = "background", .builtin = "Фоновый рисунок", .number = 112, .enabled = NotYet,
                .check = Check::Off},
@@ -359,7 +389,8 @@ const std::array kMenus{
     MenuRow{"optionsMenu", "&Опции", 100,
             "clueMonitor pictureMonitorMenu aidsMenu - chooseTheme background scrollBars toolbarsMenu settings"},
     MenuRow{"pictureMonitorMenu", "Мониторинг рисунка", 102, "monitor3 monitor7 monitor11 monitor21 monitorFull"},
-    MenuRow{"aidsMenu", "Игра. Помощники", 103, "flags fragments cluePosition clueMarking"},
+    MenuRow{"aidsMenu", "Игра. Помощники", 103, "flags fragments cluePosition clueMarking markMenu"},
+    MenuRow{"markMenu", "Маркировка цифр", 107, "markGreen markRed markReplace"},
     // The toolbars add their toggles after the menu bar's.
     MenuRow{"toolbarsMenu", "Панели", 114, "menuBarToggle"},
     // The open windows follow the last separator.

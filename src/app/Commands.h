@@ -24,6 +24,9 @@ struct CommandContext {
     bool stepMode = false;
     bool stepsWalkable = false; // step back and step forward have a step to go to
     bool variantsShown = false; // the variant navigator is on show and nothing runs
+    bool gameLive = false;      // a game runs in the window
+    bool gameAids = false;      // ... with its aids and hint allowed
+    bool aidMarking = true;     // the clue marking aid is on: its three kinds of marks may be chosen
     QString caption;            // the active window's caption
     int width = 0, height = 0;  // the active puzzle's size
     CommandEnabling enabling;   // what the mode and its state allow

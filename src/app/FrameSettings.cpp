@@ -136,6 +136,7 @@ void TMainForm::ReadSettings() {
         action(QStringLiteral("clueMonitor"))->setChecked(settings_.digmonitor != 0);
     }
     ShowPictureMonitorChoice();
+    ShowAidChoices();
     // toggled() does not fire for an unchanged state, so apply the policy once by hand.
     ShowScrollBars(settings_.scrollBar != 0);
     childMaximized_ = settings_.winStyle != 0;

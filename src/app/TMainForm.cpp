@@ -6,6 +6,7 @@
 #include "app/TPuzzleWindow.h"
 #include "app/ToolIcons.h"
 #include "app/WindowEditor.h"
+#include "app/WindowGame.h"
 #include "app/WindowMonitor.h"
 #include "app/WindowPictureMonitor.h"
 #include "app/WindowRun.h"
@@ -326,6 +327,7 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
             [this](const QString& title, const QString& text) { Ask(QMessageBox::Warning, title, text); });
     window->monitor()->setOption(settings_.digmonitor != 0);
     window->pictureMonitor()->setOption(settings_.picmonitor != 0, settings_.picmonwid);
+    window->game()->setOptions(AidOptionsOf(settings_));
     connect(window, &TPuzzleWindow::closeRequested, this, &TMainForm::OnCloseRequested);
     connect(window, &TPuzzleWindow::captionChanged, this, &TMainForm::OnCaptionChanged);
     connect(window, &QObject::destroyed, this, [this] { UpdateCommands(); });
@@ -342,6 +344,8 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
         window->show();
     mdiArea_->setActiveSubWindow(window);
     form->RedrawAll();
+    // A saved game goes on where it was left.
+    if (window->document().mode == ModeGame) ToGameClick(window);
     ShowModeText(window->document());
     RebuildWindowList();
     UpdateCommands();

@@ -30,6 +30,9 @@ class QTranslator;
 
 namespace tg {
 
+// The play aids as main.ini holds them.
+AidOptions AidOptionsOf(const MainSettings& settings);
+
 class TDigitForm;
 class TPuzzleWindow;
 
@@ -98,6 +101,12 @@ class TMainForm : public QMainWindow {
     // Switches the active window to picture mode, asking first when its picture is unknown or
     // its symbols would turn into numbers.
     void ToPictureClick();
+    // "Игра": the window (the active one by default) enters game mode.
+    void ToGameClick(TPuzzleWindow* window = nullptr);
+    // F8: a hint in the active game.
+    void HintClick();
+    // The play aids' menu items changed: main.ini's keys follow, and every window takes them.
+    void AidOptionsChanged();
     // The active window's drawing commands: tools, pens and the whole-picture commands.
     void PictureCommand(CommandKind kind, int value = 0);
     // "Мониторинг рисунка": on or off, and the size of the tested square (each size turns it on).
@@ -211,6 +220,8 @@ class TMainForm : public QMainWindow {
     void RebuildWindowList();
     void RebuildRecentMenu();
     void ShowModeText(const PuzzleDocument& doc);
+    // The play aids' check marks from the settings.
+    void ShowAidChoices();
     TPuzzleWindow* Target(TPuzzleWindow* window) const;
     bool RefuseWhileComputing(TPuzzleWindow* window);
     bool WriteTo(TPuzzleWindow* window, const QString& path);

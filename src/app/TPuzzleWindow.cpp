@@ -4,6 +4,7 @@
 #include "app/WindowBuild.h"
 #include "app/WindowConversion.h"
 #include "app/WindowEditor.h"
+#include "app/WindowGame.h"
 #include "app/WindowMonitor.h"
 #include "app/WindowPictureMonitor.h"
 #include "app/WindowRun.h"
@@ -28,11 +29,13 @@ TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& mes
     pictureMonitor_ = new WindowPictureMonitor(form_, run_, this);
     build_ = new WindowBuild(form_, run_, messages, this);
     conversion_ = new WindowConversion(form_, run_, this);
+    game_ = new WindowGame(form_, run_, messages, this);
     UpdateCaption();
 }
 
 TPuzzleWindow::~TPuzzleWindow() {
     // The workers work on the form's document: they have to end before the form goes.
+    delete game_;
     delete conversion_;
     delete build_;
     delete pictureMonitor_;

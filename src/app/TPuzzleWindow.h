@@ -9,6 +9,7 @@ class TDigitForm;
 class WindowBuild;
 class WindowConversion;
 class WindowEditor;
+class WindowGame;
 class WindowMonitor;
 class WindowPictureMonitor;
 class WindowRun;
@@ -31,6 +32,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowPictureMonitor* pictureMonitor() const { return pictureMonitor_; }
     WindowBuild* build() const { return build_; }
     WindowConversion* conversion() const { return conversion_; }
+    WindowGame* game() const { return game_; }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -57,6 +59,7 @@ class TPuzzleWindow : public QMdiSubWindow {
     WindowPictureMonitor* pictureMonitor_;
     WindowBuild* build_;
     WindowConversion* conversion_;
+    WindowGame* game_;
     int slot_;
 };
 

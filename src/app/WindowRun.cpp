@@ -2,6 +2,7 @@
 
 #include "app/WorkerThreads.h"
 #include "convert/ConversionDocument.h"
+#include "game/GameTexts.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 
@@ -70,6 +71,8 @@ QString WindowRun::Compose(const StatusRequest& status) const {
         return QString::fromStdString(RunStatusText(messages_, status.outcome));
     case StatusRequest::Kind::Conversion:
         return QString::fromStdString(ConversionEndText(messages_, status.conversion));
+    case StatusRequest::Kind::GameError:
+        return QString::fromStdString(GameErrorText(messages_, session().document(), status.number));
     }
     return QString();
 }
@@ -122,6 +125,8 @@ void WindowRun::Execute(const Command& command) {
                        command.kind == CommandKind::Steps;
     // A new run waits until the last one's thread has gone.
     if (start && thread_) return;
+    // The game worker writes the board: a command that leaves the game waits until it has ended.
+    if (session().EndsGame(command)) emit GameEnding();
     Carry(form_->session().Apply(command));
 }
 

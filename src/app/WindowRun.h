@@ -71,6 +71,8 @@ class WindowRun : public QObject {
     void RunEnded();
     // A worker's thread is about to start.
     void RunStarting();
+    // A command is about to leave the running game: the game's owner ends its worker now.
+    void GameEnding();
     // An outcome has been shown: the parts it concerns pick up their share.
     void Carried(const tg::SessionOutcome& outcome);
 

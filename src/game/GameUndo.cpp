@@ -2,6 +2,7 @@
 
 #include "model/DocumentOps.h"
 #include "model/MessageNumbers.h"
+#include "model/PuzzleFile.h"
 
 namespace tg {
 
@@ -108,6 +109,16 @@ void LeaveGame(PuzzleDocument& doc) {
     doc.gameHeight = doc.height;
     doc.GameRowClueCopy = doc.RowClues;
     doc.GameColumnClueCopy = doc.ColumnClues;
+}
+
+void PrepareSavedGame(PuzzleDocument& doc) {
+    if (doc.record.gameText) {
+        doc.WorkGrid.fill(0);
+        if (!DecodeGameLine(*doc.record.gameText, doc.width, doc.height, doc.WorkGrid)) doc.WorkGrid.fill(0);
+        doc.record.gameText.reset();
+    }
+    LeaveGame(doc);
+    doc.mode = ModeTable;
 }
 
 } // namespace tg

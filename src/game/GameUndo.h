@@ -61,6 +61,11 @@ GameEntry EnterGame(PuzzleDocument& doc, GameHistory& history);
 // and the game clue copies follow the clue tables again.
 void LeaveGame(PuzzleDocument& doc);
 
+// A window opened on a saved game, before it enters game mode: the board the file holds goes to
+// the saved board, with the clue copies and size that let entering continue it. The file's game
+// text is used up; a text that no longer decodes starts the game afresh.
+void PrepareSavedGame(PuzzleDocument& doc);
+
 // The symbolic size rule of the game: aids and hint are allowed unless the puzzle is symbolic,
 // over 20 x 20, not only X and *, and without a matching certificate.
 bool GameAidsAllowed(const PuzzleDocument& doc);

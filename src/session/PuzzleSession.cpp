@@ -105,6 +105,10 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
             out.conversion = WorkerRequest::Stop;
             break;
         }
+        if (gameLive_) {
+            ClearGameBoard(out);
+            break;
+        }
         // What a build added goes when it is not kept.
         if (commands_.buildPending) SettlePending(false, out);
         ClearResult(out);
@@ -178,7 +182,8 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         StepHistory(command.kind == CommandKind::Undo ? -1 : 1, out);
         break;
     case CommandKind::ToTable:
-        if (Running() || doc.mode == ModeTable || doc.mode == ModeBusy || commands_.buildRunning) break;
+        // A live game ends first (EndsGame): its worker still writes the board.
+        if (gameLive_ || Running() || doc.mode == ModeTable || doc.mode == ModeBusy || commands_.buildRunning) break;
         // A result on show belongs to the mode being left.
         if (ResultShown()) ClearResult(out);
         {
@@ -193,7 +198,7 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         out.redraw = Redraw::All;
         break;
     case CommandKind::ToPicture:
-        if (doc.mode == ModePicture || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
+        if (gameLive_ || doc.mode == ModePicture || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
             commands_.conversionRunning)
             break;
         EnterPicture(command.value == 1, out);

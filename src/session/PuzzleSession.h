@@ -41,9 +41,9 @@ enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopp
 // The status text a run asks for, composed by the window in the current language: a numbered
 // message, a message followed by a count, or the description of a finished run.
 struct StatusRequest {
-    enum class Kind : std::uint8_t { None, Message, MessageCount, Run, Conversion };
+    enum class Kind : std::uint8_t { None, Message, MessageCount, Run, Conversion, GameError };
     Kind kind = Kind::None;
-    int number = 0;
+    int number = 0; // GameError: the line, -1 for the error gone
     int count = 0;
     RunOutcome outcome{};
     StatusPicture picture = StatusPicture::None;
@@ -180,11 +180,23 @@ class PuzzleSession {
     SessionOutcome GameStrokeRelease();
     // The game worker has ended: the board is kept for a later return to game mode.
     SessionOutcome OnGameEnded();
+    // A game runs, and `command` leaves it: the window ends the game worker first (it waits for
+    // it), so that the mode being entered finds the board settled.
+    bool EndsGame(const Command& command) const;
+    bool gameLive() const { return gameLive_; }
+    bool gameStrokeActive() const { return stroke_.active(); }
+    // What the game worker reports: the board solved, an error in a line (-1: gone), a hint
+    // served, the undo and redo commands' state.
+    SessionOutcome OnGameSolved();
+    SessionOutcome OnGameError(int line);
+    SessionOutcome OnGameHint(HintKind kind);
+    SessionOutcome OnGameUndoRedo(bool canUndo, bool canRedo);
 
   private:
     void SetRun(RunState state);
     void EnterGameMode(SessionOutcome& out);
     void GameHistoryStep(int direction, SessionOutcome& out);
+    void ClearGameBoard(SessionOutcome& out);
     void ToNumbers(SessionOutcome& out);
     void TakeConvertedClues(SessionOutcome& out);
     void Start(RunKind kind, SessionOutcome& out);
@@ -227,6 +239,7 @@ class PuzzleSession {
     GameShared game_;
     GameStroke stroke_;
     bool gameAidsActive_ = true;
+    bool gameLive_ = false; // from entering game mode until the game worker has ended
     CellGrid previousBoard_{}; // the board before a stroke's cell, for redrawing what changed
 };
 

@@ -11,9 +11,14 @@ namespace tg {
 // its editor first.
 void PuzzleSession::EnterGameMode(SessionOutcome& out) {
     PuzzleDocument& doc = *doc_;
-    if (doc.mode == ModeGame || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
+    if ((doc.mode == ModeGame && gameLive_) || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
         commands_.conversionRunning)
         return;
+    // A window opened on a saved game is in game mode without a game yet: it continues the board.
+    if (doc.mode == ModeGame) {
+        std::lock_guard board(game_.mutex);
+        PrepareSavedGame(doc);
+    }
     const std::int16_t from = doc.mode;
     if (ResultShown()) ClearResult(out);
     if (EditorShown()) ShowEditor(false, out);
@@ -32,8 +37,11 @@ void PuzzleSession::EnterGameMode(SessionOutcome& out) {
         return;
     }
     gameAidsActive_ = entry.aidsActive;
+    gameLive_ = true;
     if (!entry.aidsActive) out.refusal = {msg::kGameSizeRule, msg::kUnavailable};
     game_.status = GameStatus{};
+    view_.status = {StatusRequest::Kind::Message, msg::kGame};
+    out.statusChanged = true;
     commands_.canUndo = game_.history.CanUndo();
     commands_.canRedo = game_.history.CanRedo();
     out.game = WorkerRequest::Start;
@@ -98,8 +106,82 @@ void PuzzleSession::GameHistoryStep(int direction, SessionOutcome& out) {
     out.RedrawAtLeast(Redraw::All);
 }
 
+bool PuzzleSession::EndsGame(const Command& command) const {
+    return gameLive_ && (command.kind == CommandKind::ToTable || command.kind == CommandKind::ToPicture);
+}
+
+// "Очистить" in game mode: the board starts again; the worker marks, records and checks it.
+void PuzzleSession::ClearGameBoard(SessionOutcome& out) {
+    {
+        std::lock_guard board(game_.mutex);
+        doc_->WorkGrid.fill(0);
+    }
+    out.gameBoardMoved = true;
+    out.RedrawAtLeast(Redraw::All);
+}
+
+SessionOutcome PuzzleSession::OnGameSolved() {
+    SessionOutcome out;
+    if (!gameLive_) return out;
+    {
+        std::lock_guard board(game_.mutex);
+        BoardToPicture(*doc_);
+    }
+    doc_->record.runResult = 2;
+    view_.status = {StatusRequest::Kind::Message, msg::kSolvedOk};
+    view_.status.picture = StatusPicture::Solved;
+    out.statusChanged = true;
+    out.RedrawAtLeast(Redraw::All);
+    return out;
+}
+
+SessionOutcome PuzzleSession::OnGameError(int line) {
+    SessionOutcome out;
+    if (!gameLive_) return out;
+    view_.status = {StatusRequest::Kind::GameError, line};
+    view_.status.picture = line >= 0 ? StatusPicture::Error : StatusPicture::None;
+    out.statusChanged = true;
+    return out;
+}
+
+SessionOutcome PuzzleSession::OnGameHint(HintKind kind) {
+    SessionOutcome out;
+    if (!gameLive_) return out;
+    switch (kind) {
+    case HintKind::NotFound:
+        view_.status = {StatusRequest::Kind::Message, msg::kNothingFound};
+        view_.status.picture = StatusPicture::Unsolved;
+        break;
+    case HintKind::Search:
+        view_.status = {StatusRequest::Kind::Message, msg::kUniqueCell};
+        view_.status.picture = StatusPicture::Search;
+        out.RedrawAtLeast(Redraw::All);
+        break;
+    case HintKind::Logic:
+        view_.status = {StatusRequest::Kind::Message, msg::kLogicalCell};
+        view_.status.picture = StatusPicture::Step;
+        out.RedrawAtLeast(Redraw::All);
+        break;
+    default:
+        return out;
+    }
+    out.statusChanged = true;
+    return out;
+}
+
+SessionOutcome PuzzleSession::OnGameUndoRedo(bool canUndo, bool canRedo) {
+    SessionOutcome out;
+    if (!gameLive_) return out;
+    commands_.canUndo = canUndo;
+    commands_.canRedo = canRedo;
+    out.commandsChanged = true;
+    return out;
+}
+
 SessionOutcome PuzzleSession::OnGameEnded() {
     SessionOutcome out;
+    if (!gameLive_) return out;
+    gameLive_ = false;
     {
         std::lock_guard board(game_.mutex);
         LeaveGame(*doc_);

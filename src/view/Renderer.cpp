@@ -305,11 +305,11 @@ class ClueAreaPainter {
             const int start = ClueCellStart(m_, clue.firstCell);
             const int end = ClueCellStart(m_, clue.firstCell + clue.cells - 1) + m_.cell;
             if (!Reaches(start, end - start, true)) continue;
-            DrawToken(line, i, clue, MarkWord(line, block));
+            DrawToken(line, clue, MarkWord(line, block), block);
         }
     }
 
-    void DrawToken(int line, int slot, const PlacedClue& clue, std::int32_t mark) {
+    void DrawToken(int line, const PlacedClue& clue, std::int32_t mark, int block) {
         const int c = m_.cell;
         const int state = (mark >> 8) & 0xFF;
         const TokenInfo& info = clue.info;
@@ -317,7 +317,7 @@ class ClueAreaPainter {
 
         const ReplacementList* list = nullptr;
         if (ctx_.marks.show && ctx_.marks.replace && state == 3 && ctx_.marks.replacement)
-            list = ctx_.marks.replacement(rows_, line, slot);
+            list = ctx_.marks.replacement(rows_, line, block);
         if (list && list->count > 0) {
             // The established group shows each run in its own cell.
             GroupPainter group = NewGroup(line, clue, false);

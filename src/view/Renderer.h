@@ -43,8 +43,9 @@ struct ClueMarkView {
     bool replace = false; // markreplace: established symbols and groups as numbers
     const MarkTable* rowMarks = nullptr;
     const MarkTable* columnMarks = nullptr;
-    // The replacement list of the clue in a line's slot, or nullptr.
-    std::function<const ReplacementList*(bool rows, int line, int slot)> replacement;
+    // The replacement list of the group clue whose first block is block `block` of its line, or
+    // nullptr.
+    std::function<const ReplacementList*(bool rows, int line, int block)> replacement;
 };
 
 // Everything one view draws with: the three area bitmaps (main grid, row clues, column clues),

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tg {
 namespace {
@@ -339,6 +340,10 @@ void TDigitForm::DrawPending(ViewArea area, const QRect& shown) {
     // A handful of changed cells are drawn one by one, anything more as one rectangle.
     const std::vector<QRect> parts = todo.rectCount() <= 8 ? std::vector<QRect>(todo.begin(), todo.end())
                                                            : std::vector<QRect>{todo.boundingRect()};
+    // A game's worker publishes the board and the marks under the game's lock; they are read under
+    // it too.
+    std::unique_lock<std::mutex> board;
+    if (session_.gameLive()) board = std::unique_lock(session_.game().mutex);
     for (const QRect& part : parts) {
         const QRegion back = backToBuild_[i] & BackgroundReadBy(ctx_, area, part);
         if (!back.isEmpty()) {
@@ -545,6 +550,28 @@ void TDigitForm::setPictureMarks(std::vector<PictureMarkAt> marks) {
     gridBox_->update(touched);
 }
 
+QWidget* TDigitForm::BoxOf(ViewArea area) const {
+    return area == ViewArea::Main ? gridBox_ : area == ViewArea::Rows ? rowBox_ : columnBox_;
+}
+
+void TDigitForm::AddGameAids(const std::vector<AidMark>& marks) {
+    if (!ctx_.laidOut) return;
+    const GridMetrics& m = ctx_.layout.metrics;
+    for (const AidMark& mark : marks) {
+        if (aids_.size() >= static_cast<std::size_t>(kMaxAidPictures)) break;
+        aids_.push_back(mark);
+        BoxOf(mark.area)->update(AidRect(m, mark).adjusted(-2, -2, 2, 2));
+    }
+}
+
+void TDigitForm::ClearGameAids() {
+    if (aids_.empty()) return;
+    const GridMetrics& m = ctx_.layout.metrics;
+    for (const AidMark& mark : aids_)
+        BoxOf(mark.area)->update(AidRect(m, mark).adjusted(-2, -2, 2, 2));
+    aids_.clear();
+}
+
 void TDigitForm::setBusyCursor(bool busy) {
     if (busy)
         gridBox_->setCursor(Qt::BusyCursor);
@@ -577,6 +604,9 @@ void TDigitForm::PaintOverlay(ViewArea area, QPainter& p) const {
         p.setBrush(Qt::NoBrush);
         p.drawRect(frame.adjusted(1, 1, -1, -1));
     }
+    if (ctx_.laidOut)
+        for (const AidMark& mark : aids_)
+            if (mark.area == area) PaintAid(p, ctx_.layout.metrics, mark);
     for (const MonitorFlagMark& f : flags_) {
         if (f.area != area) continue;
         // A pennant on a pole in the square's upper right part: green, red or grey.

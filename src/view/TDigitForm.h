@@ -5,6 +5,7 @@
 #include "model/PuzzleDocument.h"
 #include "session/PuzzleSession.h"
 #include "solver/PictureMonitor.h"
+#include "view/GameAidView.h"
 #include "view/Renderer.h"
 
 #include <QImage>
@@ -114,6 +115,11 @@ class TDigitForm : public QWidget {
     // The picture monitor's marks over the grid, replacing those on show.
     void setPictureMarks(std::vector<PictureMarkAt> marks);
     const std::vector<PictureMarkAt>& pictureMarks() const { return marks_; }
+    // The play aids' pictures over the grid and the clue areas: added up to kMaxAidPictures on
+    // show, then taken away together.
+    void AddGameAids(const std::vector<AidMark>& marks);
+    void ClearGameAids();
+    const std::vector<AidMark>& gameAids() const { return aids_; }
     // The busy cursor over the grid while a long monitor scan runs.
     void setBusyCursor(bool busy);
 
@@ -192,6 +198,7 @@ class TDigitForm : public QWidget {
     friend class AreaBox;
     friend class ViewCanvas;
     bool IsActivePuzzleWindow() const;
+    QWidget* BoxOf(ViewArea area) const;
     void PlaceAreas();
     void CentrePanel();
     void FitNow();
@@ -248,6 +255,7 @@ class TDigitForm : public QWidget {
     };
     std::vector<MonitorFlagMark> flags_;
     std::vector<PictureMarkAt> marks_;
+    std::vector<AidMark> aids_;
 };
 
 } // namespace tg

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "game/GameStream.h"
+#include "session/SessionCommand.h"
+#include "view/Renderer.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QLabel;
+class QThread;
+
+namespace tg {
+
+class MessageTable;
+class TDigitForm;
+class WindowRun;
+
+// The game of one puzzle window: `GSTREAM` on its own QThread, the strokes of the player on the
+// board, and what the worker reports (clue marks, errors, the aids' pictures, the fragment
+// windows, hints, the solved board). It starts and ends as the session's outcomes ask.
+class WindowGame : public QObject {
+    Q_OBJECT
+
+  public:
+    WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& messages, QObject* parent = nullptr);
+    // Ends a running game worker and waits for it.
+    ~WindowGame() override;
+
+    bool Running() const { return thread_ != nullptr; }
+    void setOptions(const AidOptions& options);
+    const AidOptions& options() const { return options_; }
+    // The tests shorten the worker's times before the game starts.
+    void setTiming(const GameTiming& timing) { timing_ = timing; }
+    // F8: a hint, unless one is pending or the worker is busy.
+    void Hint();
+    // Ends the worker now and waits for it; the game ends with it (the board is kept).
+    void StopNow();
+    // Where the game stands, for the tests and the status.
+    const GameStatus& status() const;
+
+  signals:
+    // The game started or ended; the board was solved.
+    void GameRunning(bool running);
+    void GameSolved();
+
+  private:
+    class Events;
+
+    void Carried(const SessionOutcome& outcome);
+    void Start();
+    void ThreadEnded();
+    void Press(const HitResult& hit, int button);
+    void Move(const HitResult& hit);
+    void Release();
+    void PointerMoved();
+    void Finish();
+    void ShowMarks();
+    void PointerShown(const GamePointer& pointer);
+    void ShowError(int line, bool aidShown);
+    void ShowFragment(bool row, int r, int c, const Fragment& fragment);
+    void HideFragments();
+    QString Text(int number) const;
+
+    TDigitForm* form_;
+    WindowRun* run_;
+    const MessageTable& messages_;
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<GSTREAM> worker_;
+    QThread* thread_ = nullptr;
+    AidOptions options_;
+    GameTiming timing_;
+    bool leftOnClues_ = false;
+    ReplacementList shownList_; // the list the clue areas asked for last
+    QLabel* rowFragment_ = nullptr;
+    QLabel* columnFragment_ = nullptr;
+};
+
+} // namespace tg
