@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 namespace tg {
 
@@ -118,7 +119,14 @@ bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
     // asked once, and a No is a decision, not an error.
     SaveConsent consent;
     for (;;) {
-        const Result<> written = WriteDocument(window->document(), path.toStdString(), consent);
+        Result<> written;
+        {
+            // A running game's worker may be putting a hint on the board.
+            PuzzleSession& session = window->form()->session();
+            std::unique_lock<std::mutex> board;
+            if (session.gameLive()) board = std::unique_lock(session.game().mutex);
+            written = WriteDocument(window->document(), path.toStdString(), consent);
+        }
         if (written) return true;
         const int question = written.error().message;
         bool* allowed = question == msg::kWriteReadOnlyFile ? &consent.readOnly

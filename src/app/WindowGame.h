@@ -29,6 +29,8 @@ class WindowGame : public QObject {
     ~WindowGame() override;
 
     bool Running() const { return thread_ != nullptr; }
+    // The worker computes: a press on the board starts no stroke now.
+    bool Busy() const { return worker_ && worker_->Busy(); }
     void setOptions(const AidOptions& options);
     const AidOptions& options() const { return options_; }
     // The tests shorten the worker's times before the game starts.

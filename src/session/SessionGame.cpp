@@ -28,6 +28,9 @@ void PuzzleSession::EnterGameMode(SessionOutcome& out) {
     {
         std::lock_guard board(game_.mutex);
         entry = EnterGame(doc, game_.history);
+        // The starting board is the first snapshot before any stroke can land, whenever the worker
+        // gets going.
+        if (entry.text == 0 && entry.aidsActive) game_.history.Record(doc);
     }
     if (entry.text != 0) {
         // Unequal sums or empty tables: the window stays in the mode it came from.
