@@ -32,7 +32,7 @@ CommandContext ContextOf(TPuzzleWindow* window) {
     c.stepsWalkable = run->StepsWalkable();
     c.variantsShown = run->variantBrowser().shown && !c.running;
     const PuzzleSession& session = window->form()->session();
-    c.gameLive = session.gameLive();
+    c.gameLive = session.gameLive() || session.newGameRunning();
     c.gameAids = c.gameLive && session.gameAidsActive();
     c.aidMarking = window->game()->options().marking;
     c.caption = window->caption();
@@ -178,7 +178,8 @@ const std::array kCommands{
                .handler = [](TMainForm& f, bool) { f.NewTable(); }},
     CommandRow{.name = "newPicture", .builtin = "Рисунок", .number = 13, .key = "P",
                .handler = [](TMainForm& f, bool) { f.NewPicture(); }},
-    CommandRow{.name = "newGame", .builtin = "Новая игра (Play)", .number = 14, .enabled = NotYet},
+    // Opens the Play menu; an item starts a new game.
+    CommandRow{.name = "newGame", .builtin = "Новая игра (Play)", .number = 14},
     CommandRow{.name = "open", .builtin = "Открыть", .number = 28, .hint = 28, .key = "Ctrl+O",
                .icon = QStyle::SP_DialogOpenButton, .handler = [](TMainForm& f, bool) { f.Open(); }},
     CommandRow{.name = "openImage", .builtin = "Рисунок (bmp, jpg, gif...)", .number = 30, .enabled = NotYet},
@@ -370,7 +371,8 @@ const std::array kMenus{
     MenuRow{"fileMenu", "&Файл", 10,
             "newMenu open recentMenu openImage - save saveAs bmpMenu print - languageMenu - close exit"},
     MenuRow{"newMenu", "Новый", 11, "newTable newPicture gameMenu"},
-    MenuRow{"gameMenu", "Новая игра (Play)", 14, "", NotYet},
+    // Filled with the Play presets.
+    MenuRow{"gameMenu", "Новая игра (Play)", 14, ""},
     MenuRow{"recentMenu", "Открыть заново...", 29, ""},
     MenuRow{"bmpMenu", "Сохранить как .BMP", 33, "bmpScreenshot bmpSolution", WithWindow},
     // The language names are the languages' own, so the menu's title stays the same in all.

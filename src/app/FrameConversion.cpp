@@ -71,6 +71,12 @@ void TMainForm::BuildPresetMenu(PresetMenu menu) {
 void TMainForm::BuildPresetMenus() {
     BuildPresetMenu(PresetMenu::Conversion);
     BuildPresetMenu(PresetMenu::Limited);
+    BuildPresetMenu(PresetMenu::Play);
+    // The Play menu: "Новая игра (Play)" in the File menu, and the toolbar's Play button.
+    QMenu* play = menu(QStringLiteral("gameMenu"));
+    for (QAction* item : presetLists_[static_cast<std::size_t>(PresetMenu::Play)].items)
+        play->addAction(item);
+    action(QStringLiteral("newGame"))->setMenu(play);
     QMenu* symbols = menu(QStringLiteral("toSymbolsMenu"));
     // Which list shows is decided as the menu opens: the active puzzle's size chooses.
     connect(symbols, &QMenu::aboutToShow, this, [this, symbols] {
@@ -86,8 +92,9 @@ void TMainForm::BuildPresetMenus() {
     QAction* convert = action(QStringLiteral("convert"));
     convert->setMenu(symbols);
     for (QToolBar* toolbar : findChildren<QToolBar*>()) {
-        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(convert)))
-            button->setPopupMode(QToolButton::InstantPopup);
+        for (QAction* popup : {convert, action(QStringLiteral("newGame"))})
+            if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(popup)))
+                button->setPopupMode(QToolButton::InstantPopup);
     }
 }
 
@@ -101,21 +108,26 @@ void TMainForm::PresetClick(PresetMenu menu, int tag) {
         CarryPresetOutcome(convlim1Click(tag, profiles));
         break;
     case PresetMenu::Play:
-        break; // new games come with the game
+        CarryPresetOutcome(GameClassicClick(tag, gameRecord_, profiles), menu);
+        break;
     }
 }
 
-void TMainForm::CarryPresetOutcome(const MenuOutcome& outcome) {
+void TMainForm::CarryPresetOutcome(const MenuOutcome& outcome, PresetMenu menu) {
     if (outcome.action == MenuOutcome::Action::AskLimited) {
         const bool yes = Ask(QMessageBox::Question, Message(outcome.title), Message(outcome.message),
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-        CarryPresetOutcome(LimitedUserAnswer(outcome.record, yes));
+        CarryPresetOutcome(LimitedUserAnswer(outcome.record, yes), menu);
         return;
     }
-    conversionRecord_ = outcome.record;
+    (menu == PresetMenu::Play ? gameRecord_ : conversionRecord_) = outcome.record;
     if (outcome.message != 0)
         Ask(QMessageBox::Information, Message(outcome.title != 0 ? outcome.title : msg::kConversionTitle),
             Message(outcome.message));
+    if (outcome.action == MenuOutcome::Action::NewGame) {
+        StartNewGame(gameRecord_, outcome.symbols);
+        return;
+    }
     if (outcome.action != MenuOutcome::Action::StartConversion) return;
     if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("convert"))->isEnabled())
         window->run()->Carry(window->form()->session().StartConversion(conversionRecord_));
@@ -129,7 +141,9 @@ void TMainForm::ToNumbersClick() {
 // The check marks of the last session; a position on a separator or past the end checks nothing.
 Result<> TMainForm::ReadPresetMemory() {
     convMenuFile_ = SettingsFile((env_.folders.convertDir / std::string(kConvMenuFile)).string());
-    const Result<> loaded = convMenuFile_.Load();
+    gameMenuFile_ = SettingsFile((env_.folders.convertDir / std::string(kGameMenuFile)).string());
+    Result<> loaded = convMenuFile_.Load();
+    if (Result<> game = gameMenuFile_.Load(); loaded && !game) loaded = game;
     const ConversionMenuMemory memory = ReadConversionMenuMemory(convMenuFile_.Content());
     const auto check = [this](PresetMenu menu, int position) {
         const PresetList& list = presetLists_[static_cast<std::size_t>(menu)];
@@ -139,6 +153,7 @@ Result<> TMainForm::ReadPresetMemory() {
     };
     check(PresetMenu::Conversion, memory.convmenu);
     check(PresetMenu::Limited, memory.limited);
+    check(PresetMenu::Play, ReadPlayMenuMemory(gameMenuFile_.Content()).gamemenu);
     return loaded;
 }
 
@@ -150,6 +165,15 @@ int TMainForm::CheckedPresetPosition(PresetMenu menu, int none) const {
 }
 
 Result<> TMainForm::WritePresetMemory() {
+    if (!gameMenuFile_.Kept()) {
+        PlayMenuMemory play;
+        play.gamemenu = CheckedPresetPosition(PresetMenu::Play, play.gamemenu);
+        const Result<> written = gameMenuFile_.Update([&play](KeyValueFile current) {
+            WritePlayMenuMemory(play, current);
+            return current;
+        });
+        if (!written) return written;
+    }
     if (convMenuFile_.Kept()) return {};
     ConversionMenuMemory memory;
     memory.convmenu = CheckedPresetPosition(PresetMenu::Conversion, memory.convmenu);

@@ -6,7 +6,9 @@
 #include "app/WindowConversion.h"
 #include "app/WindowGame.h"
 #include "app/WindowRun.h"
+#include "model/MessageNumbers.h"
 #include "model/PuzzleDocument.h"
+#include "solver/BuildRandom.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -20,12 +22,12 @@ namespace {
 // The options' menu items and their main.ini keys.
 struct AidItem {
     const char* action;
-    int MainSettings::* key;
+    int MainSettings::*key;
 };
 constexpr std::array kAidItems{
-    AidItem{"flags", &MainSettings::hintflag},         AidItem{"cluePosition", &MainSettings::hintside},
-    AidItem{"clueMarking", &MainSettings::hintmark},   AidItem{"fragments", &MainSettings::hintfly},
-    AidItem{"markGreen", &MainSettings::markgreen},    AidItem{"markRed", &MainSettings::markred},
+    AidItem{"flags", &MainSettings::hintflag},          AidItem{"cluePosition", &MainSettings::hintside},
+    AidItem{"clueMarking", &MainSettings::hintmark},    AidItem{"fragments", &MainSettings::hintfly},
+    AidItem{"markGreen", &MainSettings::markgreen},     AidItem{"markRed", &MainSettings::markred},
     AidItem{"markReplace", &MainSettings::markreplace},
 };
 
@@ -54,6 +56,16 @@ void TMainForm::ToGameClick(TPuzzleWindow* given) {
     }
     window->run()->Execute(CommandKind::ToGame);
     if (window->document().mode == ModeGame && window == activeWindow()) ShowModeText(window->document());
+    UpdateCommands();
+}
+
+void TMainForm::StartNewGame(const ConversionRecord& record, bool symbols) {
+    TPuzzleWindow* window = NewDocument(ModeTable, msg::kGameName);
+    if (!window) return;
+    const GameSize size = ClampGameSize(settings_.playsizehor, settings_.playsizever);
+    // The workbench seeds from the clock; the command line takes --seed for a repeatable game.
+    window->game()->NewGame(record, symbols, size, GameLevel(0), BuildRandom::ClockSeed());
+    ShowInfo(Message(msg::kNewGameBuilding));
     UpdateCommands();
 }
 

@@ -192,7 +192,9 @@ class TMainForm : public QMainWindow {
     };
     void BuildPresetMenu(PresetMenu menu);
     void BuildPresetMenus();
-    void CarryPresetOutcome(const MenuOutcome& outcome);
+    void CarryPresetOutcome(const MenuOutcome& outcome, PresetMenu menu = PresetMenu::Conversion);
+    // A new game in a window of its own (FrameGame.cpp).
+    void StartNewGame(const ConversionRecord& record, bool symbols);
     Result<> ReadPresetMemory();
     Result<> WritePresetMemory();
     int CheckedPresetPosition(PresetMenu menu, int none) const;
@@ -238,7 +240,7 @@ class TMainForm : public QMainWindow {
     MainSettings settings_;
     // The settings files the frame reads at start and writes at exit. Each write merges with
     // what another copy of the program may have written meanwhile.
-    SettingsFile mainFile_, fileDirFile_, mruFile_, toolbarFile_, convMenuFile_;
+    SettingsFile mainFile_, fileDirFile_, mruFile_, toolbarFile_, convMenuFile_, gameMenuFile_;
     MainSettings savedSettings_; // as "main.ini" last held them: what differs now is ours to write
     RecentFiles recent_;
     QString puzzleDir_;     // with its trailing "/"
@@ -248,6 +250,7 @@ class TMainForm : public QMainWindow {
     PictureBlock clipboard_; // the picture editor's block, pasted into any window
     // The record the Conversion menus fill; each conversion starts from a copy of it.
     ConversionRecord conversionRecord_;
+    ConversionRecord gameRecord_;             // the Play menu's record
     std::array<PresetList, 3> presetLists_{}; // by PresetMenu
     bool childMaximized_ = false;
     bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window

@@ -5,10 +5,13 @@
 #include "game/GameTexts.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
+#include "session/NewGameSymbols.h"
 #include "view/TDigitForm.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QThread>
+#include <QTimer>
 
 namespace tg {
 
@@ -29,8 +32,8 @@ class WindowGame::Events : public GameEvents {
         calls.Send([o = owner_, line, display] {
             const PuzzleDocument& doc = o->form_->document();
             const ViewLayout& l = o->form_->layout();
-            o->form_->AddGameAids(FlagsMarks(doc.GameRowClueCopy, doc.GameColumnClueCopy, doc.height, l.rowDepth,
-                                             l.columnDepth, line, display));
+            o->form_->AddGameAids(FlagsMarks(doc.GameRowClueCopy, doc.GameColumnClueCopy, doc.height,
+                                             l.rowDepth, l.columnDepth, line, display));
         });
     }
     void PointerMoved(const GamePointer& pointer) override {
@@ -42,8 +45,8 @@ class WindowGame::Events : public GameEvents {
     void ColumnPosition(int column, const std::vector<BlockFrame>& frames) override {
         calls.Send([o = owner_, column, frames] {
             const PuzzleDocument& doc = o->form_->document();
-            o->form_->AddGameAids(PositionMarks(doc.GameColumnClueCopy[static_cast<std::size_t>(column)], false,
-                                                column, o->form_->layout().columnDepth, frames));
+            o->form_->AddGameAids(PositionMarks(doc.GameColumnClueCopy[static_cast<std::size_t>(column)],
+                                                false, column, o->form_->layout().columnDepth, frames));
         });
     }
     void RowPosition(int row, const std::vector<BlockFrame>& frames) override {
@@ -58,6 +61,8 @@ class WindowGame::Events : public GameEvents {
     }
     void Solved() override {
         calls.Post([o = owner_] {
+            o->tick_->stop();
+            o->ShowClock();
             o->run_->Carry(o->form_->session().OnGameSolved());
             emit o->run_->InfoText(o->Text(msg::kSolvedOk));
             emit o->GameSolved();
@@ -81,8 +86,9 @@ class WindowGame::Events : public GameEvents {
     // The busy cursor already tells that a hint is being served.
     void HintButton(bool) override {}
     void UndoRedo(bool canUndo, bool canRedo) override {
-        calls.Post(
-            [o = owner_, canUndo, canRedo] { o->run_->Carry(o->form_->session().OnGameUndoRedo(canUndo, canRedo)); });
+        calls.Post([o = owner_, canUndo, canRedo] {
+            o->run_->Carry(o->form_->session().OnGameUndoRedo(canUndo, canRedo));
+        });
     }
 
     WindowCalls calls;
@@ -108,6 +114,9 @@ WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& mes
     connect(form_, &TDigitForm::GameMove, this, &WindowGame::Move);
     connect(form_, &TDigitForm::GameRelease, this, &WindowGame::Release);
     connect(form_, &TDigitForm::GameWorkerWake, this, &WindowGame::PointerMoved);
+    tick_ = new QTimer(this);
+    tick_->setInterval(1000);
+    connect(tick_, &QTimer::timeout, this, &WindowGame::ShowClock);
     for (QLabel** label : {&rowFragment_, &columnFragment_}) {
         *label = new QLabel(form_, Qt::ToolTip | Qt::FramelessWindowHint);
         (*label)->setTextFormat(Qt::RichText);
@@ -119,6 +128,12 @@ WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& mes
 }
 
 WindowGame::~WindowGame() {
+    if (newThread_) {
+        newStop_.store(true, std::memory_order_relaxed);
+        disconnect(newThread_, nullptr, this, nullptr);
+        newThread_->wait();
+        delete newThread_;
+    }
     if (!thread_) return;
     events_->calls.Detach();
     disconnect(thread_, nullptr, this, nullptr);
@@ -140,6 +155,16 @@ void WindowGame::Hint() {
 }
 
 void WindowGame::Carried(const SessionOutcome& out) {
+    if (out.newGame == WorkerRequest::Start && !newThread_) StartNewGameThread();
+    if (out.newGame == WorkerRequest::Stop) newStop_.store(true, std::memory_order_relaxed);
+    if (out.closeWindow) {
+        // Nothing was made: the window goes once this outcome has been shown.
+        for (QWidget* w = form_->parentWidget(); w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                QMetaObject::invokeMethod(sub, &QWidget::close, Qt::QueuedConnection);
+                break;
+            }
+    }
     if (out.game == WorkerRequest::Start && !thread_) Start();
     if (out.game == WorkerRequest::Stop) StopNow();
     if (!worker_) return;
@@ -147,15 +172,46 @@ void WindowGame::Carried(const SessionOutcome& out) {
     if (out.gameBoardMoved) worker_->BoardMoved();
 }
 
+void WindowGame::NewGame(const ConversionRecord& record, bool symbols, GameSize size, int level,
+                         std::uint64_t seed) {
+    if (newThread_ || thread_) return;
+    newRequest_ = {record, symbols, size, level, seed};
+    run_->Carry(form_->session().StartNewGame(size.width, size.height));
+}
+
+void WindowGame::StartNewGameThread() {
+    newDoc_ = std::make_unique<PuzzleDocument>();
+    newStop_.store(false, std::memory_order_relaxed);
+    newThread_ = QThread::create([this] {
+        const NewGameRequest& r = newRequest_;
+        const SymbolStep symbols = r.symbols ? ConversionSymbolStep(r.record, r.seed) : SymbolStep{};
+        newStatus_ = MakeNewGame(*newDoc_, r.size.width, r.size.height, r.level, r.seed, symbols, &newStop_);
+    });
+    newThread_->setObjectName(QStringLiteral("new game"));
+    connect(newThread_, &QThread::finished, this, &WindowGame::NewGameEnded);
+    newThread_->start(QThread::LowPriority);
+}
+
+void WindowGame::NewGameEnded() {
+    newThread_->deleteLater();
+    newThread_ = nullptr;
+    const std::unique_ptr<PuzzleDocument> built = std::move(newDoc_);
+    run_->Carry(form_->session().OnNewGameEnded(newStatus_, *built));
+    emit run_->RunEnded();
+}
+
 void WindowGame::Start() {
     PuzzleSession& session = form_->session();
     events_->calls.Attach();
-    worker_ = std::make_unique<GSTREAM>(session.document(), session.game(), *events_, session.gameAidsActive(),
-                                        timing_);
+    worker_ = std::make_unique<GSTREAM>(session.document(), session.game(), *events_,
+                                        session.gameAidsActive(), timing_);
     worker_->SetOptions(options_);
     thread_ = WorkerThreadFor(*worker_, QStringLiteral("GSTREAM"));
     connect(thread_, &QThread::finished, this, &WindowGame::ThreadEnded);
     thread_->start(QThread::NormalPriority);
+    clock_.start();
+    tick_->start();
+    ShowClock();
     emit GameRunning(true);
 }
 
@@ -176,7 +232,19 @@ void WindowGame::ThreadEnded() {
     Finish();
 }
 
+void WindowGame::ShowClock() {
+    if (!clock_.isValid()) return;
+    const qint64 seconds = clock_.elapsed() / 1000;
+    form_->setStepLabel(QStringLiteral("%1:%2")
+                            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                            .arg(seconds % 60, 2, 10, QLatin1Char('0')),
+                        false);
+}
+
 void WindowGame::Finish() {
+    tick_->stop();
+    clock_.invalidate();
+    form_->setStepLabel(QString(), false);
     form_->ClearGameAids();
     HideFragments();
     form_->setClueMarks({});

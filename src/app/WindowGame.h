@@ -1,14 +1,20 @@
 #pragma once
 
+#include "convert/ConversionRecord.h"
 #include "game/GameStream.h"
+#include "game/NewGame.h"
 #include "session/SessionCommand.h"
 #include "view/Renderer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 class QLabel;
+class QTimer;
 class QThread;
 
 namespace tg {
@@ -37,6 +43,11 @@ class WindowGame : public QObject {
     void setTiming(const GameTiming& timing) { timing_ = timing; }
     // F8: a hint, unless one is pending or the worker is busy.
     void Hint();
+    // A new game in this window: made on a thread of lower priority into a document of its own,
+    // with symbols by `record` when `symbols`; the window then plays it, or closes when nothing
+    // was made. "Отмена" stops the making.
+    void NewGame(const ConversionRecord& record, bool symbols, GameSize size, int level, std::uint64_t seed);
+    bool MakingNewGame() const { return newThread_ != nullptr; }
     // Ends the worker now and waits for it; the game ends with it (the board is kept).
     void StopNow();
     // Where the game stands, for the tests and the status.
@@ -75,6 +86,26 @@ class WindowGame : public QObject {
     GameTiming timing_;
     bool leftOnClues_ = false;
     ReplacementList shownList_; // the list the clue areas asked for last
+    void ShowClock();
+    void StartNewGameThread();
+    void NewGameEnded();
+
+    // The new game being made.
+    struct NewGameRequest {
+        ConversionRecord record;
+        bool symbols = false;
+        GameSize size;
+        int level = 3;
+        std::uint64_t seed = 0;
+    };
+    NewGameRequest newRequest_;
+    std::unique_ptr<PuzzleDocument> newDoc_;
+    std::atomic<bool> newStop_{false};
+    NewGameStatus newStatus_ = NewGameStatus::Stopped;
+    QThread* newThread_ = nullptr;
+    // The stop watch: the time since the game started, until it is solved.
+    QElapsedTimer clock_;
+    QTimer* tick_ = nullptr;
     QLabel* rowFragment_ = nullptr;
     QLabel* columnFragment_ = nullptr;
 };

@@ -32,7 +32,8 @@ std::vector<FragmentClue> FragmentClues(const ClueLine& line, const Fragment& fr
     const int count = LineTokenCount(line);
     for (int t = 0; t < count; ++t) {
         const std::size_t i = static_cast<std::size_t>(t);
-        clues.push_back({FormatToken(line[i]), i < fragment.tokenCanCover.size() && fragment.tokenCanCover[i]});
+        clues.push_back(
+            {FormatToken(line[i]), i < fragment.tokenCanCover.size() && fragment.tokenCanCover[i]});
     }
     return clues;
 }

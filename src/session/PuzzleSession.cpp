@@ -109,6 +109,10 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
             ClearGameBoard(out);
             break;
         }
+        if (newGameRunning_) {
+            out.newGame = WorkerRequest::Stop;
+            break;
+        }
         // What a build added goes when it is not kept.
         if (commands_.buildPending) SettlePending(false, out);
         ClearResult(out);
@@ -183,7 +187,8 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         break;
     case CommandKind::ToTable:
         // A live game ends first (EndsGame): its worker still writes the board.
-        if (gameLive_ || Running() || doc.mode == ModeTable || doc.mode == ModeBusy || commands_.buildRunning) break;
+        if (gameLive_ || Running() || doc.mode == ModeTable || doc.mode == ModeBusy || commands_.buildRunning)
+            break;
         // A result on show belongs to the mode being left.
         if (ResultShown()) ClearResult(out);
         {
@@ -198,8 +203,8 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         out.redraw = Redraw::All;
         break;
     case CommandKind::ToPicture:
-        if (gameLive_ || doc.mode == ModePicture || doc.mode == ModeBusy || Running() || commands_.buildRunning ||
-            commands_.conversionRunning)
+        if (gameLive_ || doc.mode == ModePicture || doc.mode == ModeBusy || Running() ||
+            commands_.buildRunning || commands_.conversionRunning)
             break;
         EnterPicture(command.value == 1, out);
         break;

@@ -7,6 +7,7 @@
 #include "edit/PictureEditor.h"
 #include "game/GameBoard.h"
 #include "game/GameStream.h"
+#include "game/NewGame.h"
 #include "layout/ViewCommands.h"
 #include "model/PuzzleDocument.h"
 #include "session/ModeRoutes.h"
@@ -191,6 +192,12 @@ class PuzzleSession {
     SessionOutcome OnGameError(int line);
     SessionOutcome OnGameHint(HintKind kind);
     SessionOutcome OnGameUndoRedo(bool canUndo, bool canRedo);
+    // A new game: the window waits in the busy mode at the game's size while the game is made
+    // elsewhere; then it takes the game made in `built` and enters game mode, keeps waiting after
+    // an error in the clues, or asks to be closed when nothing was made.
+    SessionOutcome StartNewGame(int width, int height);
+    SessionOutcome OnNewGameEnded(NewGameStatus status, const PuzzleDocument& built);
+    bool newGameRunning() const { return newGameRunning_; }
 
   private:
     void SetRun(RunState state);
@@ -240,6 +247,7 @@ class PuzzleSession {
     GameStroke stroke_;
     bool gameAidsActive_ = true;
     bool gameLive_ = false; // from entering game mode until the game worker has ended
+    bool newGameRunning_ = false;
     CellGrid previousBoard_{}; // the board before a stroke's cell, for redrawing what changed
 };
 

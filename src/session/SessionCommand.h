@@ -103,6 +103,8 @@ struct SessionOutcome {
     WorkerRequest build = WorkerRequest::None;      // the build worker
     WorkerRequest conversion = WorkerRequest::None; // the conversion worker
     WorkerRequest game = WorkerRequest::None;       // the game worker
+    WorkerRequest newGame = WorkerRequest::None;    // the making of a new game
+    bool closeWindow = false;                       // the window has nothing to show: it closes
     bool gameRestart = false;    // undo, redo or a continued board: the game worker marks and checks again
     bool gameBoardMoved = false; // a stroke ended: the game worker marks, records and checks
     TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's

@@ -70,7 +70,8 @@ void PaintAid(QPainter& p, const GridMetrics& m, const AidMark& mark) {
         const int pole = c.x() - s / 2;
         p.drawLine(pole, c.y() - s, pole, c.y() + s);
         QPolygon pennant;
-        pennant << QPoint(pole + 1, c.y() - s) << QPoint(pole + s + 2, c.y() - s / 2) << QPoint(pole + 1, c.y());
+        pennant << QPoint(pole + 1, c.y() - s) << QPoint(pole + s + 2, c.y() - s / 2)
+                << QPoint(pole + 1, c.y());
         p.setBrush(QColor(20, 170, 50));
         p.drawPolygon(pennant);
         break;

@@ -108,7 +108,8 @@ class GameTest : public QObject {
         QCOMPARE(form->infoText(), form->Message(msg::kSolvedOk));
         for (int r = 0; r < doc.height; ++r)
             for (int c = 0; c < doc.width; ++c)
-                QCOMPARE(doc.PictureGrid[static_cast<std::size_t>(CellIndex(r, c))] != 0, Solution(doc, r, c));
+                QCOMPARE(doc.PictureGrid[static_cast<std::size_t>(CellIndex(r, c))] != 0,
+                         Solution(doc, r, c));
 
         // Leaving keeps the board; coming back with the same clues continues it.
         Trigger(*form, "modeTable");
@@ -151,7 +152,7 @@ class GameTest : public QObject {
             return false;
         };
         QTRY_VERIFY(revealed());
-        QCOMPARE(view.statusText(), form->Message(msg::kLogicalCell));
+        QTRY_COMPARE(view.statusText(), form->Message(msg::kLogicalCell));
 
         // "Очистить" empties the board.
         Trigger(*form, "stopClear");
@@ -180,6 +181,36 @@ class GameTest : public QObject {
         QCOMPARE(Cell(again->document(), 0, 3), std::uint8_t{WorkFilled});
         QCOMPARE(Cell(again->document(), 1, 0), std::uint8_t{WorkEmpty});
         QCOMPARE(Cell(again->document(), 5, 5), std::uint8_t{WorkUnknown});
+    }
+
+    void newGamesFromThePlayMenu() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        // A plain game of the stored size: the window plays it once it is made.
+        auto* classic = form->findChild<QAction*>(QStringLiteral("gameGameClassic"));
+        QVERIFY(classic);
+        classic->trigger();
+        TPuzzleWindow* window = form->activeWindow();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(window->game()->Running(), 30000);
+        const PuzzleDocument& doc = window->document();
+        QCOMPARE(doc.mode, std::int16_t{ModeGame});
+        QCOMPARE(doc.width, std::int16_t{20});
+        QCOMPARE(doc.height, std::int16_t{20});
+        QVERIFY(const_cast<PuzzleDocument&>(doc).solutionKnown());
+        QCOMPARE(Cell(doc, 0, 0), std::uint8_t{WorkUnknown});
+        QVERIFY(window->caption().startsWith(form->Message(msg::kGameName)));
+
+        // "Отмена" while a game is being made closes its window.
+        auto* unlimited = form->findChild<QAction*>(QStringLiteral("gameGame8"));
+        QVERIFY(unlimited);
+        unlimited->trigger();
+        TPuzzleWindow* making = form->activeWindow();
+        QVERIFY(making && making != window);
+        QCOMPARE(making->document().mode, std::int16_t{ModeBusy});
+        Trigger(*form, "stopClear");
+        QTRY_COMPARE_WITH_TIMEOUT(form->windows().size(), std::size_t{1}, 30000);
     }
 
     void unequalSumsAreRefused() {
