@@ -336,8 +336,9 @@ void WindowGame::ShowError(int line, bool aidShown) {
         PointerShown({});
         return;
     }
+    // In the window's status line, under the board the player looks at; the information bar keeps
+    // what it shows (a note about the file just opened stays readable).
     run_->Carry(session.OnGameError(line));
-    emit run_->InfoText(form_->statusText());
     if (!aidShown || line < 0) return;
     const PuzzleDocument& doc = session.document();
     const bool row = line < doc.height;
