@@ -156,7 +156,9 @@ void SizeLook(QAction& command, const CommandContext& c, const TMainForm&) {
 void TunerItemLook(QAction& command, const CommandContext&, const TMainForm& frame) {
     const TTunerForm* tuner = frame.tuner();
     command.setVisible(tuner && !tuner->path().isEmpty());
-    if (tuner) command.setText(frame.Message(msg::kPictureFrom) + QLatin1Char(' ') + QFileInfo(tuner->path()).fileName());
+    if (tuner)
+        command.setText(frame.Message(msg::kPictureFrom) + QLatin1Char(' ') +
+                        QFileInfo(tuner->path()).fileName());
 }
 
 void CloseItemLook(QAction& command, const CommandContext& c, const TMainForm& frame) {

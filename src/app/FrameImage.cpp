@@ -64,9 +64,11 @@ TTunerForm* TMainForm::OpenImageFile(const QString& path) {
         });
         // A tuner made for an image that could not be used has nothing to show: it goes again.
         connect(tuner_, &TTunerForm::loadFailed, this, [made] {
-            if (made->path().isEmpty()) made->close();
+            if (made->path().isEmpty()) made->deleteLater();
         });
-        connect(tuner_, &QObject::destroyed, this, [this] { UpdateCommands(); });
+        // Queued: a tuner that goes with the frame finds no frame to tell.
+        connect(
+            tuner_, &QObject::destroyed, this, [this] { UpdateCommands(); }, Qt::QueuedConnection);
     }
     tuner_->OpenFile(path);
     return tuner_;

@@ -22,8 +22,8 @@ namespace tg {
 
 namespace {
 
-constexpr int kGrabPixels = 6;  // how near an edge a press grabs it
-constexpr int kMaxZoom = 1600;  // per cent
+constexpr int kGrabPixels = 6;   // how near an edge a press grabs it
+constexpr int kMaxZoom = 1600;   // per cent
 constexpr int kMinZoomOut = 400; // zoom out stops once it is no longer above this
 constexpr int kZoomStep = 200;
 
@@ -71,10 +71,14 @@ class TResizeForm::FieldView : public QWidget {
         if (!r.contains(at)) return 0;
         const QRect f = FrameRect();
         int edges = 0;
-        if (std::abs(at.x() - f.left()) <= kGrabPixels) edges |= PictureSizer::EdgeLeft;
-        else if (std::abs(at.x() - (f.right() + 1)) <= kGrabPixels) edges |= PictureSizer::EdgeRight;
-        if (std::abs(at.y() - f.top()) <= kGrabPixels) edges |= PictureSizer::EdgeTop;
-        else if (std::abs(at.y() - (f.bottom() + 1)) <= kGrabPixels) edges |= PictureSizer::EdgeBottom;
+        if (std::abs(at.x() - f.left()) <= kGrabPixels)
+            edges |= PictureSizer::EdgeLeft;
+        else if (std::abs(at.x() - (f.right() + 1)) <= kGrabPixels)
+            edges |= PictureSizer::EdgeRight;
+        if (std::abs(at.y() - f.top()) <= kGrabPixels)
+            edges |= PictureSizer::EdgeTop;
+        else if (std::abs(at.y() - (f.bottom() + 1)) <= kGrabPixels)
+            edges |= PictureSizer::EdgeBottom;
         return edges;
     }
 
@@ -85,8 +89,10 @@ class TResizeForm::FieldView : public QWidget {
         p.fillRect(exposed, Qt::white);
         const PictureSizer& s = form_->sizer();
         const int cell = form_->cellPixels();
-        const int c0 = std::max(exposed.left() / cell, 0), c1 = std::min(exposed.right() / cell, PictureSizer::kField - 1);
-        const int r0 = std::max(exposed.top() / cell, 0), r1 = std::min(exposed.bottom() / cell, PictureSizer::kField - 1);
+        const int c0 = std::max(exposed.left() / cell, 0),
+                  c1 = std::min(exposed.right() / cell, PictureSizer::kField - 1);
+        const int r0 = std::max(exposed.top() / cell, 0),
+                  r1 = std::min(exposed.bottom() / cell, PictureSizer::kField - 1);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 if (s.FieldCell(r, c)) p.fillRect(c * cell, r * cell, cell, cell, Qt::black);
@@ -96,7 +102,8 @@ class TResizeForm::FieldView : public QWidget {
         for (int r = r0; r <= r1 + 1; ++r)
             p.drawLine(c0 * cell, r * cell, (c1 + 1) * cell, r * cell);
         p.setPen(QPen(QColor(0x33, 0x66, 0xCC), 1, Qt::DashLine));
-        p.drawRect(s.PictureX() * cell, s.PictureY() * cell, s.PictureWidth() * cell, s.PictureHeight() * cell);
+        p.drawRect(s.PictureX() * cell, s.PictureY() * cell, s.PictureWidth() * cell,
+                   s.PictureHeight() * cell);
         p.setPen(QPen(Qt::red, 2));
         p.drawRect(FrameRect());
     }
@@ -113,7 +120,8 @@ class TResizeForm::FieldView : public QWidget {
             return;
         }
         const int cell = form_->cellPixels();
-        const int dx = (at.x() - pressed_.x()) / cell - movedX_, dy = (at.y() - pressed_.y()) / cell - movedY_;
+        const int dx = (at.x() - pressed_.x()) / cell - movedX_,
+                  dy = (at.y() - pressed_.y()) / cell - movedY_;
         PictureSizer& s = form_->sizer();
         // Each way on its own, so that a corner that may not move one way still moves the other.
         const int across = grabbed_ & (PictureSizer::EdgeLeft | PictureSizer::EdgeRight);
@@ -131,10 +139,14 @@ class TResizeForm::FieldView : public QWidget {
         const bool down = edges & (PictureSizer::EdgeTop | PictureSizer::EdgeBottom);
         const bool falling = (edges & PictureSizer::EdgeLeft && edges & PictureSizer::EdgeTop) ||
                              (edges & PictureSizer::EdgeRight && edges & PictureSizer::EdgeBottom);
-        if (across && down) setCursor(falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
-        else if (across) setCursor(Qt::SizeHorCursor);
-        else if (down) setCursor(Qt::SizeVerCursor);
-        else unsetCursor();
+        if (across && down)
+            setCursor(falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+        else if (across)
+            setCursor(Qt::SizeHorCursor);
+        else if (down)
+            setCursor(Qt::SizeVerCursor);
+        else
+            unsetCursor();
     }
 
     TResizeForm* form_;
@@ -184,7 +196,8 @@ TResizeForm::TResizeForm(ResizeSetup setup, QWidget* parent)
         small->setMaximumWidth(36);
     auto* toolRow = new QHBoxLayout(tools_);
     toolRow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{stretch_, lef, rig, edangle_, fit_, zoomin, zoomout, reset, aspx_, aspy_})
+    for (QWidget* w : std::initializer_list<QWidget*>{stretch_, lef, rig, edangle_, fit_, zoomin, zoomout,
+                                                      reset, aspx_, aspy_})
         toolRow->addWidget(w);
     toolRow->addStretch(1);
 
@@ -260,7 +273,13 @@ TResizeForm::TResizeForm(ResizeSetup setup, QWidget* parent)
     Refresh();
 }
 
-TResizeForm::~TResizeForm() = default;
+TResizeForm::~TResizeForm() {
+    // The boxes lose the focus as the dialog goes, and would enter their text into it.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{horbox_, verbox_, horbox_->lineEdit(), verbox_->lineEdit()})
+        sender->disconnect(this);
+    if (edangle_) edangle_->disconnect(this);
+}
 
 QWidget* TResizeForm::fieldView() const {
     return view_;
@@ -339,7 +358,8 @@ void TResizeForm::Refresh() {
     aspy_->setText(QString::number(sizer_->StretchDifferenceY()));
     view_->update();
     const QRect frame = view_->FrameRect();
-    area_->ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2 + 20, frame.height() / 2 + 20);
+    area_->ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2 + 20,
+                         frame.height() / 2 + 20);
 }
 
 } // namespace tg

@@ -23,7 +23,7 @@ namespace tg {
 
 // What the size dialog works on.
 struct ResizeSetup {
-    int width = 20;       // the puzzle's size
+    int width = 20; // the puzzle's size
     int height = 20;
     bool picture = false; // picture mode: the picture may be cropped, extended, stretched and turned
     BitPicture start;     // picture mode: the puzzle's picture

@@ -111,7 +111,8 @@ class TTunerForm::SourceView : public QWidget {
         p.fillRect(exposed, palette().window());
         // Only the exposed part is scaled: a photo at 700 % would not fit in memory whole.
         if (x1 > x0 && y1 > y0)
-            p.drawImage(QRectF(x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s), image, QRectF(x0, y0, x1 - x0, y1 - y0));
+            p.drawImage(QRectF(x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s), image,
+                        QRectF(x0, y0, x1 - x0, y1 - y0));
         const QRect frame = dragging_ ? OnScreen(band_) : OnScreen(form_->tuner_.Selection());
         QPen light(Qt::white, 1), dark(Qt::black, 1, Qt::DashLine);
         dark.setDashOffset(underMouse() ? 0 : dash_ % 8);
@@ -129,11 +130,10 @@ class TTunerForm::SourceView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!dragging_) return;
         const QPoint at = Pixel(event->position());
-        band_ = {std::min(at.x(), start_.x()), std::min(at.y(), start_.y()), std::abs(at.x() - start_.x()) + 1,
-                 std::abs(at.y() - start_.y()) + 1};
-        form_->selected_->setText(form_->setup_.message(kSelectedText) + QStringLiteral(" %1 x %2")
-                                                                              .arg(band_.width)
-                                                                              .arg(band_.height));
+        band_ = {std::min(at.x(), start_.x()), std::min(at.y(), start_.y()),
+                 std::abs(at.x() - start_.x()) + 1, std::abs(at.y() - start_.y()) + 1};
+        form_->selected_->setText(form_->setup_.message(kSelectedText) +
+                                  QStringLiteral(" %1 x %2").arg(band_.width).arg(band_.height));
         update();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -207,7 +207,8 @@ class TTunerForm::CellView : public QWidget {
     }
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint cell = CellAt(event->position());
-        if (colours_ && event->button() == Qt::LeftButton && cell.x() >= 0) form_->CellClick(cell.y(), cell.x());
+        if (colours_ && event->button() == Qt::LeftButton && cell.x() >= 0)
+            form_->CellClick(cell.y(), cell.x());
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!colours_) return;
@@ -257,7 +258,7 @@ class TTunerForm::ColourPanel : public QWidget {
         for (QToolButton* button : buttons_) {
             auto* b = static_cast<ColourButton*>(button);
             b->setText(colour && *colour == b->colour ? (black_ ? QStringLiteral(" X") : QStringLiteral(" +"))
-                                                     : QString());
+                                                      : QString());
         }
     }
     int Count() const { return static_cast<int>(buttons_.size()); }
@@ -273,8 +274,9 @@ class TTunerForm::ColourPanel : public QWidget {
             setFixedSize(kButtonWidth, kButtonHeight);
             setAutoRaise(false);
             const QColor shown(c);
-            const QString text = CaptionIsBlack(shown.red(), shown.green(), shown.blue()) ? QStringLiteral("black")
-                                                                                          : QStringLiteral("white");
+            const QString text = CaptionIsBlack(shown.red(), shown.green(), shown.blue())
+                                     ? QStringLiteral("black")
+                                     : QStringLiteral("white");
             setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: 1px solid gray; "
                                          "font-size: 8px; padding: 0; }")
                               .arg(shown.name(), text));
@@ -315,7 +317,8 @@ class TTunerForm::ColourPanel : public QWidget {
     std::vector<QToolButton*> buttons_;
 };
 
-TTunerForm::TTunerForm(TunerSetup setup, QWidget* parent) : QWidget(parent, Qt::Window), setup_(std::move(setup)) {
+TTunerForm::TTunerForm(TunerSetup setup, QWidget* parent)
+    : QWidget(parent, Qt::Window), setup_(std::move(setup)) {
     setObjectName(QStringLiteral("TTunerForm"));
     setWindowTitle(QStringLiteral("Tuner"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -339,6 +342,10 @@ TTunerForm::~TTunerForm() {
     // Closing waits for a load under way; the thread is never cut short.
     if (loader_) loader_->wait();
     WriteLayout();
+    // The boxes lose the focus as the window goes, and would enter their text into it.
+    for (QObject* sender : std::initializer_list<QObject*>{hsidebox_, vdownbox_, hsidebox_->lineEdit(),
+                                                           vdownbox_->lineEdit(), scale_, scalecolor_})
+        sender->disconnect(this);
 }
 
 void TTunerForm::closeEvent(QCloseEvent* event) {
@@ -461,8 +468,9 @@ void TTunerForm::Build() {
         FileDialogRequest request;
         request.title = QStringLiteral("Tuner");
         request.folder = tuner_.HasImage() ? QFileInfo(path()).absolutePath() : QString();
-        request.filter = QStringLiteral("Images (*.bmp *.jpg *.jpeg *.gif *.png *.tif *.tiff *.webp *.tga *.ico "
-                                        "*.pbm *.pgm *.ppm *.xpm);;All files (*)");
+        request.filter =
+            QStringLiteral("Images (*.bmp *.jpg *.jpeg *.gif *.png *.tif *.tiff *.webp *.tga *.ico "
+                           "*.pbm *.pgm *.ppm *.xpm);;All files (*)");
         if (const QString chosen = setup_.dialogs.file(this, request); !chosen.isEmpty()) OpenFile(chosen);
     });
     connect(accept_, &QAction::triggered, this, &TTunerForm::ApplyClick);
@@ -573,7 +581,8 @@ void TTunerForm::TakeImage(const QImage& reduced, const QString& path) {
     raise();
     activateWindow();
     const QSize view = sourceArea_->viewport()->size();
-    SetZoom(InitialTunerZoom(view.width(), view.height(), tuner_.Reference().width(), tuner_.Reference().height()));
+    SetZoom(InitialTunerZoom(view.width(), view.height(), tuner_.Reference().width(),
+                             tuner_.Reference().height()));
     // The folder of the image is all the file keeps until the window closes.
     SettingsFile file(setup_.tunerIni);
     (void)file.Load();
@@ -614,7 +623,8 @@ double TTunerForm::CellScale() const {
     const int w = tuner_.Width(), h = tuner_.Height();
     if (!preview_->isChecked() || w <= 0 || h <= 0) return zoom_ / 100.0;
     const QSize room = resultArea_->viewport()->size() - QSize(4, 4);
-    return std::max(std::min(static_cast<double>(room.width()) / w, static_cast<double>(room.height()) / h), 0.25);
+    return std::max(std::min(static_cast<double>(room.width()) / w, static_cast<double>(room.height()) / h),
+                    0.25);
 }
 
 void TTunerForm::ShowResult() {
@@ -714,7 +724,8 @@ void TTunerForm::Flash(bool width, bool height) {
 
 void TTunerForm::ApplyClick() {
     if (!tuner_.HasImage() || !accept_->isEnabled()) return;
-    if (std::unique_ptr<PuzzleRecord> record = tuner_.Apply(); record && setup_.apply) setup_.apply(std::move(record));
+    if (std::unique_ptr<PuzzleRecord> record = tuner_.Apply(); record && setup_.apply)
+        setup_.apply(std::move(record));
 }
 
 void TTunerForm::ZoomIn() {
@@ -771,9 +782,10 @@ void TTunerForm::AdjustClick() {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("adjustDialog"));
     dialog.setWindowTitle(QStringLiteral("дополнительно для рисунка"));
-    const QImage small = tuner_.Reference().width() > 320 || tuner_.Reference().height() > 240
-                             ? tuner_.Reference().scaled(320, 240, Qt::KeepAspectRatio, Qt::FastTransformation)
-                             : tuner_.Reference();
+    const QImage small =
+        tuner_.Reference().width() > 320 || tuner_.Reference().height() > 240
+            ? tuner_.Reference().scaled(320, 240, Qt::KeepAspectRatio, Qt::FastTransformation)
+            : tuner_.Reference();
     auto* preview = new QLabel(&dialog);
     preview->setAlignment(Qt::AlignCenter);
     preview->setMinimumSize(small.size());

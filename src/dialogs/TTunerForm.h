@@ -25,9 +25,9 @@ class QTimer;
 namespace tg {
 
 struct TunerSetup {
-    std::string tunerIni; // the folder of the last image and the window's layout
-    ShellDialogs dialogs; // boxes, the save dialog and the adjustment dialog
-    std::function<QString(int)> message;                      // a numbered text in the current language
+    std::string tunerIni;                // the folder of the last image and the window's layout
+    ShellDialogs dialogs;                // boxes, the save dialog and the adjustment dialog
+    std::function<QString(int)> message; // a numbered text in the current language
     std::function<void(std::unique_ptr<PuzzleRecord>)> apply; // "Apply": the frame opens the puzzle
 };
 
@@ -104,7 +104,8 @@ class TTunerForm : public QWidget {
     int flashes_ = 0;
     bool flashWidth_ = false, flashHeight_ = false;
 
-    QAction *accept_ = nullptr, *greed_ = nullptr, *zoomin_ = nullptr, *zoomout_ = nullptr, *preview_ = nullptr;
+    QAction *accept_ = nullptr, *greed_ = nullptr, *zoomin_ = nullptr, *zoomout_ = nullptr,
+            *preview_ = nullptr;
     QAction *mcopy_ = nullptr, *mfix_ = nullptr;
     QLabel *zoomLabel_ = nullptr, *selected_ = nullptr, *numcolor_ = nullptr;
     QComboBox *hsidebox_ = nullptr, *vdownbox_ = nullptr;

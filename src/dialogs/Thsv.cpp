@@ -42,7 +42,8 @@ QScrollArea* ImageArea(QWidget* parent, QLabel*& view) {
 } // namespace
 
 Thsv::Thsv(const QImage& source, std::int32_t word, QWidget* parent)
-    : QDialog(parent), source_(source.convertToFormat(QImage::Format_RGB32)), choice_(HsvChoice::FromWord(word)) {
+    : QDialog(parent), source_(source.convertToFormat(QImage::Format_RGB32)),
+      choice_(HsvChoice::FromWord(word)) {
     setObjectName(QStringLiteral("Thsv"));
     setWindowTitle(QStringLiteral("Hue, Saturation, Value."));
 
@@ -64,7 +65,8 @@ Thsv::Thsv(const QImage& source, std::int32_t word, QWidget* parent)
     }
     auto* sliders = new QGridLayout;
     int row = 0;
-    for (auto [caption, slider, label] : {std::tuple{"Hue", h_, hlabel_}, {"Saturation", s_, slabel_}, {"Value", v_, vlabel_}}) {
+    for (auto [caption, slider, label] :
+         {std::tuple{"Hue", h_, hlabel_}, {"Saturation", s_, slabel_}, {"Value", v_, vlabel_}}) {
         sliders->addWidget(new QLabel(QLatin1String(caption), this), row, 0);
         sliders->addWidget(slider, row, 1);
         sliders->addWidget(label, row, 2);
@@ -152,7 +154,8 @@ void Thsv::ShowResult() {
 // Stretched, each picture fills its view keeping its proportions; otherwise both show at 100 %.
 void Thsv::ShowImages() {
     const bool fit = stretch_->isChecked();
-    for (auto [area, view, image] : {std::tuple{sourceArea_, sourceView_, &source_}, {resultArea_, resultView_, &result_}}) {
+    for (auto [area, view, image] :
+         {std::tuple{sourceArea_, sourceView_, &source_}, {resultArea_, resultView_, &result_}}) {
         area->setWidgetResizable(fit);
         QPixmap pixmap = QPixmap::fromImage(*image);
         if (fit && !pixmap.isNull())

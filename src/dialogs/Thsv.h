@@ -40,7 +40,8 @@ class Thsv : public QDialog {
     QImage source_, result_;
     HsvChoice choice_;
     QSlider *h_ = nullptr, *s_ = nullptr, *v_ = nullptr;
-    QLabel *hlabel_ = nullptr, *slabel_ = nullptr, *vlabel_ = nullptr, *turnlabel_ = nullptr, *size_ = nullptr;
+    QLabel *hlabel_ = nullptr, *slabel_ = nullptr, *vlabel_ = nullptr, *turnlabel_ = nullptr,
+           *size_ = nullptr;
     QLabel *sourceView_ = nullptr, *resultView_ = nullptr;
     QScrollArea *sourceArea_ = nullptr, *resultArea_ = nullptr;
     QCheckBox* stretch_ = nullptr;
