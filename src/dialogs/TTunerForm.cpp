@@ -389,18 +389,22 @@ void TTunerForm::Build() {
         modes->addAction(a);
     }
     mcopy_->setChecked(true);
-    hsidebox_ = SideBox(bar, "hsidebox", "ширина");
-    bar->addWidget(hsidebox_);
-    propbox_ = new QCheckBox(QStringLiteral("пропорционально"), bar);
+    // The size controls have a row of their own: with the commands they would not fit the
+    // designed width.
+    auto* sizeBar = new QToolBar(this);
+    sizeBar->setObjectName(QStringLiteral("sizeBar"));
+    hsidebox_ = SideBox(sizeBar, "hsidebox", "ширина");
+    sizeBar->addWidget(hsidebox_);
+    propbox_ = new QCheckBox(QStringLiteral("пропорционально"), sizeBar);
     propbox_->setObjectName(QStringLiteral("propbox"));
     propbox_->setChecked(true);
-    bar->addWidget(propbox_);
-    vdownbox_ = SideBox(bar, "vdownbox", "высота");
-    bar->addWidget(vdownbox_);
-    selected_ = new QLabel(QStringLiteral("выделено:"), bar);
+    sizeBar->addWidget(propbox_);
+    vdownbox_ = SideBox(sizeBar, "vdownbox", "высота");
+    sizeBar->addWidget(vdownbox_);
+    selected_ = new QLabel(QStringLiteral("выделено:"), sizeBar);
     selected_->setObjectName(QStringLiteral("selected"));
     selected_->setMinimumWidth(120);
-    bar->addWidget(selected_);
+    sizeBar->addWidget(selected_);
 
     // The left panel: the two sliders over the two colour lists.
     dpanel_ = new QWidget(this);
@@ -461,6 +465,7 @@ void TTunerForm::Build() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    layout->addWidget(sizeBar);
     layout->addWidget(across_, 1);
     resize(611, 563);
 
