@@ -6,6 +6,7 @@
 #include "app/WindowConversion.h"
 #include "app/WindowGame.h"
 #include "app/WindowRun.h"
+#include "dialogs/TTunerForm.h"
 #include "edit/PictureTools.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleDocument.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 
 #include <array>
@@ -100,6 +102,10 @@ bool MarkKinds(const CommandContext& c) {
 void AidChanged(TMainForm& f, bool) {
     f.AidOptionsChanged();
 }
+// The size waits while a run owns the grids; game mode is refused with its reason.
+bool SizeAllowed(const CommandContext& c) {
+    return c.state && c.enabling.size && !c.running;
+}
 // Drawing waits while a run or a build has the grids.
 bool Drawing(const CommandContext& c) {
     return InPictureMode(c) && !c.running && !c.state->buildRunning && !c.stepMode;
@@ -165,6 +171,15 @@ void SizeLook(QAction& command, const CommandContext& c, const TMainForm&) {
     if (c.state) command.setText(QStringLiteral("%1 x %2").arg(c.width).arg(c.height));
 }
 
+// The tuner's entry in the window menu names its image, and is there only while the tuner is.
+void TunerItemLook(QAction& command, const CommandContext&, const TMainForm& frame) {
+    const TTunerForm* tuner = frame.tuner();
+    command.setVisible(tuner && !tuner->path().isEmpty());
+    if (tuner)
+        command.setText(frame.Message(msg::kPictureFrom) + QLatin1Char(' ') +
+                        QFileInfo(tuner->path()).fileName());
+}
+
 void CloseItemLook(QAction& command, const CommandContext& c, const TMainForm& frame) {
     QString text = frame.Message(msg::kCloseWindow);
     if (c.state) text += QStringLiteral(" '") + c.caption + QStringLiteral("'");
@@ -182,7 +197,8 @@ const std::array kCommands{
     CommandRow{.name = "newGame", .builtin = "Новая игра (Play)", .number = 14},
     CommandRow{.name = "open", .builtin = "Открыть", .number = 28, .hint = 28, .key = "Ctrl+O",
                .icon = QStyle::SP_DialogOpenButton, .handler = [](TMainForm& f, bool) { f.Open(); }},
-    CommandRow{.name = "openImage", .builtin = "Рисунок (bmp, jpg, gif...)", .number = 30, .enabled = NotYet},
+    CommandRow{.name = "openImage", .builtin = "Рисунок (bmp, jpg, gif...)", .number = 30,
+               .handler = [](TMainForm& f, bool) { f.OpenImageClick(); }},
     CommandRow{.name = "save", .builtin = "Сохранить", .number = 31, .key = "Ctrl+S",
                .icon = QStyle::SP_DialogSaveButton, .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.Save(); }},
@@ -224,7 +240,8 @@ const std::array kCommands{
     CommandRow{.name = "clueEditor", .builtin = "Редактор цифр", .number = 63, .key = "E", .enabled = EditorAllowed,
                .handler = [](TMainForm& f, bool) { f.ShowEditor(true); }, .check = Check::Off,
                .checked = EditorShown},
-    CommandRow{.name = "size", .builtin = "20 x 20", .enabled = NotYet, .refresh = SizeLook},
+    CommandRow{.name = "size", .builtin = "20 x 20", .enabled = SizeAllowed,
+               .handler = [](TMainForm& f, bool) { f.ChangeSizeClick(); }, .refresh = SizeLook},
     CommandRow{.name = "zoomIn", .builtin = "Увеличить масштаб", .number = 66, .key = "A", .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.ZoomIn(); }},
     CommandRow{.name = "zoomOut", .builtin = "Уменьшить масштаб", .number = 67, .key = "S", .enabled = WithWindow,
@@ -361,6 +378,8 @@ const std::array kCommands{
                .handler = [](TMainForm& f, bool) { f.TileHorizontally(); }},
     CommandRow{.name = "tileVertical", .builtin = "Вертикально", .number = 150, .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.TileVertically(); }},
+    CommandRow{.name = "tunerWindow", .builtin = "Рисунок из :", .handler = [](TMainForm& f, bool) { f.ShowTuner(); },
+               .refresh = TunerItemLook},
     CommandRow{.name = "tasksToggle", .builtin = "Список на панели", .number = 125, .enabled = WithWindow,
                .handler = [](TMainForm& f, bool on) { f.ShowWindowTabs(on); }, .check = Check::Off},
 };
@@ -396,7 +415,7 @@ const std::array kMenus{
     // The toolbars add their toggles after the menu bar's.
     MenuRow{"toolbarsMenu", "Панели", 114, "menuBarToggle"},
     // The open windows follow the last separator.
-    MenuRow{"windowMenu", "О&кно", 140, "helpMenu copyMenu arrangeMenu tasksToggle -"},
+    MenuRow{"windowMenu", "О&кно", 140, "helpMenu copyMenu arrangeMenu tasksToggle - tunerWindow"},
     MenuRow{"helpMenu", "Справка", 141, "help about"},
     MenuRow{"copyMenu", "Копия", 144, "copyOriginal copyVariant", WithWindow},
     MenuRow{"arrangeMenu", "Выстроить...", 147, "cascade tileHorizontal tileVertical", WithWindow},

@@ -113,9 +113,10 @@ void TMainForm::Start() {
         puzzleDir_ = WithSlash(QDir::homePath());
 
     pictureDir_ = WithSlash(FromPath(env_.folders.stylesDir));
-    SettingsFile tunerIni; // read only here: the frame never writes it
+    SettingsFile tunerIni; // the tuner writes it, the frame only reads it
     load(tunerIni, "tuner.ini");
-    if (const std::optional<std::string> dir = tunerIni.Content().Get("PictureDir");
+    // One picture folder: where the tuner last found an image is where picture dialogs start.
+    if (const std::optional<std::string> dir = ReadTunerSettings(tunerIni.Content()).dir;
         dir && FolderExists(QString::fromStdString(*dir)))
         pictureDir_ = WithSlash(QString::fromStdString(*dir));
 

@@ -35,6 +35,7 @@ AidOptions AidOptionsOf(const MainSettings& settings);
 
 class TDigitForm;
 class TPuzzleWindow;
+class TTunerForm;
 
 // What the frame takes from the world outside: where its files are, the user's locale and the
 // dialogs by which it waits for the user. The program fills it from the process; tests by hand.
@@ -127,6 +128,17 @@ class TMainForm : public QMainWindow {
     void TileVertically();
     void ShowScrollBars(bool show);
     void ShowWindowTabs(bool show);
+    // Images (FrameImage.cpp). "Рисунок (bmp, jpg, gif...)": the open dialog, then the image in
+    // the tuner, which is made when there is none; OpenImageFile skips the dialog.
+    void OpenImageClick();
+    TTunerForm* OpenImageFile(const QString& path);
+    TTunerForm* tuner() const;
+    // The window menu's "Рисунок из :" item brings the tuner to the front.
+    void ShowTuner();
+    // The size command: the size dialog on the active puzzle; refused in game mode.
+    void ChangeSizeClick();
+    // A picture made by the tuner or the size dialog opens as a new picture-mode puzzle window.
+    TPuzzleWindow* OpenImported(std::unique_ptr<PuzzleRecord> record);
     // Opens the file named on the command line, if any.
     void OpenFromCommandLine(const QStringList& arguments);
 
@@ -253,6 +265,7 @@ class TMainForm : public QMainWindow {
     ConversionRecord gameRecord_;             // the Play menu's record
     std::array<PresetList, 3> presetLists_{}; // by PresetMenu
     bool childMaximized_ = false;
+    QPointer<TTunerForm> tuner_;
     bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window
     bool closingAll_ = false;
     bool started_ = false;

@@ -7,6 +7,7 @@
 namespace tg::msg {
 
 // Window captions and modes.
+inline constexpr int kPictureFrom = 530; // the tuner's window-menu item, followed by the file name
 inline constexpr int kCloseWindow = 37;  // "Закрыть", followed by the window's caption
 inline constexpr int kHelp = 141;        // "Справка"
 inline constexpr int kTableName = 82;    // caption of a new table window
@@ -31,7 +32,8 @@ inline constexpr int kClearResult = 52; // the same command while a result is on
 // Refusals and errors.
 inline constexpr int kActionCancelled = 265;
 inline constexpr int kSolvingTryLater = 266;
-inline constexpr int kLineTooLong = 270; // sum of numbers and symbols exceeds the line
+inline constexpr int kNoSizeInGame = 268; // the size command in game mode
+inline constexpr int kLineTooLong = 270;  // sum of numbers and symbols exceeds the line
 inline constexpr int kLineTooLongTitle = 271;
 inline constexpr int kWrongEntry = 272; // followed by the refused piece of text
 inline constexpr int kWrongEntryTitle = 273;

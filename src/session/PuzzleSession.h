@@ -5,6 +5,7 @@
 #include "edit/ClueUndo.h"
 #include "edit/EditorKeys.h"
 #include "edit/PictureEditor.h"
+#include "edit/PictureSizer.h"
 #include "game/GameBoard.h"
 #include "game/GameStream.h"
 #include "game/NewGame.h"
@@ -152,6 +153,20 @@ class PuzzleSession {
     SessionOutcome PictureClipboard(ClipboardOp op, PictureBlock& clipboard);
     // The build worker has ended: what it added waits to be kept or dropped.
     SessionOutcome OnBuildEnded(const BuildOutcome& outcome);
+
+    // --- Size change (SessionResize.cpp) ---
+    //
+    // The size may change: table or picture mode, and nothing running that owns the grids.
+    bool ResizeAllowed() const;
+    // Before the size dialog opens on a picture: a floating block goes down where it lies and
+    // the points tool is taken, so that the dialog sees the picture as drawn.
+    SessionOutcome PrepareResize();
+    // The size dialog's Apply in picture mode: the sizer's window becomes the picture, the clues
+    // follow it and the picture editor records it for undo.
+    SessionOutcome ResizePicture(const PictureSizer& sizer);
+    // The same in table mode: the tables take the new size; a changed size forgets the board and
+    // the known picture, which no longer fit. The tables are recorded for undo either way.
+    SessionOutcome ResizeTable(int width, int height);
 
     // --- Conversion ---
     //

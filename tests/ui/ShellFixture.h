@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct DialogScript {
     std::vector<FileDialogRequest> fileRequests;
     std::deque<QString> files; // paths chosen in file dialogs; empty text = cancelled
     QStringList aboutTexts;    // title and first label of each modal dialog run
+    // Plays the user's part in a modal dialog and returns its result; without it, every modal
+    // dialog is accepted at once.
+    std::function<int(QDialog&)> onExec;
 
     // The texts of the boxes shown so far, joined as "title|text" for easy comparison.
     QStringList Shown() const {
@@ -50,6 +54,7 @@ inline ShellDialogs ScriptedDialogs(const std::shared_ptr<DialogScript>& script)
         return path;
     };
     dialogs.exec = [script](QDialog& dialog) {
+        if (script->onExec) return script->onExec(dialog);
         const auto* title = dialog.findChild<QLabel*>(QStringLiteral("aboutTitle"));
         script->aboutTexts << dialog.windowTitle() << (title ? title->text() : QString());
         return static_cast<int>(QDialog::Accepted);

@@ -1,0 +1,56 @@
+// The size dialog's changes to a puzzle window: the picture or the tables take the new size and
+// the undo history of the mode records it.
+#include "model/DocumentOps.h"
+#include "session/PuzzleSession.h"
+
+namespace tg {
+
+bool PuzzleSession::ResizeAllowed() const {
+    const int mode = doc_->mode;
+    return (mode == ModeTable || mode == ModePicture) && !Running() && !StepMode() &&
+           !commands_.buildRunning && !commands_.conversionRunning && !doc_->closing;
+}
+
+SessionOutcome PuzzleSession::PrepareResize() {
+    SessionOutcome out;
+    if (!ResizeAllowed() || doc_->mode != ModePicture || !picture_) return out;
+    if (ResultShown()) ClearResult(out);
+    std::lock_guard lock(tables_);
+    TakePicture(picture_->ChooseTool(*doc_, ToolPoints), out);
+    return out;
+}
+
+SessionOutcome PuzzleSession::ResizePicture(const PictureSizer& sizer) {
+    SessionOutcome out;
+    if (!ResizeAllowed() || doc_->mode != ModePicture || !picture_) return out;
+    if (ResultShown()) ClearResult(out);
+    std::lock_guard lock(tables_);
+    sizer.ApplyTo(*doc_);
+    // Committing the new cells computes their clues and records the state, size and all, so that
+    // undo takes the whole change back.
+    PictureOutcome picture = picture_->ChooseTool(*doc_, ToolPoints);
+    picture.sizeChanged = true;
+    picture.documentChanged = true;
+    TakePicture(picture, out);
+    return out;
+}
+
+SessionOutcome PuzzleSession::ResizeTable(int width, int height) {
+    SessionOutcome out;
+    if (!ResizeAllowed() || doc_->mode != ModeTable) return out;
+    if (ResultShown()) ClearResult(out);
+    if (width != doc_->width || height != doc_->height) {
+        std::lock_guard lock(tables_);
+        doc_->width = static_cast<std::int16_t>(width);
+        doc_->height = static_cast<std::int16_t>(height);
+        doc_->WorkGrid.fill(0);
+        doc_->solutionKnown() = false;
+        Recount(*doc_);
+        out.commandsChanged = true;
+    }
+    Push(out);
+    out.RedrawAtLeast(Redraw::All);
+    return out;
+}
+
+} // namespace tg
