@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,21 @@ TEST(ThemeRules, ThemesAreListedByLowerCaseNameAndStartThemeGoesToBothFolders) {
     theme.sepstep = 9;
     EXPECT_FALSE(WriteStartTheme(theme, folders.root / "absent", folders.styles));
     EXPECT_NE(ReadBytes(folders.styles / "init.tsm").find("sepstep=9"), std::string::npos);
+}
+
+TEST(ThemeRules, EveryShippedFavouriteReadsWithItsPictures) {
+    const fs::path shipped = fs::path(TG_TEST_DATA).parent_path().parent_path() / "resources/styles";
+    std::vector<std::string> favourites;
+    ASSERT_TRUE(ReadFavourites(shipped, favourites));
+    std::ranges::sort(favourites);
+    EXPECT_EQ(favourites, ListThemes(shipped)); // every shipped theme is a favourite, and no other
+    for (const std::string& name : favourites) {
+        ThemeRecord theme;
+        ASSERT_TRUE(ReadThemeFile((shipped / (name + ".tsm")).string(), shipped.string(), theme)) << name;
+        for (const std::string* picture : {&theme.picture, &theme.childpicture, &theme.taskpic, &theme.horpic,
+                                           &theme.verpic, &theme.picfigbusy, &theme.picfigempty})
+            EXPECT_TRUE(picture->empty() || fs::is_regular_file(*picture)) << name << ": " << *picture;
+    }
 }
 
 } // namespace
