@@ -13,56 +13,15 @@ using K = ThemeItemKind;
 using Colour = ThemeColour ThemeRecord::*;
 using Word = std::int32_t ThemeRecord::*;
 
-// clang-format off
-constexpr std::array<ThemeItem, kThemeItemCount> kItems{{
-    {"-------- ПРОГРАММА ---------", K::Header},
-    {"Один цвет", K::Colour},
-    {"Градиент", K::Gradient},
-    {"Картинка", K::Picture},
-    {"------ ОКНО ЗАДАЧИ ---------", K::Header},
-    {"Один цвет", K::Colour},
-    {"Градиент", K::Gradient},
-    {"Картинка", K::Picture},
-    {"-------ТАБЛИЦА---------------", K::Header},
-    {"Цвет линии общий", K::Colour},
-    {"Цвет сетки общий", K::Colour},
-    {"Размеры линий", K::LineSizes},
-    {"Картинка общая", K::Picture},
-    {"-------Рисунок--------", K::Header},
-    {"Цвет линии", K::Colour},
-    {"Цвет сетки", K::Colour},
-    {"Фон: Один цвет", K::Colour},
-    {"          Градиент", K::Gradient},
-    {"          Картинка", K::Picture},
-    {"------Левый ряд цифр-----", K::Header},
-    {"Цвет линии", K::Colour},
-    {"Цвет сетки", K::Colour},
-    {"Шрифт", K::Font},
-    {"Цвет символов ( * , X )", K::Colour},
-    {"Фон: Один цвет", K::Colour},
-    {"          Градиент", K::Gradient},
-    {"          Картинка", K::Picture},
-    {"------Верхний ряд цифр----", K::Header},
-    {"Цвет линии", K::Colour},
-    {"Цвет сетки", K::Colour},
-    {"Шрифт", K::Font},
-    {"Цвет символов ( * , X )", K::Colour},
-    {"Фон: Один цвет", K::Colour},
-    {"          Градиент", K::Gradient},
-    {"          Картинка", K::Picture},
-    {"--------ФИГУРЫ------------", K::Header},
-    {"Форма , рамка , контраст", K::Figures},
-    {"Цвет фигуры \"занято\"", K::Colour},
-    {"Цвет рамки фигуры \"занято\"", K::Colour},
-    {"Цвет фигуры \"пусто\"", K::Colour},
-    {"Цвет рамки фигуры \"пусто\"", K::Colour},
-    {"-----ПОШАГОВОЕ РЕШЕНИЕ -------", K::Header},
-    {"Цвет рамки   \"до..решения.\"", K::Colour},
-    {"Цвет рамки  \"после...решения \"", K::Colour},
-    {"Цвет фигуры \"занято\"", K::Colour},
-    {"Цвет фигуры \"пусто\"", K::Colour},
-}};
-// clang-format on
+// Captions are the numbered texts 700 + index.
+constexpr std::array<ThemeItemKind, kThemeItemCount> kItems{
+    K::Header, K::Colour,   K::Gradient, K::Picture,   K::Header,  K::Colour, K::Gradient, K::Picture,
+    K::Header, K::Colour,   K::Colour,   K::LineSizes, K::Picture, K::Header, K::Colour,   K::Colour,
+    K::Colour, K::Gradient, K::Picture,  K::Header,    K::Colour,  K::Colour, K::Font,     K::Colour,
+    K::Colour, K::Gradient, K::Picture,  K::Header,    K::Colour,  K::Colour, K::Font,     K::Colour,
+    K::Colour, K::Gradient, K::Picture,  K::Header,    K::Figures, K::Colour, K::Colour,   K::Colour,
+    K::Colour, K::Header,   K::Colour,   K::Colour,    K::Colour,  K::Colour,
+};
 
 // The keys each colour item sets, the first being the one it shows, and the style word that a
 // background colour item makes "one colour".
@@ -148,7 +107,7 @@ const std::array<ThemeColour, 16> kPaletteColours = {
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
 
-const ThemeItem& ThemeItemAt(int index) {
+ThemeItemKind ThemeItemKindAt(int index) {
     return kItems.at(static_cast<std::size_t>(index));
 }
 

@@ -15,11 +15,8 @@ inline constexpr int kThemeItemCount = 46;
 
 enum class ThemeItemKind { Header, Colour, Gradient, Picture, Font, LineSizes, Figures };
 
-struct ThemeItem {
-    std::string_view caption;
-    ThemeItemKind kind;
-};
-const ThemeItem& ThemeItemAt(int index); // 0..45
+// What item `index` (0..45) edits; its caption is the numbered text 700 + index.
+ThemeItemKind ThemeItemKindAt(int index);
 
 // The 16 colours of the colour panel, black to white.
 extern const std::array<ThemeColour, 16> kPaletteColours;
