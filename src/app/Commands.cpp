@@ -304,7 +304,8 @@ const std::array kCommands{
     CommandRow{.name = "fragments", .builtin = "Фрагменты", .number = 105, .enabled = NotYet},
     CommandRow{.name = "cluePosition", .builtin = "Позиция на цифрах", .number = 106, .enabled = NotYet},
     CommandRow{.name = "clueMarking", .builtin = "Маркировка цифр", .number = 107, .enabled = NotYet},
-    CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111, .enabled = NotYet},
+    CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111,
+               .handler = [](TMainForm& f, bool) { f.ChooseThemeClick(); }},
     CommandRow{.name = "background", .builtin = "Фоновый рисунок", .number = 112, .enabled = NotYet,
                .check = Check::Off},
     CommandRow{.name = "scrollBars", .builtin = "Полосы прокрутки", .number = 113,
@@ -313,7 +314,8 @@ const std::array kCommands{
     // The menu bar is the first "toolbar" of the list and cannot be hidden.
     CommandRow{.name = "menuBarToggle", .builtin = "main menu", .number = 115, .enabled = Never,
                .check = Check::On, .checked = Always},
-    CommandRow{.name = "settings", .builtin = "Настройки...", .number = 27, .enabled = NotYet},
+    CommandRow{.name = "settings", .builtin = "Настройки...", .number = 27,
+               .handler = [](TMainForm& f, bool) { f.SettingsClick(); }},
 
     // Window.
     CommandRow{.name = "help", .builtin = "Вызов справки", .number = 142, .key = "F1",

@@ -7,6 +7,7 @@
 #include "app/WindowRun.h"
 #include "convert/MenuMemory.h"
 #include "convert/PresetMenuClick.h"
+#include "dialogs/TSettingForm.h"
 #include "model/MessageNumbers.h"
 
 #include <QAction>
@@ -62,8 +63,6 @@ void TMainForm::BuildPresetMenu(PresetMenu menu) {
             item->setCheckable(true);
             list.group->addAction(item);
         }
-        // The settings dialog comes later; until then its item is shown and disabled.
-        if (entry.tag == -3) item->setEnabled(false);
         list.items.push_back(item);
     }
 }
@@ -101,6 +100,7 @@ void TMainForm::PresetClick(PresetMenu menu, int tag) {
         CarryPresetOutcome(convlim1Click(tag, profiles));
         break;
     case PresetMenu::Play:
+        if (tag == -3) SettingsClick(TSettingForm::kGame);
         break; // new games come with the game
     }
 }
@@ -116,6 +116,8 @@ void TMainForm::CarryPresetOutcome(const MenuOutcome& outcome) {
     if (outcome.message != 0)
         Ask(QMessageBox::Information, Message(outcome.title != 0 ? outcome.title : msg::kConversionTitle),
             Message(outcome.message));
+    if (outcome.action == MenuOutcome::Action::OpenSettings)
+        SettingsClick(outcome.page == SettingsPage::Game ? TSettingForm::kGame : TSettingForm::kConversion);
     if (outcome.action != MenuOutcome::Action::StartConversion) return;
     if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("convert"))->isEnabled())
         window->run()->Carry(window->form()->session().StartConversion(conversionRecord_));

@@ -4,11 +4,13 @@
 #include "convert/ConversionPresets.h"
 #include "convert/ConversionRecord.h"
 #include "convert/PresetMenuClick.h"
+#include "dialogs/SettingsDialogHooks.h"
 #include "dialogs/ShellDialogs.h"
 #include "model/MessageTable.h"
 #include "model/PuzzleDocument.h"
 #include "model/Settings.h"
 #include "model/SettingsFolders.h"
+#include "model/ThemeRules.h"
 #include "session/PuzzleSession.h"
 
 #include <QMainWindow>
@@ -118,6 +120,13 @@ class TMainForm : public QMainWindow {
     void TileVertically();
     void ShowScrollBars(bool show);
     void ShowWindowTabs(bool show);
+    // "Настройки...": the settings dialog on a page (-1: the page last shown), working on the
+    // active window's theme or the program's; "Выбрать тему...": the same on the theme list.
+    void SettingsClick(int page = -1);
+    void ChooseThemeClick();
+    const ProgramTheme& programTheme() const { return programTheme_; }
+    // The colour, font and picture dialogs of the settings dialog; tests answer them.
+    void setSettingsHooks(SettingsDialogHooks hooks);
     // Opens the file named on the command line, if any.
     void OpenFromCommandLine(const QStringList& arguments);
 
@@ -188,6 +197,14 @@ class TMainForm : public QMainWindow {
     Result<> WritePresetMemory();
     int CheckedPresetPosition(PresetMenu menu, int none) const;
 
+    // The program theme and the settings dialog (FrameThemes.cpp).
+    void ReadProgramTheme(QStringList& problems);
+    Result<> WriteProgramTheme();
+    WindowThemeRule ThemeRule() const;
+    void ThemeNewWindow(TDigitForm* form);
+    void ApplyMainBackground();
+    void OpenSettings(int page, bool themeList);
+
     // Start-up and exit.
     void Start();
     void ReadSettings();
@@ -238,6 +255,8 @@ class TMainForm : public QMainWindow {
     // The record the Conversion menus fill; each conversion starts from a copy of it.
     ConversionRecord conversionRecord_;
     std::array<PresetList, 3> presetLists_{}; // by PresetMenu
+    ProgramTheme programTheme_;
+    std::unique_ptr<SettingsDialogHooks> settingsHooks_; // null: the interactive dialogs
     bool childMaximized_ = false;
     bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window
     bool closingAll_ = false;

@@ -44,8 +44,8 @@ QPixmap Swatch(ThemeColour colour, QSize size) {
 
 } // namespace
 
-AppearancePage::AppearancePage(ThemeRecord& theme, const MessageTable& messages, const SettingsDialogHooks& hooks,
-                               QString& pictureDir, QWidget* parent)
+AppearancePage::AppearancePage(ThemeRecord& theme, const MessageTable& messages,
+                               const SettingsDialogHooks& hooks, QString& pictureDir, QWidget* parent)
     : QWidget(parent), theme_(theme), messages_(messages), hooks_(hooks), pictureDir_(pictureDir) {
     const auto text = [&](int n) { return QString::fromStdString(messages_.Message(n)); };
     setObjectName(QStringLiteral("appearancePage"));
@@ -62,7 +62,8 @@ AppearancePage::AppearancePage(ThemeRecord& theme, const MessageTable& messages,
     }
     list_->setMinimumWidth(230);
     connect(list_, &QListWidget::currentRowChanged, this, &AppearancePage::ShowItem);
-    connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { EditItem(list_->row(item)); });
+    connect(list_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { EditItem(list_->row(item)); });
 
     panels_ = new QStackedWidget(this);
     emptyPanel_ = new QWidget(panels_);
@@ -413,7 +414,8 @@ void AppearancePage::ChooseFigure(bool busy, int code) {
 void AppearancePage::ShowPicture() {
     const PictureItemKeys keys = PictureKeysOf(item_);
     const std::string& file = theme_.*keys.file;
-    pictureName_->setText(file.empty() ? QStringLiteral("-") : QFileInfo(QString::fromStdString(file)).fileName());
+    pictureName_->setText(file.empty() ? QStringLiteral("-")
+                                       : QFileInfo(QString::fromStdString(file)).fileName());
     const StyleWord word = StyleWord::Unpack(theme_.*keys.style);
     if (QAbstractButton* b = picplace_->button(word.placement)) b->setChecked(true);
     if (QAbstractButton* b = picfon_->button(word.behind)) b->setChecked(true);
@@ -478,8 +480,9 @@ void AppearancePage::NextCandidate(int step) {
 
 void AppearancePage::ChoosePicture() {
     FileDialogRequest request;
-    request.folder = !lastPicture_.isEmpty() && QFileInfo::exists(lastPicture_) ? QFileInfo(lastPicture_).absolutePath()
-                                                                               : pictureDir_;
+    request.folder = !lastPicture_.isEmpty() && QFileInfo::exists(lastPicture_)
+                         ? QFileInfo(lastPicture_).absolutePath()
+                         : pictureDir_;
     request.filter = kPictureFilter;
     const QString path = hooks_.shell.file ? hooks_.shell.file(this, request) : QString();
     if (path.isEmpty()) return;
@@ -487,8 +490,9 @@ void AppearancePage::ChoosePicture() {
     if (picture.isNull()) {
         // A picture that cannot be read keeps the item as it was.
         if (hooks_.shell.message)
-            hooks_.shell.message(this, {QMessageBox::Warning, QString::fromStdString(messages_.Message(msg::kError)),
-                                        QString::fromStdString(messages_.Message(msg::kPictureNotRead)).arg(path)});
+            hooks_.shell.message(
+                this, {QMessageBox::Warning, QString::fromStdString(messages_.Message(msg::kError)),
+                       QString::fromStdString(messages_.Message(msg::kPictureNotRead)).arg(path)});
         return;
     }
     pictureDir_ = QFileInfo(path).absolutePath() + QLatin1Char('/');
@@ -501,7 +505,8 @@ void AppearancePage::ChoosePicture() {
         SetItemPicture(theme_, item_, path.toStdString(), picture.height());
     }
     lastPicture_ = path;
-    kept_[key] = {theme_.*keys.style, theme_.*keys.adjustment, keys.transparency ? theme_.*keys.transparency : 0};
+    kept_[key] = {theme_.*keys.style, theme_.*keys.adjustment,
+                  keys.transparency ? theme_.*keys.transparency : 0};
     ShowItem(item_);
     Changed();
 }

@@ -131,7 +131,8 @@ QComboBox* ConversionPageWidget::list(const char* name) const {
     return findChild<QComboBox*>(QLatin1String(name));
 }
 
-void ConversionPageWidget::Show(SettingsPage page, const ConversionRecord& record, int gameWidth, int gameHeight) {
+void ConversionPageWidget::Show(SettingsPage page, const ConversionRecord& record, int gameWidth,
+                                int gameHeight) {
     page_ = page;
     filling_ = true;
     for (std::size_t i = 0; i < kLimitRows.size(); ++i)
@@ -169,8 +170,9 @@ void ConversionPageWidget::ApplyRules() {
     if (filling_) return;
     const ConversionPageState state = ConversionPageRules(page_, Record());
     const ConversionPageEnabling& e = state.enabled;
-    const std::array<bool, 9> enabled = {true,       e.totaldefined,   e.defined,    e.prefixplace, e.prefixsize,
-                                         e.Groupdef, e.totalundefined, e.Groupundef, e.digitplace};
+    const std::array<bool, 9> enabled = {true,         e.totaldefined, e.defined,        e.prefixplace,
+                                         e.prefixsize, e.Groupdef,     e.totalundefined, e.Groupundef,
+                                         e.digitplace};
     for (std::size_t i = 0; i < enabled.size(); ++i) {
         limits_[i]->setEnabled(enabled[i]);
         labels_[i]->setEnabled(enabled[i]);

@@ -30,7 +30,8 @@ struct SettingsDialogHooks {
     // The hue, saturation and value dialog of the size and colour dialogs, run on a picture with
     // its packed adjustment word; the new word, or nothing when cancelled. Left empty until that
     // dialog exists: the page then shows its button disabled.
-    std::function<std::optional<std::int32_t>(QWidget* parent, const QImage& picture, std::int32_t adjustment)>
+    std::function<std::optional<std::int32_t>(QWidget* parent, const QImage& picture,
+                                              std::int32_t adjustment)>
         adjustPicture;
     // File dialogs, message boxes and the modal gradient dialog.
     ShellDialogs shell;

@@ -24,7 +24,8 @@ QIcon Swatch(ThemeColour colour) {
 
 } // namespace
 
-TGradForm::TGradForm(const Gradient& start, const MessageTable& messages, SettingsDialogHooks hooks, QWidget* parent)
+TGradForm::TGradForm(const Gradient& start, const MessageTable& messages, SettingsDialogHooks hooks,
+                     QWidget* parent)
     : QDialog(parent), gradient_(start), hooks_(std::move(hooks)) {
     const auto text = [&](int n) { return QString::fromStdString(messages.Message(n)); };
     setWindowTitle(text(msg::kGradientTitle));
@@ -78,13 +79,15 @@ std::optional<Gradient> TGradForm::Ask(QWidget* parent, const Gradient& start, c
 
 void TGradForm::PickFrom() {
     if (!hooks_.pickColour) return;
-    if (const auto colour = hooks_.pickColour(this, ToQColor(gradient_.from))) gradient_.from = ToThemeColour(*colour);
+    if (const auto colour = hooks_.pickColour(this, ToQColor(gradient_.from)))
+        gradient_.from = ToThemeColour(*colour);
     Show();
 }
 
 void TGradForm::PickTo() {
     if (!hooks_.pickColour) return;
-    if (const auto colour = hooks_.pickColour(this, ToQColor(gradient_.to))) gradient_.to = ToThemeColour(*colour);
+    if (const auto colour = hooks_.pickColour(this, ToQColor(gradient_.to)))
+        gradient_.to = ToThemeColour(*colour);
     Show();
 }
 
@@ -100,7 +103,8 @@ void TGradForm::Show() {
     butto_->setText(ColourHex(gradient_.to));
     QPixmap sample(sample_->size());
     QPainter painter(&sample);
-    FillGradient(painter, sample.width(), sample.height(), gradient_.from, gradient_.to, gradient_.vertical ? 0 : 1);
+    FillGradient(painter, sample.width(), sample.height(), gradient_.from, gradient_.to,
+                 gradient_.vertical ? 0 : 1);
     painter.end();
     sample_->setPixmap(sample);
 }

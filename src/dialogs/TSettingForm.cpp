@@ -93,7 +93,8 @@ TSettingForm::TSettingForm(SettingsDialogState state, const MessageTable& messag
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(themeList_, &ThemeListPanel::themeChosen, this, [this](const QString& name) {
         ThemeRecord read = state_.theme;
-        const std::filesystem::path path = state_.stylesDir / (name.toStdString() + std::string(kThemeExtension));
+        const std::filesystem::path path =
+            state_.stylesDir / (name.toStdString() + std::string(kThemeExtension));
         if (ReadThemeFile(path.string(), state_.stylesDir.string(), read)) {
             state_.theme = read;
             ThemeChanged();
@@ -213,10 +214,10 @@ bool TSettingForm::SaveClick() {
     if (!written) {
         // The old file stays as it was: the theme is written to a new file and renamed over it.
         if (hooks_.shell.message)
-            hooks_.shell.message(this,
-                                 {QMessageBox::Warning, QString::fromStdString(messages_.Message(msg::kError)),
-                                  QString::fromStdString(messages_.Message(msg::kThemeNotSaved))
-                                      .arg(QString::fromStdString(written.error().reason))});
+            hooks_.shell.message(this, {QMessageBox::Warning,
+                                        QString::fromStdString(messages_.Message(msg::kError)),
+                                        QString::fromStdString(messages_.Message(msg::kThemeNotSaved))
+                                            .arg(QString::fromStdString(written.error().reason))});
         return false;
     }
     state_.theme.fileName = QFileInfo(path).fileName().toStdString();

@@ -16,7 +16,9 @@ inline ThemeColour ToThemeColour(const QColor& c) {
 // The colour value as the colour panel shows it: six hexadecimal digits, blue first as stored.
 inline QString ColourHex(ThemeColour colour) {
     if (colour == kNoColour) return QStringLiteral("------");
-    return QStringLiteral("%1").arg(static_cast<unsigned>(colour) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1")
+        .arg(static_cast<unsigned>(colour) & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 } // namespace tg

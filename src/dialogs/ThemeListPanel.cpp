@@ -84,7 +84,8 @@ bool ThemeListPanel::random() const {
 std::vector<std::string> ThemeListPanel::favourites() const {
     std::vector<std::string> names;
     for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->checkState() != Qt::Unchecked) names.push_back(list_->item(i)->text().toStdString());
+        if (list_->item(i)->checkState() != Qt::Unchecked)
+            names.push_back(list_->item(i)->text().toStdString());
     return names;
 }
 
@@ -92,7 +93,8 @@ void ThemeListPanel::DeleteSelected() {
     QListWidgetItem* item = list_->currentItem();
     if (!item) return;
     const QString name = item->text();
-    const MessageRequest ask{QMessageBox::Question, QString::fromStdString(messages_.Message(msg::kErasingTheme)),
+    const MessageRequest ask{QMessageBox::Question,
+                             QString::fromStdString(messages_.Message(msg::kErasingTheme)),
                              QString::fromStdString(messages_.Message(msg::kEraseTheme)).arg(name),
                              QMessageBox::Ok | QMessageBox::Cancel};
     if (!hooks_.shell.message || hooks_.shell.message(this, ask) != QMessageBox::Ok) return;

@@ -20,8 +20,8 @@ class ThemeListPanel : public QWidget {
     Q_OBJECT
 
   public:
-    ThemeListPanel(std::filesystem::path stylesDir, const MessageTable& messages, const SettingsDialogHooks& hooks,
-                   QWidget* parent = nullptr);
+    ThemeListPanel(std::filesystem::path stylesDir, const MessageTable& messages,
+                   const SettingsDialogHooks& hooks, QWidget* parent = nullptr);
 
     // Fills the list, selects `current` and sets the switch.
     void Fill(const std::string& current, bool random);
