@@ -27,6 +27,15 @@ void TMainForm::ReadProgramTheme(QStringList& problems) {
     const Result<> read = ReadStartTheme(programTheme_, env_.folders.configDir, ThemeRule(),
                                          QRandomGenerator::global()->generate());
     if (!read && exists) problems << QString::fromStdString(read.error().reason);
+    // The first start has no start theme yet: the shipped default theme stands in for it.
+    if (!read && !exists) {
+        ThemeRecord shipped = DefaultTheme();
+        const std::filesystem::path path = env_.folders.stylesDir / "default.tsm";
+        if (ReadThemeFile(path.string(), env_.folders.stylesDir.string(), shipped)) {
+            programTheme_.theme = shipped;
+            programTheme_.read = true;
+        }
+    }
     // The favourite the program starts with becomes the start theme.
     if (read && settings_.randomstyle != 0)
         WriteThemeFile(programTheme_.theme, (env_.folders.configDir / kStartThemeFile).string(),

@@ -367,7 +367,7 @@ Result<> WriteThemeFile(const ThemeRecord& theme, const std::string& path, const
         WriteFileAtomically(target.string(), picture.bytes);
     }
     const std::string failure = WriteFileAtomically(path, FormatThemeText(theme));
-    if (!failure.empty()) return Refusal(0, 0, failure);
+    if (!failure.empty()) return Refusal(0, 0, path + ": " + failure);
     return {};
 }
 
