@@ -132,11 +132,12 @@ TSettingForm::~TSettingForm() {
 SettingsDialogState TSettingForm::state() const {
     SettingsDialogState result = state_;
     result.page = pages_->currentIndex();
+    // The panel holds values only while one of its pages is on show.
     if (shownPage_ == kGame || shownPage_ == kConversion) {
         (shownPage_ == kGame ? result.gameProfile : result.userProfile) = conversion_->Record();
+        if (const auto w = conversion_->GameWidth()) result.gameWidth = *w;
+        if (const auto h = conversion_->GameHeight()) result.gameHeight = *h;
     }
-    if (const auto w = conversion_->GameWidth()) result.gameWidth = *w;
-    if (const auto h = conversion_->GameHeight()) result.gameHeight = *h;
     return result;
 }
 

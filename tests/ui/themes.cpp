@@ -91,6 +91,7 @@ class ThemesTest : public QObject {
             QCOMPARE(theme.fonthorbold, 1);
             QCOMPARE(theme.fonthorcolor, 0x008000);
             QTRY_VERIFY(HasPixel(window->form()->grab().toImage(), qRgb(255, 0, 0)));
+            QCOMPARE(form->settings().playsizehor, 20); // the game page was never shown
             for (const char* file : {"init.tsm", "styles/init.tsm"})
                 QVERIFY(ShellHome::ReadText(home.Config(QLatin1String(file)))
                             .contains(QStringLiteral("\ntaskcolor=255")));
@@ -156,6 +157,26 @@ class ThemesTest : public QObject {
         QCOMPARE(home.script().messages.size(), std::size_t{1});
         QVERIFY(home.script().messages.front().text.contains(QStringLiteral("blocked.tsm")));
         QVERIFY(QFileInfo(blocked).isDir());
+        CloseFrame(*form, home.script());
+    }
+
+    void theGamePageStoresItsProfileAndTheGameSize() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        form->setSettingsHooks(Scripted(home, {[](TSettingForm& dialog) {
+                                                   ConversionPageWidget* panel = dialog.conversionPanel();
+                                                   QVERIFY(panel->isVisibleTo(&dialog));
+                                                   panel->list("totallimit")->setCurrentIndex(3);
+                                                   panel->list("phor")->setCurrentText(QStringLiteral("15"));
+                                               },
+                                               true}));
+        form->SettingsClick(TSettingForm::kGame);
+        QCOMPARE(form->settings().playsizehor, 15);
+        QCOMPARE(form->settings().pageSet, static_cast<int>(TSettingForm::kGame));
+        QVERIFY(ShellHome::ReadText(home.Config(QStringLiteral("convert/game.tsc")))
+                    .contains(QStringLiteral("TotalLimit=3")));
+        QVERIFY(QFileInfo::exists(home.Config(QStringLiteral("convert/user.tsc"))));
         CloseFrame(*form, home.script());
     }
 
