@@ -44,19 +44,23 @@ ConversionPageWidget::ConversionPageWidget(const MessageTable& messages, QWidget
     : QWidget(parent), messages_(messages) {
     const auto text = [&](int n) { return QString::fromStdString(messages_.Message(n)); };
     setObjectName(QStringLiteral("conversionPanel"));
+    // Only the section titles are bold; their controls say which font they keep.
+    QFont plain = font();
+    plain.setBold(false);
+    plain.setWeight(QFont::Normal);
     auto* limits = new QGroupBox(text(msg::kLimitsTitle), this);
     limits->setFont(Bold(limits->font()));
     auto* form = new QFormLayout(limits);
     for (std::size_t i = 0; i < kLimitRows.size(); ++i) {
         auto* list = new QComboBox(limits);
         list->setObjectName(QLatin1String(kLimitRows[i].name));
-        list->setFont(font());
+        list->setFont(plain);
         list->addItem(text(msg::kLimitNone));
         for (int n = 1; n <= 6; ++n)
             list->addItem(QString::number(n));
         list->addItem(text(msg::kLimitAny));
         labels_[i] = new QLabel(text(kLimitRows[i].caption), limits);
-        labels_[i]->setFont(font());
+        labels_[i]->setFont(plain);
         limits_[i] = list;
         form->addRow(labels_[i], list);
         connect(list, &QComboBox::currentIndexChanged, this, [this] { ApplyRules(); });
@@ -66,7 +70,7 @@ ConversionPageWidget::ConversionPageWidget(const MessageTable& messages, QWidget
             sizedouble_ = new QCheckBox(text(msg::kLimitCaption + 6), limits);
             sizedouble_->setObjectName(QStringLiteral("sizedouble"));
             for (QCheckBox* box : {sizesingle_, sizedouble_}) {
-                box->setFont(font());
+                box->setFont(plain);
                 form->addRow(QString(), box);
                 connect(box, &QCheckBox::toggled, this, [this] { ApplyRules(); });
             }
@@ -85,11 +89,11 @@ ConversionPageWidget::ConversionPageWidget(const MessageTable& messages, QWidget
     for (int n = 1; n <= 2; ++n)
         replacemode_->addItem(text(msg::kReplaceOrder + n));
     for (QWidget* w : {static_cast<QWidget*>(sortmode_), static_cast<QWidget*>(replacemode_)})
-        w->setFont(font());
+        w->setFont(plain);
     auto* sortLabel = new QLabel(text(msg::kSortOrder), more);
     auto* replaceLabel = new QLabel(text(msg::kReplaceOrder), more);
-    sortLabel->setFont(font());
-    replaceLabel->setFont(font());
+    sortLabel->setFont(plain);
+    replaceLabel->setFont(plain);
     moreForm->addRow(sortLabel, sortmode_);
     moreForm->addRow(replaceLabel, replacemode_);
 
@@ -103,14 +107,14 @@ ConversionPageWidget::ConversionPageWidget(const MessageTable& messages, QWidget
     for (QComboBox* side : {phor_, pver_}) {
         side->setEditable(true);
         side->addItems({QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});
-        side->setFont(font());
+        side->setFont(plain);
         side->lineEdit()->installEventFilter(this);
     }
     auto* widthLabel = new QLabel(text(msg::kGameSize + 1), gameSize_);
     auto* heightLabel = new QLabel(text(msg::kGameSize + 2), gameSize_);
     auto* sizeNote = new QLabel(text(msg::kGameSize + 3), gameSize_);
     for (QLabel* l : {widthLabel, heightLabel, sizeNote})
-        l->setFont(font());
+        l->setFont(plain);
     sizeForm->addRow(widthLabel, phor_);
     sizeForm->addRow(heightLabel, pver_);
     sizeForm->addRow(sizeNote);
