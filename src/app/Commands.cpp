@@ -352,7 +352,8 @@ const std::array kCommands{
                .handler = AidChanged, .check = Check::Off, .followsCheck = true},
     CommandRow{.name = "markReplace", .builtin = "Замена символа на число, если установлен", .enabled = MarkKinds,
                .handler = AidChanged, .check = Check::Off, .followsCheck = true},
-    CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111, .enabled = NotYet},
+    CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111,
+               .handler = [](TMainForm& f, bool) { f.ChooseThemeClick(); }},
     CommandRow{.name = "background", .builtin = "Фоновый рисунок", .number = 112, .enabled = NotYet,
                .check = Check::Off},
     CommandRow{.name = "scrollBars", .builtin = "Полосы прокрутки", .number = 113,
@@ -361,7 +362,8 @@ const std::array kCommands{
     // The menu bar is the first "toolbar" of the list and cannot be hidden.
     CommandRow{.name = "menuBarToggle", .builtin = "main menu", .number = 115, .enabled = Never,
                .check = Check::On, .checked = Always},
-    CommandRow{.name = "settings", .builtin = "Настройки...", .number = 27, .enabled = NotYet},
+    CommandRow{.name = "settings", .builtin = "Настройки...", .number = 27,
+               .handler = [](TMainForm& f, bool) { f.SettingsClick(); }},
 
     // Window.
     CommandRow{.name = "help", .builtin = "Вызов справки", .number = 142, .key = "F1",

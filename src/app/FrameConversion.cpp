@@ -7,6 +7,7 @@
 #include "app/WindowRun.h"
 #include "convert/MenuMemory.h"
 #include "convert/PresetMenuClick.h"
+#include "dialogs/TSettingForm.h"
 #include "model/MessageNumbers.h"
 
 #include <QAction>
@@ -62,8 +63,6 @@ void TMainForm::BuildPresetMenu(PresetMenu menu) {
             item->setCheckable(true);
             list.group->addAction(item);
         }
-        // The settings dialog comes later; until then its item is shown and disabled.
-        if (entry.tag == -3) item->setEnabled(false);
         list.items.push_back(item);
     }
 }
@@ -124,6 +123,8 @@ void TMainForm::CarryPresetOutcome(const MenuOutcome& outcome, PresetMenu menu) 
     if (outcome.message != 0)
         Ask(QMessageBox::Information, Message(outcome.title != 0 ? outcome.title : msg::kConversionTitle),
             Message(outcome.message));
+    if (outcome.action == MenuOutcome::Action::OpenSettings)
+        SettingsClick(outcome.page == SettingsPage::Game ? TSettingForm::kGame : TSettingForm::kConversion);
     if (outcome.action == MenuOutcome::Action::NewGame) {
         StartNewGame(gameRecord_, outcome.symbols);
         return;

@@ -120,6 +120,7 @@ void TMainForm::Start() {
         dir && FolderExists(QString::fromStdString(*dir)))
         pictureDir_ = WithSlash(QString::fromStdString(*dir));
 
+    ReadProgramTheme(problems);
     UpdateCommands();
     started_ = true;
     // Not a box: nothing is lost, and a box before the frame shows would only confuse.
@@ -331,6 +332,7 @@ void TMainForm::WriteAllSettings() {
     settings_.left = pos().x();
     settings_.top = pos().y();
     if (settings_.showNew > 0) --settings_.showNew;
+    note(WriteProgramTheme());
     if (!mainFile_.Kept()) note(SaveMainSettings());
 
     store(fileDirFile_, [this](KeyValueFile current) {

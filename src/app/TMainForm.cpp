@@ -303,6 +303,7 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
         return nullptr;
     }
     auto* form = new TDigitForm(std::move(doc));
+    ThemeNewWindow(form);
     form->setFitToPicture(action(QStringLiteral("fitWindow"))->isChecked());
     // The clue font reduction is the program's: every window starts with it, D and F change it.
     form->setFontReduction(settings_.dxfont);

@@ -4,11 +4,13 @@
 #include "convert/ConversionPresets.h"
 #include "convert/ConversionRecord.h"
 #include "convert/PresetMenuClick.h"
+#include "dialogs/SettingsDialogHooks.h"
 #include "dialogs/ShellDialogs.h"
 #include "model/MessageTable.h"
 #include "model/PuzzleDocument.h"
 #include "model/Settings.h"
 #include "model/SettingsFolders.h"
+#include "model/ThemeRules.h"
 #include "session/PuzzleSession.h"
 
 #include <QMainWindow>
@@ -139,6 +141,13 @@ class TMainForm : public QMainWindow {
     void ChangeSizeClick();
     // A picture made by the tuner or the size dialog opens as a new picture-mode puzzle window.
     TPuzzleWindow* OpenImported(std::unique_ptr<PuzzleRecord> record);
+    // "Настройки...": the settings dialog on a page (-1: the page last shown), working on the
+    // active window's theme or the program's; "Выбрать тему...": the same on the theme list.
+    void SettingsClick(int page = -1);
+    void ChooseThemeClick();
+    const ProgramTheme& programTheme() const { return programTheme_; }
+    // The colour, font and picture dialogs of the settings dialog; tests answer them.
+    void setSettingsHooks(SettingsDialogHooks hooks);
     // Opens the file named on the command line, if any.
     void OpenFromCommandLine(const QStringList& arguments);
 
@@ -211,6 +220,14 @@ class TMainForm : public QMainWindow {
     Result<> WritePresetMemory();
     int CheckedPresetPosition(PresetMenu menu, int none) const;
 
+    // The program theme and the settings dialog (FrameThemes.cpp).
+    void ReadProgramTheme(QStringList& problems);
+    Result<> WriteProgramTheme();
+    WindowThemeRule ThemeRule() const;
+    void ThemeNewWindow(TDigitForm* form);
+    void ApplyMainBackground();
+    void OpenSettings(int page, bool themeList);
+
     // Start-up and exit.
     void Start();
     void ReadSettings();
@@ -264,6 +281,8 @@ class TMainForm : public QMainWindow {
     ConversionRecord conversionRecord_;
     ConversionRecord gameRecord_;             // the Play menu's record
     std::array<PresetList, 3> presetLists_{}; // by PresetMenu
+    ProgramTheme programTheme_;
+    std::unique_ptr<SettingsDialogHooks> settingsHooks_; // null: the interactive dialogs
     bool childMaximized_ = false;
     QPointer<TTunerForm> tuner_;
     bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window

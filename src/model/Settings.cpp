@@ -2,6 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "model/MessageNumbers.h"
+#include "model/SettingsKeys.h"
 #include "model/TextLines.h"
 
 #include <algorithm>
@@ -275,15 +276,17 @@ Result<> SettingsFile::Update(const std::function<KeyValueFile(KeyValueFile curr
 
 std::vector<std::string_view> MainSettingsKeys() {
     std::vector<std::string_view> keys;
-    for (const MainKey& entry : MainKeyTable())
-        keys.push_back(entry.key);
-    keys.insert(keys.end(), kCellSizeKeys.begin(), kCellSizeKeys.end());
+    for (const SettingsKey& row : SettingsKeyTable())
+        if (row.file == "main.ini") keys.push_back(row.key);
     return keys;
 }
 
 MainSettings ReadMainSettings(const KeyValueFile& file) {
     MainSettings settings;
     for (const MainKey& entry : MainKeyTable()) {
+        // A missing key leaves the default of the settings table.
+        if (const auto* field = std::get_if<int MainSettings::*>(&entry.field))
+            settings.** field = SettingsDefault("main.ini", entry.key).value_or(0);
         if (entry.key == "HelpFile") continue;
         std::visit(
             [&](auto field) {

@@ -113,6 +113,17 @@ ShippedFilesResult InstallShippedFiles(const SettingsFolders& folders) {
             CopyIfMissing(file, folders.languageDir / file.filename(), result);
     }
 
+    // The shipped themes come with their favourites list, which also marks that they were put
+    // there once: themes the user deleted later stay deleted.
+    const fs::path styles = folders.dataDir / "styles";
+    if (IsFolder(styles) && !fs::exists(fs::symlink_status(folders.stylesDir / "favorite.lst"))) {
+        std::error_code ec;
+        fs::create_directories(folders.stylesDir, ec);
+        for (const fs::path& file : FilesOf(styles, {".tsm", ".png", ".jpg", ".bmp"}))
+            CopyIfMissing(file, folders.stylesDir / file.filename(), result);
+        CopyIfMissing(styles / "favorite.lst", folders.stylesDir / "favorite.lst", result);
+    }
+
     const fs::path examples = folders.dataDir / "examples";
     std::error_code ec;
     if (IsFolder(examples) && !fs::exists(fs::symlink_status(folders.examplesDir, ec))) {

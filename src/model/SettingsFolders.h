@@ -58,7 +58,8 @@ struct ShippedFilesResult {
 // that is missing from the language folder, and, when the examples folder does not exist yet
 // (the first start), the example puzzles into a new one. Puzzles the user has deleted from the
 // examples folder therefore stay deleted; a language file returns, since the Language menu is
-// built from that folder alone. Existing files are never replaced.
+// built from that folder alone. The shipped themes, their pictures and the favourites list go
+// into the styles folder while it has no favourites list yet. Existing files are never replaced.
 ShippedFilesResult InstallShippedFiles(const SettingsFolders& folders);
 
 } // namespace tg

@@ -6,6 +6,7 @@
 #include "model/TextCodec.h"
 #include "model/TextLines.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -283,6 +284,15 @@ Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, The
     if (Trim(SkipByteOrderMark(text)).empty())
         return Refusal(msg::kUnreadableFile, 0, "the theme file is empty");
     const std::vector<Line> lines = KeyLines(text);
+    // Text without a single theme key is some other file (or a damaged one): taking it would
+    // paint every window black on black.
+    const bool anyKey = std::ranges::any_of(lines, [](const Line& line) {
+        return std::ranges::any_of(kIntegerKeys,
+                                   [&](const IntegerKey& k) { return EqualNoCase(line.key, k.name); }) ||
+               std::ranges::any_of(kTextKeys,
+                                   [&](const TextKey& k) { return EqualNoCase(line.key, k.name); });
+    });
+    if (!anyKey) return Refusal(msg::kUnreadableFile, 0, "the file holds no theme key");
 
     ThemeRecord read;
     for (const IntegerKey& key : kIntegerKeys) {
@@ -357,7 +367,7 @@ Result<> WriteThemeFile(const ThemeRecord& theme, const std::string& path, const
         WriteFileAtomically(target.string(), picture.bytes);
     }
     const std::string failure = WriteFileAtomically(path, FormatThemeText(theme));
-    if (!failure.empty()) return Refusal(0, 0, failure);
+    if (!failure.empty()) return Refusal(0, 0, path + ": " + failure);
     return {};
 }
 

@@ -146,7 +146,7 @@ std::string* ThemeTextField(ThemeRecord& theme, std::string_view key);
 
 // Reads theme file text. Keys are matched ignoring case; a missing key or one that is not a
 // number reads as 0 (text keys as empty), unknown lines are ignored. Picture names are taken as
-// files of `stylesDir`. Fails, leaving `theme` untouched, when the text holds no line at all.
+// files of `stylesDir`. Fails, leaving `theme` untouched, when the text holds no theme key at all.
 Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme);
 
 // Reads the theme file at `path`; on success the theme's fileName is the file's name.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/ThemeItems.h" // kFigureCount
 #include "model/ThemeRecord.h"
 
 #include <QColor>
@@ -13,8 +14,6 @@ namespace tg {
 
 // The figure's kind picks its frame width, contrast, adjustment and picture file.
 enum class FigureKind { Empty, Filled };
-
-inline constexpr int kFigureCount = 17;
 
 // The stock figure pictures, 15 x 15 with transparency, indexed by figure code (0-4 serve the
 // settings dialog's lists as icons).

@@ -112,6 +112,24 @@ TEST(SettingsFolders, FirstStartCreatesFoldersAndCopiesShippedFiles) {
     EXPECT_FALSE(fs::exists(f.examplesDir / "01-house.tsz"));
 }
 
+TEST(SettingsFolders, ShippedThemesArriveOnceWithTheirFavourites) {
+    TempFolder root;
+    const fs::path data = root / "data";
+    WriteAll(data / "styles/dark.tsm", "mainstyle=1\n");
+    WriteAll(data / "styles/paper.png", "png");
+    WriteAll(data / "styles/favorite.lst", "dark\n");
+    const SettingsFolders f = ResolveSettingsFolders({root / "bin", root / "xdg", "", data.string(), ""});
+    ASSERT_TRUE(CreateSettingsFolders(f));
+    WriteAll(f.stylesDir / "dark.tsm", "mainstyle=2\n"); // a theme of the user's of that name stays
+
+    EXPECT_EQ(InstallShippedFiles(f).copied, 2);
+    EXPECT_EQ(ReadAll(f.stylesDir / "dark.tsm"), "mainstyle=2\n");
+    EXPECT_EQ(ReadAll(f.stylesDir / "favorite.lst"), "dark\n");
+
+    fs::remove(f.stylesDir / "paper.png");
+    EXPECT_EQ(InstallShippedFiles(f).copied, 0); // deleted by the user: stays deleted
+}
+
 TEST(SettingsFolders, FailuresAreReported) {
     TempFolder root;
     // The settings folder cannot be made where a file stands.
