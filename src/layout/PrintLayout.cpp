@@ -158,6 +158,41 @@ int FittingPrintCell(const BlockShape& shape, PageSize page, bool picture, int p
     return kPrintMinCell;
 }
 
+ThemeRecord PrintTheme(const ThemeRecord& window, const PrintSettings& s) {
+    ThemeRecord t;
+    constexpr ThemeColour kWhite = 16777215;
+    t.mainstyle = t.childstyle = t.taskstyle = t.horstyle = t.verstyle = 1;
+    t.maincolor = t.childcolor = t.taskcolor = t.horcolor = t.vercolor = kWhite;
+    t.childcolfrom = 8421504;
+    t.childcolto = 16711680;
+    t.linewid = 1;
+    t.sepwid = 2;
+    t.sepstep = window.sepstep;
+    t.dxfont = s.dxfont;
+    t.linecolor = t.sepcolor = t.bigline = t.bigsep = t.taskline = t.tasksep = 0;
+    t.horline = t.horsep = t.verline = t.versep = 0;
+    t.figbusy = 0;
+    t.figempty = 2;
+    t.figramka = s.framed ? 1 : 0;
+    t.busyline = s.framed ? kNoColour : 0;
+    t.busyin = window.busyin;
+    t.emptyin = kNoColour;
+    t.font = "Tahoma";
+    t.fonthor = t.fontver = s.font;
+    t.ramkabefore = 12632256;
+    t.ramkaafter = 8388608;
+    t.handbusyin = 128;
+    t.handemptyin = kNoColour;
+    t.fonthorbold = t.fontverbold = s.bold ? 1 : 0;
+    t.fonthoritalic = t.fontveritalic = s.italic ? 1 : 0;
+    t.fonthorcolor = window.fonthorcolor;
+    t.fontvercolor = window.fontvercolor;
+    t.symhorcolor = window.symhorcolor;
+    t.symvercolor = window.symvercolor;
+    t.fonthordynamic = t.fontverdynamic = 10;
+    return t;
+}
+
 std::array<SheetBlock, 2> DrawOrder(SheetBlock front, bool pictureShown) {
     if (!pictureShown) return {SheetBlock::Puzzle, SheetBlock::None};
     if (front == SheetBlock::Puzzle) return {SheetBlock::Picture, SheetBlock::Puzzle};

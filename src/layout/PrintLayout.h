@@ -7,6 +7,7 @@
 
 #include "layout/Geometry.h"
 #include "model/Settings.h"
+#include "model/ThemeRecord.h"
 
 #include <array>
 #include <optional>
@@ -135,6 +136,10 @@ std::array<SheetBlock, 2> DrawOrder(SheetBlock front, bool pictureShown);
 // The block under a point: the one in front wins where they overlap.
 SheetBlock BlockAt(int x, int y, const SheetRect& puzzle, const std::optional<SheetRect>& picture,
                    SheetBlock front);
+
+// The fixed theme the sheet is drawn with: white areas and black lines, the puzzle window's
+// separator period, filled-cell colour and clue colours, and the clue font of the print settings.
+ThemeRecord PrintTheme(const ThemeRecord& window, const PrintSettings& settings);
 
 // "+рисунок" and the cell styles are offered only for a puzzle whose picture is known.
 constexpr bool PictureBlockOffered(bool solutionKnown) {

@@ -93,4 +93,13 @@ inline constexpr int kSumsDifferTitle = 275;
 inline constexpr int kUnavailable = 282;  // title of the size refusals
 inline constexpr int kGameSizeRule = 284; // a symbolic game over 20 x 20 runs without aids and hint
 
+// The print window: its own captions 500 to 514 replace the built-in ones only when the language
+// has them; these follow them into every language.
+inline constexpr int kPrintPreview = 900;      // "Просмотр"
+inline constexpr int kPrintToPdf = 901;        // "PDF..."
+inline constexpr int kPrintToSvg = 902;        // "SVG..."
+inline constexpr int kPrintCannotWrite = 903;  // followed by the file and the reason
+inline constexpr int kPrintCopiesNumber = 904; // the copies field holds no whole number
+inline constexpr int kPrintNoPrinter = 905;    // the printing service refused the job
+
 } // namespace tg::msg

@@ -128,6 +128,12 @@ constexpr std::array kRussian{
     CatalogueEntry{521, "Выход"},
     CatalogueEntry{525, "selected:"},
     CatalogueEntry{530, "Рисунок из :"},
+    CatalogueEntry{900, "Просмотр"},
+    CatalogueEntry{901, "PDF..."},
+    CatalogueEntry{902, "SVG..."},
+    CatalogueEntry{903, "Не удается записать файл"},
+    CatalogueEntry{904, "Число копий должно быть целым числом"},
+    CatalogueEntry{905, "Принтер недоступен"},
 };
 // clang-format on
 

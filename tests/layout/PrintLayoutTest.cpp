@@ -176,5 +176,35 @@ TEST(PrintBlocks, FrontBlockIsDrawnLastAndWinsThePointer) {
     EXPECT_EQ(BlockAt(200, 5, puzzle, picture, B::Puzzle), B::None);
 }
 
+TEST(PrintTheme, WhiteAreasBlackLinesAndTheWindowsClueColours) {
+    ThemeRecord window = DefaultTheme();
+    window.sepstep = 4;
+    window.busyin = 0x123456;
+    window.fonthorcolor = 0xFF;
+    window.linecolor = 0xFF00;
+    window.linewid = 7;
+    PrintSettings settings;
+    settings.font = "DejaVu Serif";
+    settings.italic = true;
+    settings.dxfont = 2;
+    ThemeRecord plain = PrintTheme(window, settings);
+    EXPECT_EQ(plain.sepstep, 4);
+    EXPECT_EQ(plain.busyin, 0x123456);
+    EXPECT_EQ(plain.fonthorcolor, 0xFF);
+    EXPECT_EQ(plain.linecolor, 0);
+    EXPECT_EQ(plain.linewid, 1);
+    EXPECT_EQ(plain.sepwid, 2);
+    EXPECT_EQ(plain.taskcolor, 16777215);
+    EXPECT_EQ(plain.fonthor, "DejaVu Serif");
+    EXPECT_EQ(plain.fontveritalic, 1);
+    EXPECT_EQ(plain.fontverbold, 0);
+    EXPECT_EQ(plain.dxfont, 2);
+    EXPECT_EQ(plain.figramka, 0);
+    settings.framed = true;
+    const ThemeRecord framed = PrintTheme(window, settings);
+    EXPECT_EQ(framed.figramka, 1);
+    EXPECT_EQ(framed.busyline, kNoColour);
+}
+
 } // namespace
 } // namespace tg::test
