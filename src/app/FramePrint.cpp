@@ -25,6 +25,7 @@ void TMainForm::PrintClick() {
     request.dialogs = env_.dialogs;
     TPrint1 print(std::move(request), this);
     env_.dialogs.exec(print);
+    print.SaveSettings();
 }
 
 } // namespace tg

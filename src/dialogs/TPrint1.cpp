@@ -184,10 +184,10 @@ void TPrint1::ApplySettings() {
     const bool offered = PictureBlockOffered(request_.doc->solutionKnown());
     for (const char* name : {"picture", "bor1", "bor0"})
         findChild<QAction*>(QLatin1String(name))->setVisible(offered);
-    findChild<QAction*>(QStringLiteral(settings_.framed ? "bor1" : "bor0"))->setChecked(true);
+    findChild<QAction*>(QLatin1String(settings_.framed ? "bor1" : "bor0"))->setChecked(true);
     findChild<QAction*>(QStringLiteral("boldfont"))->setChecked(settings_.bold);
     findChild<QAction*>(QStringLiteral("italic"))->setChecked(settings_.italic);
-    findChild<QAction*>(QStringLiteral(settings_.landscape ? "album" : "book"))->setChecked(true);
+    findChild<QAction*>(QLatin1String(settings_.landscape ? "album" : "book"))->setChecked(true);
     // Stored places count only while the block stays at least half on the page.
     const PageSize size = BlockSize(sheet_.shape, sheet_.cell);
     if (settings_.panelLeft && StoredLeftFits(*settings_.panelLeft, size.width, sheet_.page.width))
@@ -312,7 +312,7 @@ void TPrint1::SetItalic(bool italic) {
 
 void TPrint1::SetLandscape(bool landscape) {
     settings_.landscape = landscape;
-    findChild<QAction*>(QStringLiteral(landscape ? "album" : "book"))->setChecked(true);
+    findChild<QAction*>(QLatin1String(landscape ? "album" : "book"))->setChecked(true);
     LayOutPage();
 }
 
@@ -408,11 +408,6 @@ void TPrint1::SaveSettings() {
         WritePrintSettings(now, current);
         return current;
     });
-}
-
-void TPrint1::done(int result) {
-    SaveSettings();
-    QDialog::done(result);
 }
 
 } // namespace tg

@@ -66,11 +66,9 @@ class TPrint1 : public QDialog {
     // Write the sheet on show; false (with the reason told) when the file could not be written.
     bool WritePdf(const QString& path);
     bool WriteSvg(const QString& path);
-    // Remembers every choice in "printer.ini" (after printing and on closing).
+    // Remembers every choice in "printer.ini": after printing, and when whoever opened the window
+    // has seen it closed.
     void SaveSettings();
-
-  protected:
-    void done(int result) override;
 
   private:
     QString Caption(int number, const char* builtin) const;

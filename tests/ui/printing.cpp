@@ -88,7 +88,7 @@ class PrintingTest : public QObject {
             const PageSize upright = plain.sheet().page;
             plain.SetLandscape(true);
             QCOMPARE(plain.sheet().page, (PageSize{upright.height, upright.width}));
-            plain.reject(); // closing writes printer.ini
+            plain.SaveSettings(); // as on closing
         }
         {
             TPrint1 wider(Request(Puzzle(21, 20, true), ini, script));
@@ -102,7 +102,7 @@ class PrintingTest : public QObject {
             QVERIFY(Item(wider, "bor1")->isEnabled());
             QCOMPARE(wider.sheet().front, SheetBlock::Picture);
             wider.ZoomOut();
-            wider.reject();
+            wider.SaveSettings();
         }
         KeyValueFile stored;
         QVERIFY(stored.Load(ini.toStdString()));
@@ -135,7 +135,7 @@ class PrintingTest : public QObject {
     void printCommandWritesThePdfOnShow() {
         ShellHome home;
         ShellEnvironment environment = home.Environment();
-        const QString pdf = home.Path(QStringLiteral("sailboat.pdf"));
+        const QString pdf = home.Path(QStringLiteral("house.pdf"));
         bool shown = false;
         environment.dialogs.exec = [&](QDialog& dialog) {
             auto* print = qobject_cast<TPrint1*>(&dialog);
@@ -143,7 +143,7 @@ class PrintingTest : public QObject {
             shown = true;
             [&] {
                 QCOMPARE(print->windowTitle(), QStringLiteral("Print  ( WYSIWYG )"));
-                QCOMPARE(print->sheet().title, QStringLiteral("02-sailboat"));
+                QCOMPARE(print->sheet().title, QStringLiteral("01-house"));
                 Item(*print, "picture")->trigger();
                 QVERIFY(print->sheet().picture);
                 print->findChild<QComboBox*>(QStringLiteral("copynum"))->setCurrentText(QStringLiteral("3"));
@@ -153,7 +153,7 @@ class PrintingTest : public QObject {
             return static_cast<int>(QDialog::Accepted);
         };
         TMainForm form(environment);
-        QVERIFY(form.Open(home.Example(QStringLiteral("02-sailboat.tsz"))));
+        QVERIFY(form.Open(home.Example(QStringLiteral("01-house.tsz"))));
         QAction* print = form.action(QStringLiteral("print"));
         QVERIFY(print->isEnabled());
         QCOMPARE(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
