@@ -141,7 +141,11 @@ void TPrint1::BuildToolbar() {
     bar->addSeparator();
     add("zoomin", QStringLiteral("+"), &TPrint1::ZoomIn);
     add("TBItem1", QStringLiteral("−"), &TPrint1::ZoomOut);
-    bar->addSeparator();
+    // The font, paper, copies and title take a second row: one row would hide them on a narrow
+    // window behind the toolbar's overflow button.
+    bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("printBar2"));
+    layout()->addWidget(bar);
     add("selectfont", QString::fromStdString(settings_.font) + Text(510), &TPrint1::SelectFont);
     add("fontplus", Caption(511, "+ крупнее"), &TPrint1::FontLarger);
     add("fontminus", Caption(512, "-- меньше "), &TPrint1::FontSmaller);
