@@ -77,9 +77,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
         EXPECT_FALSE(entry.text.empty()) << entry.number;
     }
     // The 111 texts of the catalogue, the two notes about a damaged saved game (318, 319) and the
-    // two questions before writing a read-only file or writing in place (320, 321), and the note
-    // that a save will change the file (322).
-    EXPECT_EQ(seen.size(), 116u);
+    // two questions before writing a read-only file or writing in place (320, 321), the note
+    // that a save will change the file (322), and the six texts of the print window (900-905).
+    EXPECT_EQ(seen.size(), 122u);
 }
 
 // How lines of a language file are found, or deliberately not found.
