@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 #include "Commands.h"
+#include "QtSupport.h"
 
 #include "layout/Geometry.h"
 #include "layout/SetupSample.h"
@@ -13,7 +14,6 @@
 #include <CLI/CLI.hpp>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageWriter>
 
 #include <cstdlib>
@@ -25,21 +25,6 @@
 
 namespace tg::cli {
 namespace {
-
-// Qt needs its application object to draw text; without a display it draws off screen.
-QGuiApplication& GuiApplication() {
-    static int argc = 1;
-    static char name[] = "teselgrid-cli";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt's notes about the session (no runtime folder and the like) are no business of a render.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtFatalMsg || type == QtCriticalMsg) std::cerr << message.toStdString() << "\n";
-    });
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 // The solved picture: the known solution, or whatever the logic run decides.
 void ShowSolution(PuzzleDocument& doc) {

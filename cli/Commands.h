@@ -33,7 +33,8 @@ void RegisterHintCommand(CLI::App& app);
 // them in its help and runs teselgrid-cli-qt for them with the same arguments.
 #define TG_CLI_QT_COMMANDS(X)                                                                                \
     X(Render, "render", "Draw a puzzle's clue areas and grid into a PNG file")                               \
-    X(Import, "import", "Turn an image into a puzzle picture of the size given, as the Tuner's Apply does")
+    X(Import, "import", "Turn an image into a puzzle picture of the size given, as the Tuner's Apply does")  \
+    X(Print, "print", "Lay puzzles out on A4 sheets as the print window does and write a PDF, SVG or PNG")
 
 #ifdef TG_CLI_QT
 #define TG_CLI_DECLARE_QT_COMMAND(Name, name, summary) void Register##Name##Command(CLI::App& app);

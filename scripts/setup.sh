@@ -8,7 +8,8 @@ TG_JOBS="${TG_JOBS:-2}"
 # the benchmarks and the fuzz targets.
 TG_PACKAGES=(
     cmake g++ make pkg-config ccache
-    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-l10n-tools qt6-translations-l10n
+    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-svg-dev qt6-l10n-tools qt6-translations-l10n
+    poppler-utils
     libimagequant-dev
     xvfb xauth fonts-dejavu-core
     libcli11-dev nlohmann-json3-dev

@@ -208,7 +208,8 @@ const std::array kCommands{
                .handler = [](TMainForm& f, bool) { f.SaveScreenshot(); }},
     CommandRow{.name = "bmpSolution", .builtin = "условие рисунка", .number = 35, .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.SaveSolutionBitmap(); }},
-    CommandRow{.name = "print", .builtin = "Печать", .number = 36, .key = "Ctrl+P", .enabled = NotYet},
+    CommandRow{.name = "print", .builtin = "Печать", .number = 36, .key = "Ctrl+P", .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { f.PrintClick(); }},
     CommandRow{.name = "close", .builtin = "Закрыть...", .number = 37, .key = "Alt+X", .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.CloseActive(); }},
     // Closing rather than quitting outright: the frame's close asks about each open puzzle and

@@ -73,6 +73,8 @@ class TMainForm : public QMainWindow {
     TPuzzleWindow* CopyWindow(TPuzzleWindow* source = nullptr, bool variant = false);
     bool SaveSolutionBitmap(TPuzzleWindow* window = nullptr);
     bool SaveScreenshot(TPuzzleWindow* window = nullptr);
+    // "Печать": the print window for the active puzzle (FramePrint.cpp).
+    void PrintClick();
     void ShowAbout();
     // Opens the user guide in the interface's language; names the folder when it is missing.
     void ShowHelp();

@@ -147,5 +147,13 @@ inline constexpr int kLimitNone = 819;
 inline constexpr int kLimitAny = 820;
 inline constexpr int kGameSize = 821; // then width, height and the note (822-824)
 inline constexpr int kLimitsTitle = 825;
+// The print window: its own captions 500 to 514 replace the built-in ones only when the language
+// has them; these follow them into every language.
+inline constexpr int kPrintPreview = 900;      // "Просмотр"
+inline constexpr int kPrintToPdf = 901;        // "PDF..."
+inline constexpr int kPrintToSvg = 902;        // "SVG..."
+inline constexpr int kPrintCannotWrite = 903;  // followed by the file and the reason
+inline constexpr int kPrintCopiesNumber = 904; // the copies field holds no whole number
+inline constexpr int kPrintNoPrinter = 905;    // the printing service refused the job
 
 } // namespace tg::msg

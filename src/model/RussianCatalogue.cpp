@@ -251,6 +251,12 @@ constexpr std::array kRussian{
     CatalogueEntry{823, "высота"},
     CatalogueEntry{824, "Примечание: не более 20 х 20"},
     CatalogueEntry{825, "Наибольшее число символов в одном ряду"},
+    CatalogueEntry{900, "Просмотр"},
+    CatalogueEntry{901, "PDF..."},
+    CatalogueEntry{902, "SVG..."},
+    CatalogueEntry{903, "Не удается записать файл"},
+    CatalogueEntry{904, "Число копий должно быть целым числом"},
+    CatalogueEntry{905, "Принтер недоступен"},
 };
 // clang-format on
 

@@ -78,8 +78,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     }
     // The 111 texts of the catalogue, the two notes about a damaged saved game (318, 319) and the
     // two questions before writing a read-only file or writing in place (320, 321), the note
-    // that a save will change the file (322), and the 121 texts of the settings dialog (700-825).
-    EXPECT_EQ(seen.size(), 237u);
+    // that a save will change the file (322), the 121 texts of the settings dialog (700-825) and the
+    // six texts of the print window (900-905).
+    EXPECT_EQ(seen.size(), 243u);
 }
 
 // How lines of a language file are found, or deliberately not found.

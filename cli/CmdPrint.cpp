@@ -1,0 +1,164 @@
+#include "CliSupport.h"
+#include "Commands.h"
+#include "QtSupport.h"
+
+#include "layout/PrintLayout.h"
+#include "model/DocumentOps.h"
+#include "model/ThemeRecord.h"
+#include "view/PrintSheet.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tg::cli {
+namespace {
+
+enum class SheetFormat { Pdf, Svg, Png };
+
+std::optional<SheetFormat> FormatOf(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (ext == ".pdf") return SheetFormat::Pdf;
+    if (ext == ".svg") return SheetFormat::Svg;
+    if (ext == ".png") return SheetFormat::Png;
+    return std::nullopt;
+}
+
+// PNG pages come out at the resolution a page rendered for a look at it needs.
+constexpr int kPngDpi = 150;
+
+} // namespace
+
+void RegisterPrintCommand(CLI::App& app) {
+    struct Options {
+        std::vector<std::string> files;
+        std::string output;
+        std::optional<double> cellMm;
+        bool landscape = false;
+        bool solution = false;
+        std::optional<std::string> title;
+        std::string copies = "1";
+        bool json = false;
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* command = app.add_subcommand(
+        "print",
+        "Lay puzzles out on A4 sheets as the print window does (the puzzle block, and with --solution the "
+        "picture block) and write them as a PDF (a page per file and copy), an SVG or a PNG drawing "
+        "(exit 0: written, 1: not written, 2: unreadable puzzle or bad option)");
+    command->add_option("files", options->files, "Puzzle files; several go to one PDF, a page each")
+        ->required();
+    command->add_option("-o,--output", options->output, "File to write: .pdf, .svg or .png")->required();
+    command->add_option(
+        "--cell", options->cellMm,
+        "Cell size in millimetres (1.3 to 7.9; the print window's 5 to 30 screen pixels at 96 "
+        "dpi); without it the largest size up to 4.2 mm at which the sheet fits the page");
+    command->add_flag("--landscape", options->landscape, "Landscape A4 instead of portrait");
+    command->add_flag("--solution", options->solution,
+                      "Also print the picture block (for puzzles whose picture is known)");
+    command->add_option("--title", options->title, "Line above each block (default: the file's name)");
+    command
+        ->add_option(
+            "--copies", options->copies,
+            "Copies of each page (PDF only): 0 writes nothing, below 0 counts as 1, above 100 as 100")
+        ->capture_default_str();
+    command->add_flag("--json", options->json, "One JSON object instead of text");
+    command->callback([options] {
+        const std::optional<SheetFormat> format = FormatOf(options->output);
+        if (!format) Fail(2, options->output + ": the output must end in .pdf, .svg or .png");
+        const std::optional<int> copies = CopiesFromText(options->copies);
+        if (!copies) Fail(2, "--copies " + options->copies + ": not a whole number");
+        if (*format != SheetFormat::Pdf && (options->files.size() > 1 || *copies > 1))
+            Fail(2, options->output + ": an SVG or PNG drawing holds one page; write a PDF for several");
+        std::optional<int> cell;
+        if (options->cellMm) {
+            const double pixels = *options->cellMm * kDefaultPixelsPerMm;
+            if (!std::isfinite(pixels) || std::lround(pixels) < kPrintMinCell ||
+                std::lround(pixels) > kPrintMaxCell)
+                Fail(2, "--cell " + CLI::detail::to_string(*options->cellMm) +
+                            ": the cell size must be between 1.3 and 7.9 mm");
+            cell = static_cast<int>(std::lround(pixels));
+        }
+
+        GuiApplication();
+        PageFormat page;
+        page.landscape = options->landscape;
+        const PageSize pageSize = PagePixels(page.widthMm, page.heightMm, page.pixelsPerMm, page.landscape);
+        const ThemeRecord theme = PrintTheme(DefaultTheme(), PrintSettings{});
+
+        // Every file is read before anything is written: a bad one leaves no half-made output.
+        std::vector<PrintSheet> sheets;
+        for (const std::string& file : options->files) {
+            const std::unique_ptr<PuzzleRecord> record = ReadPuzzleOrFail(file);
+            auto doc = std::make_shared<PuzzleDocument>();
+            CreateDocument(*doc);
+            LoadRecord(*doc, *record);
+            if (options->solution && !PictureBlockOffered(doc->solutionKnown()))
+                std::cerr << file << ": the picture is not known; its page has the puzzle alone\n";
+            const bool picture = options->solution && doc->solutionKnown();
+            const int size = cell.value_or(
+                FittingPrintCell(ShapeOf(*doc, theme.sepstep), pageSize, picture, kPrintDefaultCell));
+            const QString title =
+                QString::fromStdString(options->title.value_or(std::filesystem::path(file).stem().string()));
+            sheets.push_back(DefaultSheet(doc, theme, pageSize, size, picture, title));
+        }
+        if (*copies == 0) Fail(1, "0 copies: " + options->output + " was not written");
+
+        std::vector<const PrintSheet*> pages;
+        for (const PrintSheet& sheet : sheets)
+            pages.push_back(&sheet);
+        std::string failed;
+        if (*format == SheetFormat::Pdf)
+            failed = WriteSheetsPdf(options->output, pages, *copies, page, sheets.front().title);
+        else if (*format == SheetFormat::Svg)
+            failed = WriteSheetSvg(options->output, sheets.front(), page, sheets.front().title);
+        else
+            failed = WriteSheetPng(options->output, sheets.front(), page, kPngDpi);
+        if (!failed.empty()) Fail(1, "Cannot write " + options->output + ": " + failed);
+
+        const int pageCount = *format == SheetFormat::Pdf ? static_cast<int>(sheets.size()) * *copies : 1;
+        if (options->json) {
+            nlohmann::ordered_json out = {
+                {"output", options->output},
+                {"format", *format == SheetFormat::Pdf   ? "pdf"
+                           : *format == SheetFormat::Svg ? "svg"
+                                                         : "png"},
+                {"pages", pageCount},
+                {"landscape", options->landscape},
+                {"pageWidthMm", options->landscape ? page.heightMm : page.widthMm},
+                {"pageHeightMm", options->landscape ? page.widthMm : page.heightMm}};
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (std::size_t i = 0; i < sheets.size(); ++i) {
+                const PrintSheet& s = sheets[i];
+                nlohmann::ordered_json entry = {
+                    {"file", options->files[i]},
+                    {"cell", s.cell},
+                    {"cellMm", s.cell / page.pixelsPerMm},
+                    {"puzzleBlock", {s.puzzle.left, s.puzzle.top, s.puzzle.width, s.puzzle.height}}};
+                if (s.picture)
+                    entry["pictureBlock"] = {s.picture->left, s.picture->top, s.picture->width,
+                                             s.picture->height};
+                list.push_back(entry);
+            }
+            out["sheets"] = list;
+            std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        } else {
+            std::cout << options->output << ": " << pageCount << (pageCount == 1 ? " page" : " pages")
+                      << "\n";
+        }
+    });
+}
+
+} // namespace tg::cli

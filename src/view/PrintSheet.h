@@ -1,0 +1,82 @@
+#pragma once
+
+// The printed sheet: one page with the puzzle block (clue areas and an empty grid) and, when
+// shown, the picture block, each under its title. It is drawn with vector operations in preview
+// pixels on any paint device (the print window, a printer, a PDF or SVG file), the device's own
+// resolution deciding how fine the lines come out.
+
+#include "layout/PrintLayout.h"
+#include "model/PuzzleDocument.h"
+#include "model/ThemeRecord.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace tg {
+
+// Pixels per millimetre of a page drawn without a screen (96 dots per inch).
+inline constexpr double kDefaultPixelsPerMm = 96.0 / 25.4;
+
+struct PrintSheet {
+    // A private copy of the puzzle, so that its window may go on changing meanwhile.
+    std::shared_ptr<const PuzzleDocument> doc;
+    ThemeRecord theme; // the print theme (PrintTheme)
+    BlockShape shape;
+    int cell = kPrintDefaultCell;
+    PageSize page;
+    SheetRect puzzle;
+    std::optional<SheetRect> picture; // shown only while set
+    SheetBlock front = SheetBlock::Puzzle;
+    QString title;
+
+    // The blocks sized for `cell` at their current places.
+    void Resize(int newCell);
+};
+
+// What the print window keeps of a puzzle window's document: its size, clue depths, clue tables
+// and solution picture, in table mode.
+std::shared_ptr<const PuzzleDocument> PrintCopy(const PuzzleDocument& source);
+
+// The shape of a document's blocks: its size and the clue cells its clue lines need.
+BlockShape ShapeOf(const PuzzleDocument& doc, int sepstep);
+
+// A sheet with the default layout: the puzzle block at the top left and, with `withPicture` and a
+// known picture, the picture block beside or below it.
+PrintSheet DefaultSheet(std::shared_ptr<const PuzzleDocument> doc, const ThemeRecord& theme, PageSize page,
+                        int cell, bool withPicture, const QString& title);
+
+// Draws the sheet in preview pixels: the block behind first, each block with its title.
+void DrawSheet(QPainter& painter, const PrintSheet& sheet);
+
+// The page the sheets are drawn on, as a paged device reports it (landscape already turned).
+struct PageFormat {
+    double widthMm = 210;
+    double heightMm = 297;
+    bool landscape = false;
+    double pixelsPerMm = kDefaultPixelsPerMm;
+};
+
+// Draws `copies` copies of every sheet on a paged device (a printer or a PDF writer), a page
+// each, scaled from preview pixels to the device's pixels. False when the device cannot be
+// painted on.
+bool PaintSheets(QPagedPaintDevice& device, const std::vector<const PrintSheet*>& sheets, int copies,
+                 double pixelsPerMm);
+
+// The sheets as a PDF file of A4 pages (written atomically); an empty text, or what failed.
+std::string WriteSheetsPdf(const std::string& path, const std::vector<const PrintSheet*>& sheets, int copies,
+                           const PageFormat& format, const QString& creatorTitle);
+// One sheet as an SVG drawing of the page's size in millimetres.
+std::string WriteSheetSvg(const std::string& path, const PrintSheet& sheet, const PageFormat& format,
+                          const QString& title);
+// One sheet as a PNG picture at `dpi`.
+std::string WriteSheetPng(const std::string& path, const PrintSheet& sheet, const PageFormat& format,
+                          int dpi);
+
+} // namespace tg
