@@ -93,4 +93,22 @@ inline constexpr int kSumsDifferTitle = 275;
 inline constexpr int kUnavailable = 282;  // title of the size refusals
 inline constexpr int kGameSizeRule = 284; // a symbolic game over 20 x 20 runs without aids and hint
 
+// The file browser.
+inline constexpr int kFileExists = 287;         // save or rename onto an existing file: replace it?
+inline constexpr int kBrowserFolderLabel = 570; // "  Папка:  "
+inline constexpr int kBrowserOpen = 571;        // the open button in open mode
+inline constexpr int kBrowserCancel = 572;
+inline constexpr int kBrowserNameLabel = 573;
+inline constexpr int kBrowserCommentLabel = 574;
+inline constexpr int kOpenAsTable = 575;
+inline constexpr int kOpenAsPicture = 576;
+inline constexpr int kOpenAsGame = 578;
+inline constexpr int kNoTrash = 580; // no trash for this file: delete it for good?
+inline constexpr int kCannotDelete = 581;
+inline constexpr int kCannotListFolder = 582;
+inline constexpr int kCannotRename = 583;
+inline constexpr int kCannotCreateFolder = 584;
+inline constexpr int kBrowseOpen = 586;   // the open command that shows the browser
+inline constexpr int kBrowseSaveAs = 587; // the save-as command that shows the browser
+
 } // namespace tg::msg

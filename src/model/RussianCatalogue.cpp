@@ -128,6 +128,21 @@ constexpr std::array kRussian{
     CatalogueEntry{521, "Выход"},
     CatalogueEntry{525, "selected:"},
     CatalogueEntry{530, "Рисунок из :"},
+    CatalogueEntry{570, "  Папка:  "},
+    CatalogueEntry{571, "Открыть"},
+    CatalogueEntry{572, "Отмена"},
+    CatalogueEntry{573, "Имя  файла:"},
+    CatalogueEntry{574, "Комментарий   "},
+    CatalogueEntry{575, "Таблица"},
+    CatalogueEntry{576, "Рисунок"},
+    CatalogueEntry{578, "Игра"},
+    CatalogueEntry{580, "Корзины для этого файла нет. Удалить его навсегда?"},
+    CatalogueEntry{581, "Не удается удалить"},
+    CatalogueEntry{582, "Не удается открыть папку"},
+    CatalogueEntry{583, "Не удается переименовать"},
+    CatalogueEntry{584, "Не удается создать папку"},
+    CatalogueEntry{586, "Обзор файлов..."},
+    CatalogueEntry{587, "Сохранить в обзоре..."},
 };
 // clang-format on
 
