@@ -78,8 +78,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     }
     // The 111 texts of the catalogue, the two notes about a damaged saved game (318, 319) and the
     // two questions before writing a read-only file or writing in place (320, 321), and the note
-    // that a save will change the file (322).
-    EXPECT_EQ(seen.size(), 116u);
+    // that a save will change the file (322), and the file browser's 15 captions and messages
+    // (570 to 587).
+    EXPECT_EQ(seen.size(), 131u);
 }
 
 // How lines of a language file are found, or deliberately not found.
