@@ -157,6 +157,10 @@ bool StepsShown(const CommandContext& c) {
     return !c.state || c.modeSet.steps.visible;
 }
 
+bool ShiftHeld() {
+    return QApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
+
 // Captions that follow the state.
 
 void StopClearLook(QAction& command, const CommandContext& c, const TMainForm& frame) {
@@ -195,15 +199,22 @@ const std::array kCommands{
                .handler = [](TMainForm& f, bool) { f.NewPicture(); }},
     // Opens the Play menu; an item starts a new game.
     CommandRow{.name = "newGame", .builtin = "Новая игра (Play)", .number = 14},
+    // With Shift held, Open and Save As show the program's own file browser.
     CommandRow{.name = "open", .builtin = "Открыть", .number = 28, .hint = 28, .key = "Ctrl+O",
-               .icon = QStyle::SP_DialogOpenButton, .handler = [](TMainForm& f, bool) { f.Open(); }},
+               .icon = QStyle::SP_DialogOpenButton,
+               .handler = [](TMainForm& f, bool) { ShiftHeld() ? (void)f.OpenBrowser() : (void)f.Open(); }},
+    CommandRow{.name = "openBrowser", .builtin = "Обзор файлов...", .number = msg::kBrowseOpen, .key = "Ctrl+Shift+O",
+               .handler = [](TMainForm& f, bool) { f.OpenBrowser(); }},
     CommandRow{.name = "openImage", .builtin = "Рисунок (bmp, jpg, gif...)", .number = 30,
                .handler = [](TMainForm& f, bool) { f.OpenImageClick(); }},
     CommandRow{.name = "save", .builtin = "Сохранить", .number = 31, .key = "Ctrl+S",
                .icon = QStyle::SP_DialogSaveButton, .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.Save(); }},
     CommandRow{.name = "saveAs", .builtin = "Сохранить как...", .number = 32, .key = "Ctrl+Alt+S",
-               .enabled = WithWindow, .handler = [](TMainForm& f, bool) { f.SaveAs(); }},
+               .enabled = WithWindow,
+               .handler = [](TMainForm& f, bool) { ShiftHeld() ? f.SaveAsBrowser() : f.SaveAs(); }},
+    CommandRow{.name = "saveAsBrowser", .builtin = "Сохранить в обзоре...", .number = msg::kBrowseSaveAs,
+               .key = "Ctrl+Shift+Alt+S", .enabled = WithWindow, .handler = [](TMainForm& f, bool) { f.SaveAsBrowser(); }},
     CommandRow{.name = "bmpScreenshot", .builtin = "Screenshot", .number = 34, .enabled = WithWindow,
                .handler = [](TMainForm& f, bool) { f.SaveScreenshot(); }},
     CommandRow{.name = "bmpSolution", .builtin = "условие рисунка", .number = 35, .enabled = WithWindow,
@@ -391,7 +402,8 @@ const std::array kCommands{
 // in the bar, disabled. The recent-files, language and window lists are filled as they change.
 const std::array kMenus{
     MenuRow{"fileMenu", "&Файл", 10,
-            "newMenu open recentMenu openImage - save saveAs bmpMenu print - languageMenu - close exit"},
+            "newMenu open openBrowser recentMenu openImage - save saveAs saveAsBrowser bmpMenu print - "
+            "languageMenu - close exit"},
     MenuRow{"newMenu", "Новый", 11, "newTable newPicture gameMenu"},
     // Filled with the Play presets.
     MenuRow{"gameMenu", "Новая игра (Play)", 14, ""},

@@ -49,7 +49,7 @@ namespace tg {
 using namespace frame;
 namespace fs = std::filesystem;
 
-TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
+TPuzzleWindow* TMainForm::Open(const QString& givenPath, int mode) {
     // Checked first, so that nobody picks a file only to be told that it cannot be shown.
     if (FreeSlot() < 0) {
         Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
@@ -80,6 +80,8 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath) {
 
     auto doc = std::make_unique<PuzzleDocument>();
     record->name = QFileInfo(path).absoluteFilePath().toStdString();
+    if (mode == ModeTable || mode == ModePicture || mode == ModeGame)
+        record->type = static_cast<std::int16_t>(mode);
     LoadRecord(*doc, *record, PreferredCellSize(settings_, record->recordWidth, record->recordHeight));
     doc->fileBacked = true;
     // The drawing starts from the stored picture, as entering picture mode does; a save commits
@@ -147,24 +149,28 @@ bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
     }
 }
 
-bool TMainForm::Save(TPuzzleWindow* given) {
+TPuzzleWindow* TMainForm::PreparedForSave(TPuzzleWindow* given) {
     TPuzzleWindow* window = Target(given);
-    if (!window || RefuseWhileComputing(window)) return false;
+    if (!window || RefuseWhileComputing(window)) return nullptr;
     // A line still in the clue editor's box is part of the puzzle; one that does not go in stops
     // the save with its message.
-    if (!window->editor()->CommitPending()) return false;
+    if (!window->editor()->CommitPending()) return nullptr;
+    PrepareRecord(window->document(), puzzleDir_.toStdString());
+    return window;
+}
+
+bool TMainForm::Save(TPuzzleWindow* given) {
+    TPuzzleWindow* window = PreparedForSave(given);
+    if (!window) return false;
     PuzzleDocument& doc = window->document();
-    PrepareRecord(doc, puzzleDir_.toStdString());
     if (!IsAbsolute(doc.record.name) || !IsAbsolute(doc.filePath) || !doc.fileBacked) return SaveAs(window);
     return WriteTo(window, QString::fromStdString(doc.filePath));
 }
 
 bool TMainForm::SaveAs(TPuzzleWindow* given) {
-    TPuzzleWindow* window = Target(given);
-    if (!window || RefuseWhileComputing(window)) return false;
-    if (!window->editor()->CommitPending()) return false;
-    PuzzleDocument& doc = window->document();
-    PrepareRecord(doc, puzzleDir_.toStdString());
+    TPuzzleWindow* window = PreparedForSave(given);
+    if (!window) return false;
+    const PuzzleDocument& doc = window->document();
 
     const QString caption = window->caption();
     FileDialogRequest request;
@@ -184,9 +190,12 @@ bool TMainForm::SaveAs(TPuzzleWindow* given) {
     QString path = env_.dialogs.file(this, request);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tsz");
-    path = QFileInfo(path).absoluteFilePath();
-    if (!WriteTo(window, path)) return false;
+    return WriteAs(window, QFileInfo(path).absoluteFilePath());
+}
 
+bool TMainForm::WriteAs(TPuzzleWindow* window, const QString& path) {
+    if (!WriteTo(window, path)) return false;
+    PuzzleDocument& doc = window->document();
     doc.filePath = path.toStdString();
     doc.record.name = doc.filePath;
     doc.fileBacked = true;

@@ -64,11 +64,15 @@ class TMainForm : public QMainWindow {
     // then; the returned window (or true) says whether it did what was asked.
     TPuzzleWindow* NewTable();
     TPuzzleWindow* NewPicture();
-    // Without a path the open dialog asks for one.
-    TPuzzleWindow* Open(const QString& path = {});
+    // Without a path the open dialog asks for one. `mode` (101, 102, 103) opens the puzzle in
+    // that mode instead of the one stored in the file.
+    TPuzzleWindow* Open(const QString& path = {}, int mode = 0);
     TPuzzleWindow* OpenRecent(const QString& path);
     bool Save(TPuzzleWindow* window = nullptr);
     bool SaveAs(TPuzzleWindow* window = nullptr);
+    // Open and Save As through the program's own file browser (FrameBrowser.cpp).
+    TPuzzleWindow* OpenBrowser();
+    bool SaveAsBrowser(TPuzzleWindow* window = nullptr);
     // A copy of the puzzle; with `variant`, its picture is the search variant on show.
     TPuzzleWindow* CopyWindow(TPuzzleWindow* source = nullptr, bool variant = false);
     bool SaveSolutionBitmap(TPuzzleWindow* window = nullptr);
@@ -258,6 +262,11 @@ class TMainForm : public QMainWindow {
     TPuzzleWindow* Target(TPuzzleWindow* window) const;
     bool RefuseWhileComputing(TPuzzleWindow* window);
     bool WriteTo(TPuzzleWindow* window, const QString& path);
+    // The start of Save and Save As: the window asked for, not computing, its typed line
+    // committed and its record prepared; null when the save cannot go on.
+    TPuzzleWindow* PreparedForSave(TPuzzleWindow* window);
+    // Writes the window's puzzle to a new path, which becomes its file.
+    bool WriteAs(TPuzzleWindow* window, const QString& path);
     QString SaveBitmap(const QImage& image, const QString& caption);
     void ToggleToolbar(QToolBar* toolbar, bool show);
     void ShowPictureMonitorChoice();
@@ -290,6 +299,7 @@ class TMainForm : public QMainWindow {
     bool toolsForPicture_ = false; // the tools toolbar was last shown for a picture window
     bool closingAll_ = false;
     bool started_ = false;
+    int browserSelection_ = -1; // the file browser's selected row, for this run only
 
     std::vector<NumberedCaption> captions_;
     QTranslator* qtTranslator_ = nullptr;      // Qt's own texts in the chosen language

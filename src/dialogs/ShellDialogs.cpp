@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace tg {
 
@@ -19,6 +21,10 @@ ShellDialogs ShellDialogs::Interactive() {
         if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().constFirst();
+    };
+    dialogs.text = [](QWidget* parent, const QString& title, const QString& label, const QString& text,
+                      bool* ok) {
+        return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, ok);
     };
     dialogs.exec = [](QDialog& dialog) { return dialog.exec(); };
     return dialogs;

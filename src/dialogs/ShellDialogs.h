@@ -36,6 +36,10 @@ struct ShellDialogs {
     std::function<QMessageBox::StandardButton(QWidget* parent, const MessageRequest&)> message;
     // Returns the chosen path, or an empty text when the dialog was cancelled.
     std::function<QString(QWidget* parent, const FileDialogRequest&)> file;
+    // Asks for a line of text (a new name); sets `ok` false when the box was cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& label, const QString& text,
+                          bool* ok)>
+        text;
     // Runs a modal dialog (the about box) and returns its result.
     std::function<int(QDialog& dialog)> exec;
 

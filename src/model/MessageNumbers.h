@@ -155,5 +155,22 @@ inline constexpr int kPrintToSvg = 902;        // "SVG..."
 inline constexpr int kPrintCannotWrite = 903;  // followed by the file and the reason
 inline constexpr int kPrintCopiesNumber = 904; // the copies field holds no whole number
 inline constexpr int kPrintNoPrinter = 905;    // the printing service refused the job
+// The file browser.
+inline constexpr int kFileExists = 287;         // save or rename onto an existing file: replace it?
+inline constexpr int kBrowserFolderLabel = 570; // "  Папка:  "
+inline constexpr int kBrowserOpen = 571;        // the open button in open mode
+inline constexpr int kBrowserCancel = 572;
+inline constexpr int kBrowserNameLabel = 573;
+inline constexpr int kBrowserCommentLabel = 574;
+inline constexpr int kOpenAsTable = 575;
+inline constexpr int kOpenAsPicture = 576;
+inline constexpr int kOpenAsGame = 578;
+inline constexpr int kNoTrash = 580; // no trash for this file: delete it for good?
+inline constexpr int kCannotDelete = 581;
+inline constexpr int kCannotListFolder = 582;
+inline constexpr int kCannotRename = 583;
+inline constexpr int kCannotCreateFolder = 584;
+inline constexpr int kBrowseOpen = 586;   // the open command that shows the browser
+inline constexpr int kBrowseSaveAs = 587; // the save-as command that shows the browser
 
 } // namespace tg::msg

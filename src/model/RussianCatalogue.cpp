@@ -257,6 +257,21 @@ constexpr std::array kRussian{
     CatalogueEntry{903, "Не удается записать файл"},
     CatalogueEntry{904, "Число копий должно быть целым числом"},
     CatalogueEntry{905, "Принтер недоступен"},
+    CatalogueEntry{570, "  Папка:  "},
+    CatalogueEntry{571, "Открыть"},
+    CatalogueEntry{572, "Отмена"},
+    CatalogueEntry{573, "Имя  файла:"},
+    CatalogueEntry{574, "Комментарий   "},
+    CatalogueEntry{575, "Таблица"},
+    CatalogueEntry{576, "Рисунок"},
+    CatalogueEntry{578, "Игра"},
+    CatalogueEntry{580, "Корзины для этого файла нет. Удалить его навсегда?"},
+    CatalogueEntry{581, "Не удается удалить"},
+    CatalogueEntry{582, "Не удается открыть папку"},
+    CatalogueEntry{583, "Не удается переименовать"},
+    CatalogueEntry{584, "Не удается создать папку"},
+    CatalogueEntry{586, "Обзор файлов..."},
+    CatalogueEntry{587, "Сохранить в обзоре..."},
 };
 // clang-format on
 

@@ -773,4 +773,23 @@ QImage RenderPuzzleImage(const PuzzleDocument& doc, const ThemeRecord& theme) {
     return PanelImage(ctx, corner);
 }
 
+QImage RenderPicturePreview(const std::vector<std::uint8_t>& cells, int width, int height, QSize box,
+                            QColor background) {
+    QImage image(box, QImage::Format_RGB32);
+    image.fill(background);
+    if (width < 1 || height < 1 || cells.size() != static_cast<std::size_t>(width) * height) return image;
+    const int cell = std::max(1, std::min((box.height() - 2) / height, (box.width() - 2) / width));
+    const QRect frame((box.width() - cell * width - 2) / 2, (box.height() - cell * height - 2) / 2,
+                      cell * width + 2, cell * height + 2);
+    QPainter painter(&image);
+    painter.fillRect(frame, Qt::black);
+    painter.fillRect(frame.adjusted(1, 1, -1, -1), Qt::white);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            if (cells[static_cast<std::size_t>(r) * width + c] != 0)
+                painter.fillRect(frame.left() + 1 + c * cell, frame.top() + 1 + r * cell, cell, cell,
+                                 Qt::black);
+    return image;
+}
+
 } // namespace tg

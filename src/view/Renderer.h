@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tg {
 
@@ -127,5 +128,10 @@ QImage PanelImage(const DrawContext& ctx, const QImage& corner = QImage());
 // picture of its three areas (what the window's screenshot holds). Null when the document's
 // size cannot be laid out.
 QImage RenderPuzzleImage(const PuzzleDocument& doc, const ThemeRecord& theme);
+
+// The file browser's small picture of a puzzle: `cells` row by row (non-zero filled), black on
+// white in a black frame, as large as whole cells fit into `box` and centred on `background`.
+QImage RenderPicturePreview(const std::vector<std::uint8_t>& cells, int width, int height, QSize box,
+                            QColor background);
 
 } // namespace tg
