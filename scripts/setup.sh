@@ -11,7 +11,7 @@ TG_PACKAGES=(
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-l10n-tools qt6-translations-l10n
     libimagequant-dev
     xvfb xauth fonts-dejavu-core
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format
 )
