@@ -106,7 +106,7 @@ TEST(Formats, HandWrittenFilesGiveTheirClues) {
         const char* comment;
     };
     const Case cases[] = {
-        {"nin", PuzzleFormat::Nin, "# a comment\n 3  2 \n1 1\r\n3\n\t2\n0\n2\n\n", "1 1||3|", "2||2|", ""},
+        {"nin", PuzzleFormat::Nin, "# a comment\n 3  2 \n1 1\r\n3\n\t2\n0\n2\n\n", "1 1|3|", "2||2|", ""},
         {"mk", PuzzleFormat::Mk, "2 3\n1 1\n3\n#\n2\n 0 \n2\n\n  \n", "1 1|3|", "2||2|", ""},
         {"cwd", PuzzleFormat::Cwd, "2\n3\n\n1 1\n3\n\n2\n0\n2\n", "1 1|3|", "2||2|", ""},
         {"g", PuzzleFormat::G,
@@ -117,7 +117,7 @@ TEST(Formats, HandWrittenFilesGiveTheirClues) {
          "2\n\nrows\n1,1\n3\n\ncolumns\n2\n0\n2\n"
          "goal\n 101\n 111\n",
          "1 1|3|", "2||2|", "Title: Two \"rows\"\nAuthor: Ann"},
-        {"non without clues", PuzzleFormat::Non, "width 3\nheight 2\ngoal \"101111\"\n", "1 1|3|", "2||2|",
+        {"non without clues", PuzzleFormat::Non, "width 3\nheight 2\ngoal \"101111\"\n", "1 1|3|", "2|1|2|",
          ""},
         {"xml", PuzzleFormat::Xml,
          "<?xml version=\"1.0\"?>\n<puzzleset><puzzle type=\"grid\" "
@@ -130,9 +130,9 @@ TEST(Formats, HandWrittenFilesGiveTheirClues) {
          "</line></clues>\n<solution "
          "type=\"goal\"><image>\n|#.#|\n|###|\n</image></solution></puzzle></puzzleset>",
          "1 1|3|", "2||X|", "Title: Two\nline"},
-        {"pbm plain", PuzzleFormat::Pbm, "P1\n# drawn\n3 # width\n2\n1 0 1\n111\n", "1 1|3|", "2||2|",
-         "drawn\n width"},
-        {"pbm raw", PuzzleFormat::Pbm, "P4\n3 2\n\xA0\xE0", "1 1|3|", "2||2|", ""},
+        {"pbm plain", PuzzleFormat::Pbm, "P1\n# drawn\n3 # width\n2\n1 0 1\n111\n", "1 1|3|", "2|1|2|",
+         "drawn\nwidth"},
+        {"pbm raw", PuzzleFormat::Pbm, "P4\n3 2\n\xA0\xE0", "1 1|3|", "2|1|2|", ""},
         {"json", PuzzleFormat::Json, " { \"row\": [[1, 1], [3]],\n \"column\" : [[2], [0], [2]] } ", "1 1|3|",
          "2||2|", ""},
     };
