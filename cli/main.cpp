@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     tg::cli::RegisterConvertCommand(app);
     tg::cli::RegisterNewGameCommand(app);
     tg::cli::RegisterHintCommand(app);
+    tg::cli::RegisterExportCommand(app);
 
     try {
         app.parse(argc, argv);

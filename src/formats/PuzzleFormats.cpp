@@ -239,6 +239,10 @@ Result<> ReadPuzzleTable(const std::string& path, PuzzleDocument& doc) {
     return {};
 }
 
+bool SavesInPlace(const std::string& path, PuzzleFormat read) {
+    return SaveFormatOf(path) == read && FormatOfPath(path).value_or(PuzzleFormat::Tsz) == read;
+}
+
 PuzzleFormat SaveFormatOf(const std::string& path) {
     const std::optional<PuzzleFormat> named = FormatOfPath(path);
     return named && FormatInfo(*named).writable ? *named : PuzzleFormat::Tsz;

@@ -60,6 +60,11 @@ Result<> WriteAnyPuzzle(const PuzzleRecord& record, const std::string& path, Puz
 // A puzzle of any format as a window in table mode holds it (benchmarks, tests and tools).
 Result<> ReadPuzzleTable(const std::string& path, PuzzleDocument& doc);
 
+// Whether Save writes a file read as `read` back to its own path: only when its name says the
+// format it holds and the program writes that format. Otherwise Save asks for a place, so that a
+// file is never rewritten in a format other than the one it had.
+bool SavesInPlace(const std::string& path, PuzzleFormat read);
+
 // The format a save to `path` writes: the one its extension names, else the program's own.
 PuzzleFormat SaveFormatOf(const std::string& path);
 

@@ -49,7 +49,9 @@ class ShellFilesTest : public QObject {
         const FileDialogRequest& asked = home.script().fileRequests.at(0);
         QVERIFY(!asked.save);
         QCOMPARE(asked.folder, home.Config(QStringLiteral("Examples/")));
-        QCOMPARE(asked.filter, QStringLiteral(" .tsz (*.tsz)"));
+        // Every puzzle file first, then each format; the program's own as it always was.
+        QVERIFY(asked.filter.startsWith(QStringLiteral("All puzzle files (*.tsz *.xml")));
+        QVERIFY(asked.filter.contains(QStringLiteral(";; .tsz (*.tsz);;")));
 
         const PuzzleDocument& doc = window->document();
         QCOMPARE(window->caption(), QStringLiteral("02-sailboat"));
