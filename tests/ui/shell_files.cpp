@@ -449,6 +449,7 @@ class ShellFilesTest : public QObject {
         QTest::newRow("split by a launcher") << "my puzzle.tsz" << QStringList{"@/my", "puzzle.tsz"} << true;
         QTest::newRow("letter case of the name counts") << "House.tsz" << QStringList{"@/house.tsz"} << false;
         QTest::newRow("other extension") << "x.txt" << QStringList{"@/x.txt"} << false;
+        QTest::newRow("another program's format") << "x.NIN" << QStringList{"@/x.NIN"} << true;
         QTest::newRow("missing") << "" << QStringList{"@/gone.tsz"} << false;
         QTest::newRow("folder") << "" << QStringList{"@"} << false;
         QTest::newRow("nothing") << "" << QStringList{} << false;
