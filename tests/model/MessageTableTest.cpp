@@ -78,8 +78,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     }
     // The 111 texts of the catalogue, the two notes about a damaged saved game (318, 319) and the
     // two questions before writing a read-only file or writing in place (320, 321), and the note
-    // that a save will change the file (322).
-    EXPECT_EQ(seen.size(), 116u);
+    // that a save will change the file (322), the refusal of a format that cannot hold the puzzle
+    // (345) and the note that only the first of several puzzles opened (346).
+    EXPECT_EQ(seen.size(), 118u);
 }
 
 // How lines of a language file are found, or deliberately not found.
