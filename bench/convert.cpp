@@ -6,8 +6,8 @@
 #include "convert/ConversionDocument.h"
 #include "convert/ConversionEngine.h"
 #include "convert/ConversionPresets.h"
+#include "formats/PuzzleFormats.h"
 #include "model/DocumentOps.h"
-#include "model/NinFile.h"
 #include "model/PuzzleFile.h"
 #include "solver/BuildRandom.h"
 #include "solver/LogicRun.h"
@@ -84,7 +84,7 @@ std::vector<std::unique_ptr<PuzzleDocument>> CorpusPuzzles() {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         auto doc = NewDocument();
-        if (!ReadNinFile(file.string(), *doc)) continue;
+        if (!ReadPuzzleTable(file.string(), *doc)) continue;
         doc->mode = ModeTable;
         Recount(*doc);
         if (doc->width > 20 || doc->height > 20 || !LogicSolves(*doc)) continue;

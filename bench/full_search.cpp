@@ -14,8 +14,8 @@
 // store's limit then defaults to 2: stop at the second solution, as they do). The summary prints
 // per-puzzle ratios to the faster peer and to pbnsolve, their geometric means and how many
 // puzzles each finished, per set.
+#include "formats/PuzzleFormats.h"
 #include "model/DocumentOps.h"
-#include "model/NinFile.h"
 #include "solver/LogicRun.h"
 #include "solver/Variant.h"
 
@@ -74,7 +74,7 @@ double CpuLimit() {
 
 // A corpus puzzle that a run may start on.
 bool ReadNinAndCheck(const fs::path& path, PuzzleDocument& doc) {
-    return ReadNinFile(path.string(), doc) && !CheckRunStart(doc);
+    return ReadPuzzleTable(path.string(), doc).ok() && !CheckRunStart(doc);
 }
 
 double ThreadCpuSeconds(clockid_t clock) {

@@ -1,7 +1,7 @@
 // Logic runs per second over the example puzzles and, when it is present, the public corpus
 // (../shared/corpus beside the source tree, or the folder named by TG_CORPUS).
+#include "formats/PuzzleFormats.h"
 #include "model/DocumentOps.h"
-#include "model/NinFile.h"
 #include "model/PuzzleFile.h"
 #include "solver/LogicRun.h"
 
@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<PuzzleDocument>> LoadSet(const fs::path& folder) {
         auto doc = std::make_unique<PuzzleDocument>();
         bool ok = false;
         if (file.extension() == ".nin") {
-            ok = ReadNinFile(file.string(), *doc);
+            ok = ReadPuzzleTable(file.string(), *doc).ok();
         } else if (file.extension() == ".tsz") {
             FileSummary summary;
             PuzzleRecord record;

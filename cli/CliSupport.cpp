@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 
+#include "formats/PuzzleFormats.h"
 #include "model/DocumentOps.h"
 #include "model/HelpFile.h"
 #include "model/InputErrorText.h"
@@ -127,11 +128,9 @@ std::string ClueTextError(const InputError& error, const std::string& where) {
 }
 
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path) {
-    FileSummary summary;
     auto record = std::make_unique<PuzzleRecord>();
-    Result<> result = ReadFileSummary(path, summary);
-    if (result) result = ReadPuzzleFile(summary, *record);
-    if (!result) Fail(2, UnreadableFileText(Messages(), path, result.error()));
+    if (const Result<> read = ReadAnyPuzzle(path, *record); !read)
+        Fail(2, UnreadableFileText(Messages(), path, read.error()));
     for (const InputError& note : record->notes)
         std::cerr << "warning: " << FileNoteText(Messages(), path, note) << "\n";
     return record;
@@ -161,7 +160,13 @@ void WriteDocumentOrFail(PuzzleDocument& doc, const std::string& path) {
     doc.filePath = std::filesystem::absolute(path, ec).string();
     if (ec) doc.filePath = path;
     PrepareRecord(doc);
-    if (const Result<> written = WriteDocument(doc, path); !written) Fail(1, written.error().reason);
+    if (const Result<> written = WriteDocumentAs(doc, path); !written) FailToWrite(path, written.error());
+}
+
+void FailToWrite(const std::string& path, const InputError& error) {
+    if (error.message == msg::kFormatCannotHold)
+        Fail(3, Messages().Message(msg::kFormatCannotHold) + "\n" + path + ": " + error.reason);
+    Fail(1, path + ": " + error.reason);
 }
 
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path) {

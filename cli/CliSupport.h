@@ -40,8 +40,9 @@ class StopOnInterrupt {
 // The messages for a typed clue line that cannot be taken (272/273, 270/271), naming `where`.
 std::string ClueTextError(const InputError& error, const std::string& where);
 
-// Reads a puzzle file whole; an unreadable or foreign file ends the command with exit status 2 and
-// the text of message 288, followed by where and why.
+// Reads a puzzle file of any format the program reads, whole; this is the one place where a
+// command reads a puzzle. An unreadable file or one of no puzzle format ends the command with exit
+// status 2 and the text of message 288, followed by where and why.
 // Each note of the read (a saved game cut or dropped, clues left out) is told on standard error as
 // a warning.
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
@@ -49,9 +50,13 @@ std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
 // The puzzle of a file as a window in table mode holds it, read as ReadPuzzleOrFail reads it.
 std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path);
 
-// Writes the puzzle to `path` (atomically, named after it); a write that fails ends the command
-// with exit status 1 and the reason.
+// Writes the puzzle to `path` (atomically, named after it) in the format its extension names, the
+// program's own for any other; see FailToWrite for a write that fails.
 void WriteDocumentOrFail(PuzzleDocument& doc, const std::string& path);
+
+// Ends the command for a write that failed: exit status 3 and message 345 when the format cannot
+// hold the puzzle (nothing was written), otherwise exit status 1 and the reason.
+[[noreturn]] void FailToWrite(const std::string& path, const InputError& error);
 
 // The notes of a read, naming the file, a line each; empty when there are none.
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path);

@@ -41,8 +41,12 @@ void RegisterBuildCommand(CLI::App& app) {
         "Output: the seed, the status, \"result: N\" (2 built, 4 the picture was logical already, 0\n"
         "stopped, 3 no cell can be added), the counts of solving attempts, cells added and cells\n"
         "removed, and the picture ('#' filled, '.' empty).");
-    command->add_option("file", options->file, "Puzzle file (.tsz) with a picture")->required();
-    command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    command->add_option("file", options->file, "Puzzle file (.tsz, or another format read) with a picture")
+        ->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->required();
     command->add_option("--seed", options->seed, "Seed of the random choices (default: from the clock)");
     command
         ->add_option("--level", options->level,

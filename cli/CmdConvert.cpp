@@ -90,8 +90,12 @@ void RegisterConvertCommand(CLI::App& app) {
         "Output: the seed, the status, \"result: N\" (2 converted, 0 stopped or refused, 1 cannot be\n"
         "made logical, 3 error in the clues), the number of symbols and the clues as typed.\n\n" +
         PresetList());
-    command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
-    command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+        ->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->required();
     CLI::Option* preset = command
                               ->add_option("--preset", options->preset,
                                            "Conversion preset by its number below (default 1, \"X X\")")

@@ -75,7 +75,10 @@ void RegisterImportCommand(CLI::App& app) {
         "cell brighter than the threshold is white, the rest black. Output: the size and the\n"
         "picture ('#' black, '.' white), or with --json the width, height, picture rows and clues.");
     command->add_option("image", options->image, "Image file")->required();
-    command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->required();
     command->add_option("--size", options->size, "Puzzle size WxH, each side 5..120")
         ->required()
         ->check(CLI::Validator(

@@ -114,7 +114,10 @@ void RegisterNewCommand(CLI::App& app) {
                      "table, picture or game (default: game with --game, picture "
                      "with a picture and no clues, else table)")
         ->check(CLI::IsMember({"table", "picture", "game"}));
-    command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->required();
 
     command->callback([options] {
         const Options& o = *options;

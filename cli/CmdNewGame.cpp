@@ -62,7 +62,10 @@ void RegisterNewGameCommand(CLI::App& app) {
     command->add_option("--preset", options->preset, "Play menu preset number (see below); 0 a plain game")
         ->check(CLI::NonNegativeNumber);
     command->add_option("--seed", options->seed, "Seed of the random choices (default: from the clock)");
-    command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->required();
     command->add_flag("--json", options->json,
                       "One JSON object with keys width, height, rows, columns and picture");
     command->add_option("--max-seconds", options->maxSeconds, "Stop after this many seconds, like Ctrl+C")

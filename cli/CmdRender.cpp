@@ -76,7 +76,8 @@ void RegisterRenderCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "render",
         "Draw a puzzle's clue areas and grid into a PNG file (exit 2: unreadable puzzle, theme or output)");
-    auto* file = command->add_option("file", options->file, "Puzzle file (.tsz)");
+    auto* file = command->add_option("file", options->file,
+                                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)");
     command->add_option("-o,--output", options->output, "PNG file to write")->required();
     command->add_option("--cell", options->cell, "Cell size in pixels")
         ->check(CLI::Range(kMinCellSize, kMaxCellSize))

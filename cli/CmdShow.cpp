@@ -67,7 +67,8 @@ void RegisterShowCommand(CLI::App& app) {
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
         "show", "Print a puzzle: clues, picture and saved game (exit 2: unreadable or foreign file)");
-    command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
+    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+        ->required();
     command->add_flag("--json", options->json, "One JSON object instead of text");
     command->callback([options] {
         const auto record = ReadPuzzleOrFail(options->file);

@@ -90,7 +90,8 @@ void RegisterSolveCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "solve", "Solve a puzzle by logic (or fully, or step by step) and print the result "
                  "(exit 2: unreadable file, 3: refused)");
-    command->add_option("file", options->file, "Puzzle file (.tsz)")->required();
+    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+        ->required();
     command->add_flag("--grid", options->grid,
                       "Also print the grid: # filled, . empty, ? unknown; with --full every variant");
     command->add_flag("--json", options->json, "One JSON object instead of text");

@@ -23,14 +23,18 @@ void RegisterTransformCommand(CLI::App& app) {
         "transform", "Turn, mirror or invert a puzzle's picture as the picture editor does, and write the "
                      "puzzle with the clues of the new picture, in picture mode (exit 3: the puzzle has no "
                      "picture; 2: the file cannot be read; 1: the output was not written)");
-    command->add_option("file", options->file, "Puzzle file (.tsz) with a picture")->required();
+    command->add_option("file", options->file, "Puzzle file (.tsz, or another format read) with a picture")
+        ->required();
     CLI::Option_group* how = command->add_option_group("transform", "What to do to the picture (one of)");
     how->add_flag("--turn", options->turn, "A quarter turn clockwise: W x H becomes H x W");
     how->add_flag("--mirror-x", options->mirrorX, "Mirror left to right");
     how->add_flag("--mirror-y", options->mirrorY, "Mirror top to bottom");
     how->add_flag("--negative", options->negative, "Black cells white and white cells black");
     how->require_option(1);
-    command->add_option("-o,--output", options->output, "Puzzle file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->required();
 
     command->callback([options] {
         const Options& o = *options;

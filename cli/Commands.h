@@ -28,6 +28,7 @@ void RegisterConvertCommand(CLI::App& app);
 void RegisterNewGameCommand(CLI::App& app);
 void RegisterHintCommand(CLI::App& app);
 void RegisterListCommand(CLI::App& app);
+void RegisterExportCommand(CLI::App& app);
 
 // The commands that draw, as X(Name, "name", "summary for the help"): their Register<Name>Command
 // needs Qt, so they live in teselgrid-cli-qt (built with the workbench only). teselgrid-cli lists

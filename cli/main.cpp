@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     tg::cli::RegisterNewGameCommand(app);
     tg::cli::RegisterHintCommand(app);
     tg::cli::RegisterListCommand(app);
+    tg::cli::RegisterExportCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -12,7 +12,7 @@ TG_PACKAGES=(
     poppler-utils
     libimagequant-dev
     xvfb xauth fonts-dejavu-core
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format
 )

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "formats/PuzzleFormats.h"
+
 #include <QFileInfo>
 
 namespace tg {
@@ -15,7 +17,7 @@ QString StartFileFromArguments(const QStringList& arguments) {
     if (path.isEmpty()) return {};
 
     const QFileInfo info(path);
-    if (!info.isFile() || info.suffix().compare(QLatin1String("tsz"), Qt::CaseInsensitive) != 0) return {};
+    if (!info.isFile() || !FormatOfPath(info.fileName().toLower().toStdString())) return {};
     return info.absoluteFilePath();
 }
 

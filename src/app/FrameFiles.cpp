@@ -8,6 +8,7 @@
 #include "app/WindowEditor.h"
 #include "app/WindowRun.h"
 #include "dialogs/AboutBox.h"
+#include "formats/PuzzleFormats.h"
 #include "model/DocumentOps.h"
 #include "model/HelpFile.h"
 #include "model/InputErrorText.h"
@@ -61,16 +62,15 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath, int mode) {
         FileDialogRequest request;
         request.title = action(QStringLiteral("open"))->text();
         request.folder = FolderExists(puzzleDir_) ? puzzleDir_ : QString();
-        request.filter = kPuzzleFilter;
+        request.filter = PuzzleFormatFilter(false);
         request.defaultSuffix = QStringLiteral("tsz");
         path = env_.dialogs.file(this, request);
         if (path.isEmpty()) return nullptr;
     }
 
-    FileSummary summary;
     auto record = std::make_unique<PuzzleRecord>();
-    Result<> read = ReadFileSummary(path.toStdString(), summary);
-    if (read) read = ReadPuzzleFile(summary, *record);
+    PuzzleFormat format = PuzzleFormat::Tsz;
+    const Result<> read = ReadAnyPuzzle(path.toStdString(), *record, &format);
     if (!read) {
         Ask(QMessageBox::Warning, QStringLiteral("File"),
             QString::fromStdString(UnreadableFileText(messages_, path.toStdString(), read.error())));
@@ -83,7 +83,9 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath, int mode) {
     if (mode == ModeTable || mode == ModePicture || mode == ModeGame)
         record->type = static_cast<std::int16_t>(mode);
     LoadRecord(*doc, *record, PreferredCellSize(settings_, record->recordWidth, record->recordHeight));
-    doc->fileBacked = true;
+    // A puzzle keeps the format it came in for Save; one whose name does not say its format, or
+    // of a format the program does not write, asks where to go instead.
+    doc->fileBacked = SavesInPlace(record->name, format);
     // The drawing starts from the stored picture, as entering picture mode does; a save commits
     // the drawing, so without this a picture saved unchanged would come back empty.
     if (doc->mode == ModePicture) doc->WorkGrid = doc->PictureGrid;
@@ -127,13 +129,19 @@ bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
             PuzzleSession& session = window->form()->session();
             std::unique_lock<std::mutex> board;
             if (session.gameLive()) board = std::unique_lock(session.game().mutex);
-            written = WriteDocument(window->document(), path.toStdString(), consent);
+            written = WriteDocumentAs(window->document(), path.toStdString(), consent);
         }
         if (written) return true;
         const int question = written.error().message;
         bool* allowed = question == msg::kWriteReadOnlyFile ? &consent.readOnly
                         : question == msg::kWriteInPlace    ? &consent.inPlace
                                                             : nullptr;
+        if (question == msg::kFormatCannotHold) {
+            Ask(QMessageBox::Warning, QStringLiteral("File"),
+                Message(question) + QStringLiteral("\n") + path + QStringLiteral("\n") +
+                    QString::fromStdString(written.error().reason));
+            return false;
+        }
         if (allowed && !*allowed) {
             if (Ask(QMessageBox::Question, QStringLiteral("File"),
                     path + QStringLiteral("\n") + Message(question),
@@ -176,14 +184,18 @@ bool TMainForm::SaveAs(TPuzzleWindow* given) {
     FileDialogRequest request;
     request.save = true;
     request.title = QStringLiteral("Save '") + caption + QStringLiteral("'");
-    request.filter = kPuzzleFilter;
+    request.filter = PuzzleFormatFilter(true);
     request.defaultSuffix = QStringLiteral("tsz");
     if (!IsAbsolute(doc.filePath) || !doc.fileBacked) {
         request.folder = puzzleDir_;
         request.fileName = puzzleDir_ + caption;
     } else {
-        request.folder = WithSlash(QFileInfo(QString::fromStdString(doc.filePath)).absolutePath());
-        request.fileName = request.folder + caption + QStringLiteral(".tsz");
+        // Offered in the format it has, which Save keeps too.
+        const std::string_view name = FormatInfo(SaveFormatOf(doc.filePath)).name;
+        const QString suffix = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        const QFileInfo file(QString::fromStdString(doc.filePath));
+        request.folder = WithSlash(file.absolutePath());
+        request.fileName = request.folder + file.completeBaseName() + QStringLiteral(".") + suffix;
     }
     if (!FolderExists(request.folder)) request.fileName.clear();
 

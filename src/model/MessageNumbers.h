@@ -58,6 +58,9 @@ inline constexpr int kSavedGameCut = 319;      // the saved game ran past the gr
 inline constexpr int kWriteReadOnlyFile = 320; // the file to save is read-only: write it anyway?
 inline constexpr int kWriteInPlace = 321;      // its folder takes no new file: overwrite it in place?
 inline constexpr int kChangedOnSave = 322;     // the file opened, but a save will not write it back as it was
+inline constexpr int kFormatCannotHold =
+    345;                                    // the chosen file format cannot hold the puzzle: nothing written
+inline constexpr int kFirstOfPuzzles = 346; // the file holds several puzzles; the first one opened
 
 // Conversion, its presets and its settings pages.
 inline constexpr int kConversionTitle = 91;        // "Конвертация": the title of its messages

@@ -78,10 +78,11 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     }
     // The 111 texts of the catalogue, the two notes about a damaged saved game (318, 319) and the
     // two questions before writing a read-only file or writing in place (320, 321), the note
-    // that a save will change the file (322), the 121 texts of the settings dialog (700-825), the
-    // six texts of the print window (900-905) and the file browser's 15 captions and messages
-    // (570 to 587).
-    EXPECT_EQ(seen.size(), 258u);
+    // that a save will change the file (322), the refusal of a format that cannot hold the puzzle
+    // (345) and the note that only the first of several puzzles opened (346), the 121 texts of the
+    // settings dialog (700-825), the six texts of the print window (900-905) and the file
+    // browser's 15 captions and messages (570 to 587).
+    EXPECT_EQ(seen.size(), 260u);
 }
 
 // How lines of a language file are found, or deliberately not found.

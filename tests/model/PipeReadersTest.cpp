@@ -1,6 +1,5 @@
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
-#include "model/NinFile.h"
 #include "model/PuzzleFile.h"
 #include "model/ThemeRecord.h"
 
@@ -72,8 +71,6 @@ TEST(PipeReaders, EveryReaderRefusesAPipeAtOnce) {
             EXPECT_NE(result.error().reason.find("not a regular file"), std::string::npos)
                 << result.error().reason;
         }
-        auto doc = std::make_unique<PuzzleDocument>();
-        EXPECT_FALSE(ReadNinFile(path, *doc)) << path;
     }
 }
 

@@ -1,7 +1,7 @@
 // Runs the logic over the public corpus when it sits beside the source tree; skipped otherwise.
 #include "PuzzleFixture.h"
 
-#include "model/NinFile.h"
+#include "formats/PuzzleFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(Corpus, LogicSolutionsSatisfyTheirClues) {
     for (const char* set : {"survey-free", "dom", "wilk", "nonogram-db", "other"}) {
         for (const auto& entry : fs::directory_iterator(kCorpus / set)) {
             auto doc = std::make_unique<PuzzleDocument>();
-            ASSERT_TRUE(ReadNinFile(entry.path().string(), *doc)) << entry.path();
+            ASSERT_TRUE(ReadPuzzleTable(entry.path().string(), *doc).ok()) << entry.path();
             const int w = doc->width, h = doc->height;
             SolveState state(*doc);
             ASSERT_TRUE(PrepareRows(state));

@@ -7,7 +7,7 @@
 // table afresh instead of comparing, leaving out runs cut off after TG_GOLDEN_LIMIT seconds.
 #include "SearchFixture.h"
 
-#include "model/NinFile.h"
+#include "formats/PuzzleFormats.h"
 #include "solver/Deadline.h"
 #include "solver/Row.h"
 #include "solver/Step.h"
@@ -186,7 +186,7 @@ std::string CorpusName(const fs::path& file) {
 Maker CorpusMaker(const fs::path& file) {
     return [file] {
         auto doc = std::make_unique<PuzzleDocument>();
-        EXPECT_TRUE(ReadNinFile(file.string(), *doc)) << file;
+        EXPECT_TRUE(ReadPuzzleTable(file.string(), *doc).ok()) << file;
         return doc;
     };
 }
@@ -214,7 +214,7 @@ bool WriteGolden() {
         one(name, make);
     for (const fs::path& file : CorpusFiles()) {
         auto doc = std::make_unique<PuzzleDocument>();
-        if (!ReadNinFile(file.string(), *doc) || CheckRunStart(*doc)) continue;
+        if (!ReadPuzzleTable(file.string(), *doc) || CheckRunStart(*doc)) continue;
         one(CorpusName(file), CorpusMaker(file));
     }
     return true;

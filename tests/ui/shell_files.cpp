@@ -49,7 +49,9 @@ class ShellFilesTest : public QObject {
         const FileDialogRequest& asked = home.script().fileRequests.at(0);
         QVERIFY(!asked.save);
         QCOMPARE(asked.folder, home.Config(QStringLiteral("Examples/")));
-        QCOMPARE(asked.filter, QStringLiteral(" .tsz (*.tsz)"));
+        // Every puzzle file first, then each format; the program's own as it always was.
+        QVERIFY(asked.filter.startsWith(QStringLiteral("All puzzle files (*.tsz *.xml")));
+        QVERIFY(asked.filter.contains(QStringLiteral(";; .tsz (*.tsz);;")));
 
         const PuzzleDocument& doc = window->document();
         QCOMPARE(window->caption(), QStringLiteral("02-sailboat"));
@@ -447,6 +449,7 @@ class ShellFilesTest : public QObject {
         QTest::newRow("split by a launcher") << "my puzzle.tsz" << QStringList{"@/my", "puzzle.tsz"} << true;
         QTest::newRow("letter case of the name counts") << "House.tsz" << QStringList{"@/house.tsz"} << false;
         QTest::newRow("other extension") << "x.txt" << QStringList{"@/x.txt"} << false;
+        QTest::newRow("another program's format") << "x.NIN" << QStringList{"@/x.NIN"} << true;
         QTest::newRow("missing") << "" << QStringList{"@/gone.tsz"} << false;
         QTest::newRow("folder") << "" << QStringList{"@"} << false;
         QTest::newRow("nothing") << "" << QStringList{} << false;

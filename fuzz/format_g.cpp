@@ -1,0 +1,6 @@
+// Feeds arbitrary bytes to the .g reader (see FormatFuzz.h).
+#include "FormatFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return tg::fuzz::FuzzFormat(tg::PuzzleFormat::G, data, size);
+}

@@ -1,0 +1,7 @@
+# A corner
+: rows
+2
+1
+: columns
+2
+1

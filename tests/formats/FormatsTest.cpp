@@ -1,0 +1,301 @@
+#include "formats/PuzzleFormats.h"
+
+#include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "3 1|2|" style: the clue lines of a table, "" for an empty line.
+std::string TableText(const ClueTable& table, int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        for (int k = 0; k < kMaxLineTokens && !IsLineEnd(table[i][k]); ++k)
+            text += (k ? " " : "") + (table[i][k] == TokenX ? std::string("X") : std::to_string(table[i][k]));
+        text += "|";
+    }
+    return text;
+}
+
+std::unique_ptr<PuzzleRecord> Read(PuzzleFormat format, std::string_view text) {
+    auto record = std::make_unique<PuzzleRecord>();
+    const Result<> read = ParsePuzzle(format, text, *record);
+    EXPECT_TRUE(read) << read.error().reason;
+    return read ? std::move(record) : nullptr;
+}
+
+// A random picture and its clues; with `blotted`, some clues become X.
+std::unique_ptr<PuzzleRecord> RandomRecord(std::mt19937& random, bool picture, bool blotted) {
+    auto doc = std::make_unique<PuzzleDocument>();
+    CreateDocument(*doc);
+    doc->width = static_cast<std::int16_t>(std::uniform_int_distribution(1, 40)(random));
+    doc->height = static_cast<std::int16_t>(std::uniform_int_distribution(1, 40)(random));
+    for (int r = 0; r < doc->height; ++r)
+        for (int c = 0; c < doc->width; ++c)
+            doc->PictureGrid[CellIndex(r, c)] = random() % 3 == 0;
+    CluesFromPicture(*doc);
+    auto record = std::make_unique<PuzzleRecord>();
+    record->recordWidth = doc->width;
+    record->recordHeight = doc->height;
+    record->SolutionRowClues = doc->RowClues;
+    record->SolutionColumnClues = doc->ColumnClues;
+    if (blotted)
+        for (auto& line : record->SolutionRowClues)
+            if (line[0] > 0 && random() % 4 == 0) line[0] = TokenX;
+    if (picture) {
+        record->SolutionPicture = doc->PictureGrid;
+        record->hasPicture = true;
+    }
+    return record;
+}
+
+TEST(Formats, EveryWritableFormatReadsBackWhatItWrote) {
+    std::mt19937 random(25);
+    for (const PuzzleFormatInfo& info : PuzzleFormats()) {
+        if (!info.writable) continue;
+        const bool holdsPicture = info.format == PuzzleFormat::Xml || info.format == PuzzleFormat::Non ||
+                                  info.format == PuzzleFormat::Pbm || info.format == PuzzleFormat::Tsz;
+        for (int n = 0; n < 40; ++n) {
+            SCOPED_TRACE(std::string(info.name) + " puzzle " + std::to_string(n));
+            const bool blotted = info.format == PuzzleFormat::Xml && n % 2 == 1;
+            auto record = RandomRecord(random, holdsPicture, blotted);
+            if (info.format != PuzzleFormat::Mk && info.format != PuzzleFormat::Nin)
+                record->comment = n % 3 == 0
+                                      ? "Title: Cat\nAuthor: Ann\nCopyright: 2026 Ann\ndrawn\n\nby hand"
+                                      : "a note; \"quoted\" <b> & more";
+            std::string text;
+            ASSERT_TRUE(FormatPuzzle(info.format, *record, text))
+                << FormatPuzzle(info.format, *record, text).error().reason;
+            const auto again = Read(info.format, text);
+            ASSERT_TRUE(again) << text;
+            EXPECT_EQ(again->recordWidth, record->recordWidth);
+            EXPECT_EQ(again->recordHeight, record->recordHeight);
+            EXPECT_EQ(TableText(again->SolutionRowClues, record->recordHeight),
+                      TableText(record->SolutionRowClues, record->recordHeight));
+            EXPECT_EQ(TableText(again->SolutionColumnClues, record->recordWidth),
+                      TableText(record->SolutionColumnClues, record->recordWidth));
+            EXPECT_EQ(again->hasPicture, record->hasPicture);
+            if (record->hasPicture) {
+                for (int r = 0; r < record->recordHeight; ++r)
+                    for (int c = 0; c < record->recordWidth; ++c)
+                        ASSERT_EQ(again->SolutionPicture[CellIndex(r, c)] != 0,
+                                  record->SolutionPicture[CellIndex(r, c)] != 0);
+            }
+            EXPECT_EQ(again->comment, record->comment);
+        }
+    }
+}
+
+TEST(Formats, HandWrittenFilesGiveTheirClues) {
+    struct Case {
+        const char* name;
+        PuzzleFormat format;
+        const char* text;
+        const char* rows;
+        const char* columns;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"nin", PuzzleFormat::Nin, "# a comment\n 3  2 \n1 1\r\n3\n\t2\n0\n2\n\n", "1 1|3|", "2||2|", ""},
+        {"mk", PuzzleFormat::Mk, "2 3\n1 1\n3\n#\n2\n 0 \n2\n\n  \n", "1 1|3|", "2||2|", ""},
+        {"cwd", PuzzleFormat::Cwd, "2\n3\n\n1 1\n3\n\n2\n0\n2\n", "1 1|3|", "2||2|", ""},
+        {"g", PuzzleFormat::G,
+         "This text is the file's own\n# Two rows\n#\n: rows\n1 1\n3\n: columns\n2\n\n2\n\n\n", "1 1|3|",
+         "2||2|", "Two rows\n"},
+        {"non", PuzzleFormat::Non,
+         "catalogue \"x\"\ntitle \"Two \"rows\"\"\nBY Ann\n# hidden\nwidth 3\nheight "
+         "2\n\nrows\n1,1\n3\n\ncolumns\n2\n0\n2\n"
+         "goal\n 101\n 111\n",
+         "1 1|3|", "2||2|", "Title: Two \"rows\"\nAuthor: Ann"},
+        {"non without clues", PuzzleFormat::Non, "width 3\nheight 2\ngoal \"101111\"\n", "1 1|3|", "2|1|2|",
+         ""},
+        {"xml", PuzzleFormat::Xml,
+         "<?xml version=\"1.0\"?>\n<puzzleset><puzzle type=\"grid\" "
+         "defaultcolor=\"black\">\n<title>Two</title>"
+         "<description>line</description><color name=\"white\" char=\".\">fff</color><color name=\"black\" "
+         "char=\"#\">000</color>\n<clues "
+         "type=\"columns\"><line><count>2</count></line><line/><line><count>0</count>"
+         "</line></clues>\n<clues type=\"rows\"><line> <count>1</count> "
+         "<count>1</count></line><line><count>3</count>"
+         "</line></clues>\n<solution "
+         "type=\"goal\"><image>\n|#.#|\n|###|\n</image></solution></puzzle></puzzleset>",
+         "1 1|3|", "2||X|", "Title: Two\nline"},
+        {"pbm plain", PuzzleFormat::Pbm, "P1\n# drawn\n3 # width\n2\n1 0 1\n111\n", "1 1|3|", "2|1|2|",
+         "drawn\nwidth"},
+        {"pbm raw", PuzzleFormat::Pbm, "P4\n3 2\n\xA0\xE0", "1 1|3|", "2|1|2|", ""},
+        {"json", PuzzleFormat::Json, " { \"row\": [[1, 1], [3]],\n \"column\" : [[2], [0], [2]] } ", "1 1|3|",
+         "2||2|", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<PuzzleFormat> sniffed = SniffFormat(c.text);
+        ASSERT_TRUE(sniffed) << sniffed.error().reason;
+        EXPECT_EQ(sniffed.value(), c.format);
+        const auto record = Read(c.format, c.text);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(TableText(record->SolutionRowClues, record->recordHeight), c.rows);
+        EXPECT_EQ(TableText(record->SolutionColumnClues, record->recordWidth), c.columns);
+        EXPECT_EQ(record->comment.value_or(""), c.comment);
+    }
+}
+
+TEST(Formats, BadInputIsRefusedWithItsReason) {
+    const std::string big = "121 121\n" + std::string(242, '\n');
+    struct Case {
+        PuzzleFormat format;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {PuzzleFormat::Nin, "3 2\n1 1\n3\n2\n", "ends after 3 of 5"},
+        {PuzzleFormat::Nin, "3 2\n4\n3\n2\n0\n2\n", "need 4 cells"},
+        {PuzzleFormat::Nin, big, "width 121 is outside 1..120"},
+        {PuzzleFormat::Nin, "3 2\n1 -1\n3\n2\n0\n2\n", "negative number -1"},
+        {PuzzleFormat::Nin, "3 2\n1 a\n3\n2\n0\n2\n", "not a clue number"},
+        {PuzzleFormat::Mk, "2 3\n1 1\n3\n2\n0\n2\n", "no \"#\" line"},
+        {PuzzleFormat::Mk, "2 130\n", "width 130"},
+        {PuzzleFormat::Cwd, "2\n", "no height and width"},
+        {PuzzleFormat::G, "#d\n: rows\n", "colour puzzle"},
+        {PuzzleFormat::G, ": rows\n1a\n: columns\n1\n", "colour"},
+        {PuzzleFormat::Non, "width 3\nheight 2\nrows\n1\n", "ends after 1 of 2"},
+        {PuzzleFormat::Non, "width 3\nheight 2\ngoal 10111\n", "5 of 6 cells"},
+        {PuzzleFormat::Pbm, "P1\n3 2\n1 0 1\n1", "ends after 4 of 6"},
+        {PuzzleFormat::Pbm, "P4\n200 1\n", "width 200"},
+        {PuzzleFormat::Pbm, "P1\n-3 2\n", "negative width"},
+        {PuzzleFormat::Json, "{\"rows\": [[1]], \"columns\": [[1]", "not valid JSON"},
+        {PuzzleFormat::Json, "{\"rows\": [[-1]], \"columns\": [[1]]}", "negative number"},
+        {PuzzleFormat::Xml, "<puzzleset><puzzle>", "not valid XML"},
+        {PuzzleFormat::Xml,
+         "<puzzleset><puzzle><color name=\"white\"/><color name=\"black\"/><color "
+         "name=\"red\"/></puzzle></puzzleset>",
+         "colour puzzle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        auto record = std::make_unique<PuzzleRecord>();
+        record->recordWidth = 7;
+        const Result<> read = ParsePuzzle(c.format, c.text, *record);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().message, msg::kUnreadableFile);
+        EXPECT_NE(read.error().reason.find(c.reason), std::string::npos) << read.error().reason;
+        EXPECT_EQ(record->recordWidth, 7); // nothing taken
+    }
+    for (const char* text : {"", "hello world\n", "\x01\x02\x00 binary"}) {
+        const Result<PuzzleFormat> sniffed = SniffFormat(std::string_view(text, text[0] ? 16 : 0));
+        ASSERT_FALSE(sniffed);
+        EXPECT_NE(sniffed.error().reason.find("not a puzzle file"), std::string::npos);
+    }
+}
+
+TEST(Formats, SeveralXmlPuzzlesOpenTheFirstWithANote) {
+    const std::string one = "<puzzle><clues type=\"rows\"><line><count>1</count></line></clues>"
+                            "<clues type=\"columns\"><line><count>1</count></line></clues></puzzle>";
+    const auto record = Read(PuzzleFormat::Xml, "<puzzleset>" + one + one + one + "</puzzleset>");
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->notes.size(), 1u);
+    EXPECT_EQ(record->notes[0].message, msg::kFirstOfPuzzles);
+    EXPECT_NE(record->notes[0].reason.find("3 puzzles"), std::string::npos);
+}
+
+// A save into a format that cannot hold the puzzle names the first thing that does not fit and
+// writes nothing.
+TEST(Formats, WhatAFormatCannotHoldIsRefusedOnSave) {
+    std::mt19937 random(7);
+    auto record = RandomRecord(random, false, false);
+    record->SolutionRowClues[0][0] = TokenStar;
+    record->SolutionRowClues[0][1] = 0;
+    std::string text = "unchanged";
+    struct Case {
+        PuzzleFormat format;
+        const char* names;
+    };
+    for (const Case& c :
+         {Case{PuzzleFormat::Xml, "row 1 holds the symbol *"},
+          Case{PuzzleFormat::Nin, "row 1 holds the symbol *"}, Case{PuzzleFormat::Cwd, "does not write"}}) {
+        const Result<> written = FormatPuzzle(c.format, *record, text);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().message, msg::kFormatCannotHold);
+        EXPECT_NE(written.error().reason.find(c.names), std::string::npos) << written.error().reason;
+    }
+    record = RandomRecord(random, false, false);
+    record->comment = "mine";
+    EXPECT_NE(FormatPuzzle(PuzzleFormat::Mk, *record, text).error().reason.find("the comment"),
+              std::string::npos);
+    EXPECT_NE(FormatPuzzle(PuzzleFormat::Pbm, *record, text).error().reason.find("without its picture"),
+              std::string::npos);
+    record->comment.reset();
+    record->type = ModeGame;
+    record->gameText = "0," + std::to_string(record->recordWidth * record->recordHeight);
+    EXPECT_NE(FormatPuzzle(PuzzleFormat::Json, *record, text).error().reason.find("saved game"),
+              std::string::npos);
+    EXPECT_EQ(text, "unchanged");
+
+    // .non and XML keep the game.
+    for (const PuzzleFormat format : {PuzzleFormat::Non, PuzzleFormat::Xml}) {
+        ASSERT_TRUE(FormatPuzzle(format, *record, text));
+        const auto again = Read(format, text);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->type, ModeGame);
+        EXPECT_EQ(again->gameText, record->gameText);
+    }
+}
+
+TEST(Formats, FilesAreReadBySniffingAndTooLargeOnesAreRefused) {
+    const fs::path folder = fs::temp_directory_path() / ("tg-formats-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "puzzle.txt").string();
+    std::mt19937 random(3);
+    auto record = RandomRecord(random, false, false);
+    ASSERT_TRUE(WriteAnyPuzzle(*record, path, PuzzleFormat::Mk));
+    auto again = std::make_unique<PuzzleRecord>();
+    PuzzleFormat format = PuzzleFormat::Tsz;
+    ASSERT_TRUE(ReadAnyPuzzle(path, *again, &format));
+    EXPECT_EQ(format, PuzzleFormat::Mk);
+    EXPECT_EQ(again->name, path);
+    FileSummary summary;
+    ASSERT_TRUE(ReadAnySummary(path, summary));
+    EXPECT_TRUE(summary.valid);
+    EXPECT_EQ(summary.width, record->recordWidth);
+
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        ASSERT_EQ(std::fseek(file, static_cast<long>(kMaxPuzzleFileBytes) + 1, SEEK_SET), 0); // sparse
+        std::fputc('1', file);
+        std::fclose(file);
+    }
+    const Result<> huge = ReadAnyPuzzle(path, *again);
+    ASSERT_FALSE(huge);
+    EXPECT_NE(huge.error().reason.find("larger"), std::string::npos) << huge.error().reason;
+    fs::remove_all(folder);
+}
+
+// The public corpus beside the source tree, when it is there: every puzzle reads.
+TEST(Formats, CorpusReads) {
+    const fs::path corpus = fs::path(TG_TEST_DATA) / "../../../shared/corpus";
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.path().extension() != ".nin") continue;
+        auto record = std::make_unique<PuzzleRecord>();
+        PuzzleFormat format = PuzzleFormat::Tsz;
+        const Result<> read = ReadAnyPuzzle(entry.path().string(), *record, &format);
+        ASSERT_TRUE(read) << entry.path() << ": " << read.error().reason;
+        EXPECT_EQ(format, PuzzleFormat::Nin) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+} // namespace
+} // namespace tg
