@@ -2,6 +2,7 @@
 
 #include "browse/ItemOrder.h"
 #include "browse/SymbolsText.h"
+#include "formats/PuzzleFormats.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 
@@ -19,11 +20,19 @@ std::string FirstCommentLine(const std::string& comment) {
 }
 
 bool HasPuzzleExtension(std::string_view name) {
-    if (name.size() < 5) return false;
-    const std::string_view tail = name.substr(name.size() - 4);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return tail[0] == '.' && lower(tail[1]) == 't' && lower(tail[2]) == 's' && lower(tail[3]) == 'z';
+    return FormatOfPath(std::string(name)).has_value();
 }
+
+namespace {
+
+// The program's own files are listed without their extension; another program's keep theirs,
+// so that "house.non" and "house.tsz" side by side are told apart.
+std::string ListedName(const std::string& name) {
+    if (FormatOfPath(name) == PuzzleFormat::Tsz) return name.substr(0, name.size() - 4);
+    return name;
+}
+
+} // namespace
 
 Result<FolderListing> ListFolder(const std::string& folder, bool allFiles) {
     std::error_code error;
@@ -52,7 +61,7 @@ Result<FolderListing> ListFolder(const std::string& folder, bool allFiles) {
             if (!allFiles && !HasPuzzleExtension(name)) continue;
             item.isFile = true;
             // Named for what it should be until ReadItemSummary finds what it is.
-            if (HasPuzzleExtension(name)) item.name = name.substr(0, name.size() - 4);
+            if (HasPuzzleExtension(name)) item.name = ListedName(name);
         }
         listing.items.push_back(std::move(item));
     }
@@ -67,14 +76,14 @@ void ReadItemSummary(FileItem& item) {
     if (!HasPuzzleExtension(fileName)) return;
 
     FileSummary summary;
-    if (const Result<> read = ReadFileSummary(item.path, summary); !read) {
+    if (const Result<> read = ReadAnySummary(item.path, summary); !read) {
         // Not a puzzle after all: listed under its whole name, as any other file.
         item.name = fileName;
         item.problem = read.error().reason;
         return;
     }
     item.isPuzzle = true;
-    item.name = fileName.substr(0, fileName.size() - 4);
+    item.name = ListedName(fileName);
     item.width = summary.width;
     item.height = summary.height;
     item.sizeText = summary.sizeText;
@@ -88,7 +97,7 @@ void ReadItemSummary(FileItem& item) {
     // The clues, the picture and the comment lines come from the whole file. A file whose
     // summary reads but whose puzzle does not still shows what the summary knows.
     auto record = std::make_unique<PuzzleRecord>();
-    if (const Result<> read = ReadPuzzleFile(summary, *record); !read) {
+    if (const Result<> read = ReadAnyPuzzle(item.path, *record); !read) {
         item.problem = read.error().reason;
         return;
     }

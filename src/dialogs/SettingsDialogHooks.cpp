@@ -1,5 +1,6 @@
 #include "dialogs/SettingsDialogHooks.h"
 
+#include "dialogs/Thsv.h"
 #include "model/MessageTable.h"
 
 #include <QColorDialog>
@@ -22,6 +23,12 @@ SettingsDialogHooks SettingsDialogHooks::Interactive(const MessageTable&) {
         // Qt's font dialog has no colour of its own; the colour dialog follows it.
         const QColor colour = QColorDialog::getColor(current.colour, parent);
         return FontChoice{font, colour.isValid() ? colour : current.colour};
+    };
+    hooks.adjustPicture = [](QWidget* parent, const QImage& picture,
+                             std::int32_t adjustment) -> std::optional<std::int32_t> {
+        Thsv dialog(picture, adjustment, parent);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.word();
     };
     return hooks;
 }

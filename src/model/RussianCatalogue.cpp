@@ -274,6 +274,9 @@ constexpr std::array kRussian{
     CatalogueEntry{584, "Не удается создать папку"},
     CatalogueEntry{586, "Обзор файлов..."},
     CatalogueEntry{587, "Сохранить в обзоре..."},
+    CatalogueEntry{591, "Отмечать установленные"},
+    CatalogueEntry{592, "Неполностью установленные, известной длины"},
+    CatalogueEntry{593, "Замена символа на число, если установлен"},
 };
 // clang-format on
 
