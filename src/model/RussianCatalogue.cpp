@@ -1,7 +1,5 @@
 #include "model/MessageTable.h"
 
-#include <array>
-
 namespace tg {
 namespace {
 
@@ -11,7 +9,7 @@ namespace {
 // backslash is part of the text and is shown. One entry a line, unwrapped, so that a text reads
 // whole next to its translation.
 // clang-format off
-constexpr std::array kRussian{
+constexpr CatalogueEntry kRussian[] = {
     CatalogueEntry{31, "Сохранить"},
     CatalogueEntry{37, "Закрыть"},
     CatalogueEntry{50, "Правка"},

@@ -1,6 +1,13 @@
 // Every numbered text the program can show must exist in English, with the same placeholders as
 // the Russian, or an English-speaking user meets "???-" and a number. The numbers are gathered
 // from the sources themselves, so that a new text without its English line fails here.
+
+// GCC 12 warns of a "maybe uninitialized" std::function deep inside <regex> when it optimises
+// with the sanitizers on; the warning is about the library's own code, not ours.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "model/MessageTable.h"
 
 #include <gtest/gtest.h>
