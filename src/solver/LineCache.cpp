@@ -1,7 +1,11 @@
 #include "solver/LineCache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace tg {
 
@@ -19,44 +23,67 @@ struct LineCache::Entry {
 namespace {
 
 constexpr std::size_t kInitialSlots = 1 << 12;
+// The slot's bits that hold the hash's high half, which also places the slot (so that the index
+// grows without reading the entries); the arena offsets stay below 2^32.
+constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
 
 std::size_t Aligned(std::size_t bytes) {
     return (bytes + 7) & ~std::size_t{7};
+}
+
+// The stored key against the line's cells, eight at a time: both are readable up to a multiple of
+// 8 bytes (an entry's size is rounded up to 8).
+bool SameCells(const std::uint8_t* stored, const std::int8_t* cells, int length) {
+    for (int i = 0; i < length; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, stored + i, 8);
+        std::memcpy(&b, cells + i, 8);
+        std::uint64_t differ = a ^ b;
+        if (length - i < 8) differ &= (std::uint64_t{1} << (8 * (length - i))) - 1;
+        if (differ != 0) return false;
+    }
+    return true;
 }
 
 } // namespace
 
 LineCache::LineCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
-std::uint64_t LineCache::Hash(int line, const std::int8_t* cells, int length) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(line + 1);
-    for (int i = 0; i < length; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, cells + i, 8);
-        if (length - i < 8) word &= (std::uint64_t{1} << (8 * (length - i))) - 1;
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 29;
-    }
-    // The slot comes from the low bits, which the multiplications above fill only from the low
-    // bytes of each word: mix the high bits down.
+// Reserved whole but not written: the system maps pages only as entries reach them, in large
+// pages where it offers them (a search fills megabytes in a fraction of a second, and small
+// pages would cost it a fault every 4 KiB).
+LineCache::Arena LineCache::ReserveArena(std::size_t bytes) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kLargePage, bytes) != 0) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(memory, bytes, MADV_HUGEPAGE); // a hint only: without large pages nothing changes
+#endif
+    return Arena(static_cast<std::uint8_t*>(memory));
+}
+
+std::uint64_t LineCache::Hash(int line, std::uint64_t cellsHash) {
+    std::uint64_t hash = cellsHash ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(line + 1));
     hash ^= hash >> 33;
     hash *= 0xC4CEB9FE1A85EC53ull;
     hash ^= hash >> 33;
     return hash;
 }
 
-const LineOutcome* LineCache::Find(int line, const std::int8_t* cells, int length) {
-    const std::uint64_t hash = Hash(line, cells, length);
+const LineOutcome* LineCache::Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash) {
+    const std::uint64_t hash = Hash(line, cellsHash);
     if (!slots_.empty()) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-            const std::uint32_t slot = slots_[s];
+        const std::uint64_t tag = hash & kTagMask;
+        for (std::size_t s = (hash >> 32) & mask;; s = (s + 1) & mask) {
+            const std::uint64_t slot = slots_[s];
             if (slot == 0) break;
-            const std::uint8_t* at = arena_.data() + (slot - 1);
+            if ((slot & kTagMask) != tag) continue;
+            const std::uint8_t* at = arena_.get() + ((slot & ~kTagMask) - 1);
             Entry e;
             std::memcpy(&e, at, sizeof e);
             if (e.hash != hash || e.line != line || e.length != length ||
-                std::memcmp(at + sizeof e, cells, static_cast<std::size_t>(length)) != 0)
+                !SameCells(at + sizeof e, cells, length))
                 continue;
             ++hits_;
             found_.contradiction = e.contradiction != 0;
@@ -79,14 +106,12 @@ void LineCache::Store(const LineOutcome& o) {
     if (pendingLine_ < 0) return;
     const std::size_t bytes = Aligned(sizeof(Entry) + static_cast<std::size_t>(pendingLength_) +
                                       2 * static_cast<std::size_t>(o.writeCount));
-    if (used_ + bytes > maxBytes_) Clear();
-    if (used_ + bytes > arena_.size()) {
-        // Grown by doubling up to the bound, so the arena is reallocated a few times per search.
-        std::size_t size = arena_.empty() ? std::size_t{1} << 16 : arena_.size() * 2;
-        while (size < used_ + bytes)
-            size *= 2;
-        arena_.resize(size < maxBytes_ ? size : maxBytes_);
+    if (bytes > maxBytes_) {
+        pendingLine_ = -1;
+        return;
     }
+    if (used_ + bytes > maxBytes_) Clear();
+    if (!arena_) arena_ = ReserveArena(maxBytes_);
     if ((entries_ + 1) * 2 > slots_.size()) Grow();
 
     Entry e{};
@@ -97,17 +122,17 @@ void LineCache::Store(const LineOutcome& o) {
     e.contradiction = o.contradiction ? 1 : 0;
     e.lineChanged = o.lineChanged;
     e.counts = o.counts;
-    std::uint8_t* at = arena_.data() + used_;
+    std::uint8_t* at = arena_.get() + used_;
     std::memcpy(at, &e, sizeof e);
     std::memcpy(at + sizeof e, pendingCells_, static_cast<std::size_t>(pendingLength_));
     if (o.writeCount > 0)
         std::memcpy(at + sizeof e + pendingLength_, o.writes, 2 * static_cast<std::size_t>(o.writeCount));
 
     const std::size_t mask = slots_.size() - 1;
-    std::size_t s = pendingHash_ & mask;
+    std::size_t s = (pendingHash_ >> 32) & mask;
     while (slots_[s] != 0)
         s = (s + 1) & mask;
-    slots_[s] = static_cast<std::uint32_t>(used_ + 1);
+    slots_[s] = (pendingHash_ & kTagMask) | (used_ + 1);
     used_ += bytes;
     ++entries_;
     pendingLine_ = -1;
@@ -121,15 +146,13 @@ void LineCache::Clear() {
 }
 
 void LineCache::Grow() {
-    std::vector<std::uint32_t> old;
+    std::vector<std::uint64_t> old;
     old.swap(slots_);
     slots_.assign(old.empty() ? kInitialSlots : old.size() * 2, 0u);
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t slot : old) {
+    for (std::uint64_t slot : old) {
         if (slot == 0) continue;
-        std::uint64_t hash;
-        std::memcpy(&hash, arena_.data() + (slot - 1), sizeof hash);
-        std::size_t s = hash & mask;
+        std::size_t s = (slot >> 32) & mask;
         while (slots_[s] != 0)
             s = (s + 1) & mask;
         slots_[s] = slot;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace tg {
@@ -27,17 +29,18 @@ struct LineOutcome {
 // search, during which no clue changes.
 //
 // Memory: at most `maxBytes` for the entries (each 32 bytes plus the line's cells plus two bytes
-// per cell written) and an index of 4 bytes per slot, kept at most half full, so at most half of
-// `maxBytes` more; when the entries would outgrow their bound, everything is dropped
-// and the cache starts over. The default bound, 32 MiB, holds some 300,000 outcomes of 40-cell
-// lines.
+// per cell written), reserved at once but touched only as it fills, and an index of 8 bytes per
+// slot, kept at most half full, so at most `maxBytes` more; when the entries would outgrow their
+// bound, everything is dropped and the cache starts over. The default bound, 32 MiB, holds some
+// 300,000 outcomes of 40-cell lines.
 class LineCache {
   public:
     explicit LineCache(std::size_t maxBytes = std::size_t{32} << 20);
 
     // The outcome stored for this line in this state, or null. `cells` holds `length` codes and
-    // is readable up to a multiple of 8 bytes past them.
-    const LineOutcome* Find(int line, const std::int8_t* cells, int length);
+    // is readable up to a multiple of 8 bytes past them; `cellsHash` is their hash as LineKeys
+    // keeps it.
+    const LineOutcome* Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash);
     // Stores the outcome of the line last passed to Find (which must have missed).
     void Store(const LineOutcome& outcome);
 
@@ -48,14 +51,21 @@ class LineCache {
   private:
     struct Entry; // a header, the key cells and the writes, in one run of arena bytes
 
-    static std::uint64_t Hash(int line, const std::int8_t* cells, int length);
+    static std::uint64_t Hash(int line, std::uint64_t cellsHash);
     void Clear();
     void Grow();
 
     std::size_t maxBytes_;
-    std::vector<std::uint8_t> arena_;
+    struct FreeArena {
+        void operator()(std::uint8_t* memory) const { std::free(memory); }
+    };
+    using Arena = std::unique_ptr<std::uint8_t, FreeArena>;
+    static Arena ReserveArena(std::size_t bytes);
+    Arena arena_; // maxBytes_, left uninitialised
     std::size_t used_ = 0;
-    std::vector<std::uint32_t> slots_; // arena offset + 1 of an entry, 0 for an empty slot
+    // The hash's high half (from which the slot's place comes) above the entry's arena offset + 1;
+    // 0 for an empty slot. A probe reads an entry only when the halves agree.
+    std::vector<std::uint64_t> slots_;
     std::size_t entries_ = 0;
     // The key of the last miss, kept for Store.
     std::uint64_t pendingHash_ = 0;

@@ -2,6 +2,7 @@
 
 #include "solver/CellTrail.h"
 #include "solver/LineCache.h"
+#include "solver/LineKeys.h"
 
 #include <algorithm>
 
@@ -86,11 +87,13 @@ int Row::SolveLine(int mode, bool noWrite) {
     complexityLimit_ = owner_.complexityLimit;
     blockCount_ = storedBlockCount_;
     mode_ = static_cast<std::int16_t>(mode);
-    if (mode != SolveLaterPass) LoadFromGrid();
     ++owner_.linesSolved;
+    // The cache answers from the line's key; the cells are loaded only for a solve.
+    if (owner_.lineCache && mode == SolveFirstPass && !noWrite && constraintCount_ == 0 && !tooManyBlocks_)
+        return SolveCached();
+    if (mode != SolveLaterPass) LoadFromGrid();
     // A clue with more blocks than a line holds records for is left alone rather than misread.
     if (tooManyBlocks_) return 0;
-    if (owner_.lineCache && mode == SolveFirstPass && !noWrite && constraintCount_ == 0) return SolveCached();
 
     const int result = constraintCount_ > 0 ? SolveSymbolic() : SolveNumeric();
     if (result == ScanContradiction) return Contradiction();
@@ -155,12 +158,13 @@ void Row::WriteCell(int i, std::int8_t code, bool& reported) {
         owner_.stepRecorder->LineChanging(line_);
         reported = true;
     }
-    const int index = isRow() ? CellIndex(index_, i) : CellIndex(i, index_);
+    const int r = isRow() ? index_ : i, c = isRow() ? i : index_;
+    const int index = CellIndex(r, c);
     const std::int8_t other = isRow() ? doc.ColumnSolveGrid[index] : doc.RowSolveGrid[index];
     CellTrail* trail = owner_.trail;
     auto write = [&](bool columnGrid, std::int8_t value) {
         if (trail)
-            trail->Write(doc, columnGrid, index, value);
+            trail->Write(doc, columnGrid, r, c, value);
         else
             (columnGrid ? doc.ColumnSolveGrid : doc.RowSolveGrid)[index] = value;
     };
@@ -170,21 +174,30 @@ void Row::WriteCell(int i, std::int8_t code, bool& reported) {
     const std::int8_t value = code > 0 ? CellFilled : code;
     write(isRow(), value);
     const int crossLine = isRow() ? height_ + i : i;
-    if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, value);
+    // A trial's solves all start from the grids, so only the later passes of a logic run need the
+    // crossing line's own copy kept up.
+    if (!trail)
+        if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, value);
     owner_.lineChanged[crossLine] = 1;
 }
 
 int Row::SolveCached() {
     LineCache& cache = *owner_.lineCache;
-    if (const LineOutcome* hit = cache.Find(line_, cells_.data(), length_)) {
+    const LineKeys& keys = *owner_.lineKeys;
+    const std::int8_t* key = keys.cells(line_);
+    if (const LineOutcome* hit = cache.Find(line_, key, length_, keys.hash(line_))) {
         hit->counts.AddTo(owner_);
-        if (hit->contradiction) return Contradiction();
+        if (hit->contradiction) return -1;
         bool reported = false;
         for (int w = 0; w < hit->writeCount; ++w)
             WriteCell(hit->writes[2 * w], hit->writes[2 * w + 1], reported);
         owner_.lineChanged[line_] = hit->lineChanged;
         return hit->lineChanged;
     }
+    // The keys hold the line as its grid does, the tail unknown.
+    std::copy(key, key + kLineCells, cells_.begin());
+    std::copy(key, key + kLineCells, written_.begin());
+    ApplyEdgeRules();
     const LevelCounts before = LevelCounts::Of(owner_);
     LineOutcome outcome;
     const int result = SolveNumeric();
@@ -192,7 +205,7 @@ int Row::SolveCached() {
     if (result == ScanContradiction) {
         outcome.contradiction = true;
         cache.Store(outcome);
-        return Contradiction();
+        return -1;
     }
     if (result != ScanIdle) {
         WriteBack();

@@ -78,9 +78,10 @@ class Row {
     void BuildFromClue(bool clearCells);
     // Copies the line from its own solve grid into the cells and the written copy.
     void LoadFromGrid();
-    // Solves the line to its own fixed point. Returns -1 for a contradiction in modes 5 and 6 (modes
-    // 0 and 4 throw SolveAbort{AbortCode::LineError}), 0 when mode 0 found the line idle, otherwise the
-    // line's own line-changed flag.
+    // Solves the line to its own fixed point. Returns -1 for a contradiction in modes 5 and 6, and
+    // in mode 0 while the owner's cache answers (otherwise modes 0 and 4 throw
+    // SolveAbort{AbortCode::LineError}), 0 when mode 0 found the line idle, otherwise the line's own
+    // line-changed flag.
     int SolveLine(int mode, bool noWrite = false);
     // Writes the cells that changed into both solve grids and into the crossing lines.
     void WriteBack();

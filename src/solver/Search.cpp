@@ -8,6 +8,7 @@
 #include "solver/Worker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +45,28 @@ int LongestBlock(const Row& row) {
     for (int b = 0; b < row.blockCount(); ++b)
         longest = std::max<int>(longest, row.block(b).length);
     return longest;
+}
+
+// The unknown and the filled cells (attributed or not) among a line's keys, eight at a time: the
+// keys past the line's end are unknown up to a multiple of 8.
+void CountKnown(const std::int8_t* cells, int length, int& unknown, int& filled) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    constexpr std::uint64_t kFilledCode = 0xFEFEFEFEFEFEFEFEull; // CellFilled in every byte
+    // The high bit of every byte that is zero.
+    auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    // How many bytes have their high bit set (and no other bit).
+    auto count = [](std::uint64_t highBits) {
+        return static_cast<int>(((highBits >> 7) * 0x0101010101010101ull) >> 56);
+    };
+    const int padded = (length + 7) & ~7;
+    for (int i = 0; i < padded; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, cells + i, 8);
+        const std::uint64_t zero = zeroBytes(x);
+        unknown += count(zero);
+        filled += count((~x & kHigh & ~zero) | zeroBytes(x ^ kFilledCode));
+    }
+    unknown -= padded - length;
 }
 
 // What a scan of the line's grid cells would call a finished line: every cell known, or (for a
@@ -87,12 +110,14 @@ namespace {
 // cells, and only then: other activities on the same lines solve and write as usual.
 class TrialScope {
   public:
-    TrialScope(SolveState& state, LineCache* cache, CellTrail* trail) : state_(state) {
+    TrialScope(SolveState& state, LineCache* cache, const LineKeys* keys, CellTrail* trail) : state_(state) {
         state_.lineCache = cache;
+        state_.lineKeys = keys;
         state_.trail = trail;
     }
     ~TrialScope() {
         state_.lineCache = nullptr;
+        state_.lineKeys = nullptr;
         state_.trail = nullptr;
     }
     TrialScope(const TrialScope&) = delete;
@@ -105,8 +130,9 @@ class TrialScope {
 } // namespace
 
 METODX::METODX(SolveState& state, DEPOZIT* store, HandSteps* steps)
-    : state_(state), store_(store), steps_(steps), cache_(std::make_unique<LineCache>()),
-      bothHeld_(std::make_unique<std::array<BothHeld, kGridCells>>()) {
+    : state_(state), store_(store), steps_(steps), keys_(std::make_unique<LineKeys>()), trail_(keys_.get()),
+      kept_(keys_.get()), cache_(std::make_unique<LineCache>()),
+      bothHeld_(static_cast<std::size_t>(state.doc->width) * static_cast<std::size_t>(state.doc->height)) {
     if (steps_) {
         stepBase_ = std::make_unique<GridSnapshot>();
         stepTrial_ = std::make_unique<GridSnapshot>();
@@ -123,46 +149,43 @@ std::int64_t METODX::cacheMisses() const {
     return cache_->misses();
 }
 
-int METODX::ChooseLine() const {
+int METODX::ChooseLine() {
+    keys_->Load(*state_.doc);
+    return NextLine();
+}
+
+int METODX::NextLine() const {
     const PuzzleDocument& doc = *state_.doc;
-    int best = -1, chosen = -1;
-    auto examine = [&](int line) {
+    // Each line's value once; the four sweeps (rows down and up, columns right and left, a tie
+    // going to the later line examined) then pick the first column of the greatest value, or
+    // failing one, the first row.
+    std::array<int, kMaxLines> values;
+    int best = -1;
+    const int lines = doc.height + doc.width;
+    for (int line = 0; line < lines; ++line) {
+        values[line] = -1;
         const Row* row = state_.rows[line];
-        if (!row || tried_[line]) return;
-        const int index = LineIndex(doc, line);
+        if (!row || tried_[line]) continue;
         int filled = 0, unknown = 0;
-        for (int i = 0; i < row->length(); ++i) {
-            const std::int8_t code = LineCell(doc, *row, index, i);
-            if (code == CellUnknown)
-                ++unknown;
-            else if (IsFilled(code))
-                ++filled;
-        }
+        CountKnown(keys_->cells(line), row->length(), unknown, filled);
         const int clueSum = ClueSum(*row);
-        if (unknown == 0 || (row->constraintCount() == 0 && filled == clueSum)) return;
+        if (unknown == 0 || (row->constraintCount() == 0 && filled == clueSum)) continue;
         const int blocks = row->blockCount();
-        const int value = blocks > 0 ? std::abs(clueSum - filled) / (2 * blocks) : 0;
-        if (value >= best) {
-            best = value;
-            chosen = line;
-        }
-    };
-    const int h = doc.height, w = doc.width;
-    for (int r = 0; r < h; ++r)
-        examine(r);
-    for (int r = h - 1; r >= 0; --r)
-        examine(r);
-    for (int c = 0; c < w; ++c)
-        examine(h + c);
-    for (int c = w - 1; c >= 0; --c)
-        examine(h + c);
-    return chosen;
+        values[line] = blocks > 0 ? std::abs(clueSum - filled) / (2 * blocks) : 0;
+        best = std::max(best, values[line]);
+    }
+    if (best < 0) return -1;
+    for (int c = 0; c < doc.width; ++c)
+        if (values[doc.height + c] == best) return doc.height + c;
+    for (int r = 0; r < doc.height; ++r)
+        if (values[r] == best) return r;
+    return -1;
 }
 
 METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
     PuzzleDocument& doc = *state_.doc;
-    trail_.Write(doc, false, CellIndex(row, column), value);
-    trail_.Write(doc, true, CellIndex(row, column), value);
+    trail_.Write(doc, false, row, column, value);
+    trail_.Write(doc, true, row, column, value);
     state_.lineChanged.fill(0);
     state_.lineChanged[row] = 1;
     state_.lineChanged[doc.height + column] = 1;
@@ -172,8 +195,17 @@ METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
         for (bool solvedAny = true; solvedAny;) {
             solvedAny = false;
             for (int line = 0; line < lines; ++line) {
+                if (line + 8 <= lines) { // eight flags at a time over the quiet lines
+                    std::uint64_t flags;
+                    std::memcpy(&flags, &state_.lineChanged[line], 8);
+                    if (flags == 0) {
+                        line += 7;
+                        continue;
+                    }
+                }
                 if (!state_.lineChanged[line]) continue;
-                state_.rows[line]->SolveLine(SolveFirstPass);
+                trialLines_[line >> 6] |= std::uint64_t{1} << (line & 63);
+                if (state_.rows[line]->SolveLine(SolveFirstPass) < 0) return TrialResult::Contradiction;
                 solvedAny = true;
             }
             if (state_.StopRequested()) return TrialResult::Stopped;
@@ -184,6 +216,15 @@ METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
         return abort.code == AbortCode::LineError ? TrialResult::Contradiction : TrialResult::Stopped;
     }
     return TrialResult::Consistent;
+}
+
+bool METODX::StillHolds(const BothHeld& held) const {
+    if (held.base < runBase_ || unknown_ == held.newlyKnown[0] || unknown_ == held.newlyKnown[1])
+        return false;
+    for (int word = 0; word < static_cast<int>(held.lines.size()); ++word)
+        for (std::uint64_t bits = held.lines[word]; bits != 0; bits &= bits - 1)
+            if (lineBase_[word * 64 + std::countr_zero(bits)] > held.base) return false;
+    return true;
 }
 
 void METODX::RecordStep(int line, int row, int column, const CellTrail& trail) {
@@ -197,16 +238,18 @@ void METODX::RecordStep(int line, int row, int column, const CellTrail& trail) {
 
 UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
     PuzzleDocument& doc = *state_.doc;
-    TrialScope scope(state_, cache_.get(), &trail_);
+    TrialScope scope(state_, cache_.get(), keys_.get(), &trail_);
     tried_.fill(0);
     trail_.Forget();
+    keys_->Load(doc);
     ++baseNumber_;
+    runBase_ = baseNumber_;
     unknown_ = 0;
     for (int r = 0; r < doc.height; ++r)
         for (int c = 0; c < doc.width; ++c)
             unknown_ += doc.RowSolveGrid[CellIndex(r, c)] == CellUnknown;
     for (;;) {
-        const int line = ChooseLine();
+        const int line = NextLine();
         if (line < 0) return UniqueResult::None;
         const Row& row = *state_.rows[line];
         const int index = LineIndex(doc, line);
@@ -218,15 +261,17 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                 for (int i = offset; i < row.length(); i += stride) {
                     const int r = row.isRow() ? index : i, c = row.isRow() ? i : index;
                     if (doc.RowSolveGrid[CellIndex(r, c)] != CellUnknown) continue;
-                    BothHeld& held = (*bothHeld_)[CellIndex(r, c)];
+                    BothHeld& held = bothHeld_[static_cast<std::size_t>(r * doc.width + c)];
                     // Under a stop the trials run, so that they end (and count) exactly where they would.
-                    if (held.base == baseNumber_ && !state_.StopRequested()) {
+                    if (StillHolds(held) && !state_.StopRequested()) {
                         held.counts.AddTo(state_);
                         state_.linesSolved = held.linesSolved;
                         state_.lineChanged.fill(0); // as a consistent trial leaves them
                         continue;
                     }
                     const LevelCounts before = LevelCounts::Of(state_);
+                    trialLines_.fill(0);
+                    std::int16_t newlyKnown[2] = {0, 0};
                     bool ok[2] = {false, false}, solved[2] = {false, false};
                     const std::int8_t values[2] = {CellEmpty, CellFilled};
                     for (int v = 0; v < 2; ++v) {
@@ -236,6 +281,7 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                             return UniqueResult::Stopped;
                         }
                         ok[v] = trial == TrialResult::Consistent;
+                        newlyKnown[v] = static_cast<std::int16_t>(trail_.newlyKnown());
                         if (ok[v] && GridComplete()) {
                             if (singleCell) {
                                 if (foundRow) *foundRow = r;
@@ -247,8 +293,9 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                         }
                         if (v == 0) {
                             // Kept in case the filled value fails and this one is the cell's.
-                            if (ok[0]) kept_.CopyFrom(trail_);
-                            trail_.Undo(doc);
+                            trail_.TakeBack(doc);
+                            if (ok[0]) kept_.TakeOver(trail_);
+                            trail_.Forget();
                         }
                     }
                     // The filled trial's changes are still in the grids.
@@ -259,7 +306,11 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     if (ok[0] && ok[1]) {
                         trail_.Undo(doc);
                         if (!solved[0] && !solved[1])
-                            held = {baseNumber_, LevelCounts::Of(state_).Since(before), state_.linesSolved};
+                            held = {baseNumber_,
+                                    LevelCounts::Of(state_).Since(before),
+                                    state_.linesSolved,
+                                    {newlyKnown[0], newlyKnown[1]},
+                                    trialLines_};
                         continue;
                     }
                     const int good = ok[0] ? 0 : 1;
@@ -279,8 +330,10 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                     const CellTrail& goodTrail = good == 0 ? kept_ : trail_;
                     if (steps_) RecordStep(line, r, c, goodTrail);
                     unknown_ -= goodTrail.newlyKnown();
-                    trail_.Forget();
                     ++baseNumber_;
+                    for (const CellTrail::Change& change : goodTrail)
+                        lineBase_[change.line] = baseNumber_;
+                    trail_.Forget();
                     ++uniqueCells_;
                     sweepFound = foundInLine = true;
                     // Solved only if the forced value itself completed the grid: a complete grid

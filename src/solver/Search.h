@@ -1,6 +1,7 @@
 #pragma once
 
 #include "solver/CellTrail.h"
+#include "solver/LineKeys.h"
 #include "solver/SolveState.h"
 
 #include <array>
@@ -47,15 +48,17 @@ class METODX {
     // Unique cells found since construction.
     int uniqueCells() const { return uniqueCells_; }
 
-    // The line the search would try next among those not yet tried, or -1: the greatest
-    // |clue sum - filled cells| / (2 x blocks) over four sweeps, the last examined winning ties.
-    int ChooseLine() const;
-
     // Line solves answered from the cache and made, since construction: what the cache saves.
     std::int64_t cacheHits() const;
     std::int64_t cacheMisses() const;
 
+    // The line the search would try next among those not yet tried, or -1: the greatest
+    // |clue sum - filled cells| / (2 x blocks) over four sweeps, the last examined winning ties.
+    int ChooseLine();
+
   private:
+    // ChooseLine on the keys as the run keeps them.
+    int NextLine() const;
     // One trial of `value` at the cell: logic passes until nothing changes, every change in the
     // trail. Consistent leaves the grids as the trial made them; the caller takes them back.
     enum class TrialResult { Stopped = -1, Contradiction = 0, Consistent = 1 };
@@ -69,6 +72,8 @@ class METODX {
     DEPOZIT* store_;
     HandSteps* steps_;
     std::array<std::int16_t, kMaxLines> tried_{};
+    // The lines' keys for the cache, loaded when a run starts and kept by both trails.
+    std::unique_ptr<LineKeys> keys_;
     // The grids as the current base holds them are the document's own: a trial writes through
     // `trail_` and is taken back from it. `kept_` holds the changes of the empty trial while the
     // filled one runs.
@@ -76,15 +81,23 @@ class METODX {
     CellTrail kept_;
     int unknown_ = 0; // cells of RowSolveGrid the base leaves unknown
     std::unique_ptr<LineCache> cache_;
-    // A cell whose two trials both held on the current base (and completed nothing) holds again
-    // when the search comes back to it through its other line on the same base: the trials are
-    // repeated by replaying what they added to the counters. `base` is the base's number.
+    // A cell whose two trials both held (and completed nothing) holds again, with the same
+    // counter changes, as long as the base has not changed in any line the trials solved: those
+    // lines are all a trial reads, so it would repeat itself solve by solve. The trials are then
+    // replayed from what they added to the counters. `base` is the base's number when they ran.
+    using LineSet = std::array<std::uint64_t, (kMaxLines + 63) / 64>;
     struct BothHeld {
         std::int32_t base = -1;
         LevelCounts counts;
         std::int32_t linesSolved = 0;
+        std::int16_t newlyKnown[2] = {0, 0}; // by the empty and the filled trial
+        LineSet lines{};
     };
-    std::unique_ptr<std::array<BothHeld, kGridCells>> bothHeld_;
+    bool StillHolds(const BothHeld& held) const;
+    std::vector<BothHeld> bothHeld_;                 // by cell, row by row over the puzzle
+    LineSet trialLines_{};                           // the lines the current cell's trials solved
+    std::array<std::int32_t, kMaxLines> lineBase_{}; // the base that last changed each line
+    std::int32_t runBase_ = 0;                       // the base this run started from
     std::int32_t baseNumber_ = 0;
     std::unique_ptr<GridSnapshot> stepBase_;
     std::unique_ptr<GridSnapshot> stepTrial_;

@@ -13,6 +13,7 @@ namespace tg {
 class Row;
 class CellTrail;
 class LineCache;
+class LineKeys;
 class DEPOZIT;
 class HandSteps;
 
@@ -105,9 +106,10 @@ struct SolveState {
     std::array<std::uint64_t, kMaxWidth> positionTable{};
 
     // Set while the unique-cell search tries cells: first-pass solves of numeric lines are answered
-    // from the cache where it can, and every grid write is recorded so that a trial is taken back
-    // cell by cell.
+    // from the cache where it can, and every grid write is recorded (and told to the line keys) so
+    // that a trial is taken back cell by cell.
     LineCache* lineCache = nullptr;
+    const LineKeys* lineKeys = nullptr; // the cache's keys, kept by the trail
     CellTrail* trail = nullptr;
 
     StepRecorder* stepRecorder = nullptr; // set while a step-by-step run records
