@@ -6,12 +6,15 @@
 // the neighbours than about the search). Each run is stopped like the stop command after
 // TG_FULL_MAX_SECONDS of CPU (default 20). TG_SETS picks sets (comma-separated, default all);
 // of the 1000 random boards of taai2011 every TG_TAAI_STEP-th runs (default 10).
-// TG_MAX_VARIANTS is the store's limit (as solve --max-variants; default 1000).
+// TG_MAX_VARIANTS is the store's limit (as solve --max-variants; default 1000). TG_REPEAT runs
+// every puzzle that many times and reports the median (default 3 in the peer comparison, else 1).
 //
 // Peer comparison: when TG_PBNSOLVE and TG_PICROSS name the binaries of pbnsolve and of
 // picross-solver's command line tool, each puzzle is also written as a NIN file and solved by
 // both, interleaved with our own run, under the same CPU limit and as a uniqueness check (the
-// store's limit then defaults to 2: stop at the second solution, as they do). The summary prints
+// store's limit then defaults to 2: stop at the second solution, as they do). When TG_TESELGRID
+// names our own teselgrid-cli, it runs in that rotation too, as a process like the peers (start,
+// reading the file and all), and the ratios compare those process times. The summary prints
 // per-puzzle ratios to the faster peer and to pbnsolve, their geometric means and how many
 // puzzles each finished, per set.
 #include "formats/PuzzleFormats.h"
@@ -185,14 +188,26 @@ PeerRun RunPeer(const std::vector<std::string>& args, double limit) {
 struct Timing {
     std::string set;
     std::string name;
-    double seconds = 0;
+    double seconds = 0; // in process, the median of the repeats
     bool finished = false;
     int result = 0;
     int variants = 0;
+    PeerRun ours; // teselgrid-cli as a process, when TG_TESELGRID names it
     PeerRun pbnsolve;
     PeerRun picross;
 };
 std::vector<Timing> timings;
+
+int Repeats() {
+    return std::max(1, static_cast<int>(EnvNumber("TG_REPEAT", PeerMode() ? 3 : 1)));
+}
+
+// The run of median time among the repeats.
+PeerRun Median(std::vector<PeerRun> runs) {
+    std::sort(runs.begin(), runs.end(),
+              [](const PeerRun& a, const PeerRun& b) { return a.seconds < b.seconds; });
+    return runs[runs.size() / 2];
+}
 
 void FullRun(benchmark::State& st, fs::path file) {
     auto doc = std::make_unique<PuzzleDocument>();
@@ -203,38 +218,59 @@ void FullRun(benchmark::State& st, fs::path file) {
     const double limit = CpuLimit();
     const bool peers = PeerMode();
     const int maxVariants = static_cast<int>(EnvNumber("TG_MAX_VARIANTS", peers ? 2 : kMaxVariants));
+    const std::string ourCli = EnvText("TG_TESELGRID");
     Timing timing;
     timing.set = file.parent_path().filename().string();
     timing.name = file.stem().string();
-    SolveState state(*doc);
+    const fs::path nin = peers ? WriteNin(*doc) : fs::path();
+    std::vector<double> seconds;
+    std::vector<PeerRun> ours, pbnsolve, picross;
     clockid_t clock;
     pthread_getcpuclockid(pthread_self(), &clock);
     for (auto _ : st) {
-        doc->stopRequested = false;
-        state.runKind = RunKind::Full;
-        state.maxVariants = maxVariants;
-        TSTREAM run(state, nullptr);
-        const double start = ThreadCpuSeconds(clock);
-        {
-            CpuDeadline deadline(doc->stopRequested, limit);
-            run.Execute();
+        for (int repeat = 0; repeat < Repeats(); ++repeat) {
+            // Every repeat starts from the file, as the first did.
+            if (repeat > 0) ReadNinAndCheck(file, *doc);
+            doc->stopRequested = false;
+            SolveState state(*doc);
+            state.runKind = RunKind::Full;
+            state.maxVariants = maxVariants;
+            TSTREAM run(state, nullptr);
+            const double start = ThreadCpuSeconds(clock);
+            {
+                CpuDeadline deadline(doc->stopRequested, limit);
+                run.Execute();
+            }
+            seconds.push_back(ThreadCpuSeconds(clock) - start);
+            timing.result = static_cast<int>(state.runResult);
+            timing.variants = state.variants ? state.variants->count() : 0;
+            st.counters["phase"] = state.runPhase;
+            st.counters["uniqueCells"] = state.uniqueCellsFound;
+            if (!peers) continue;
+            const std::string variants = std::to_string(maxVariants);
+            if (!ourCli.empty())
+                ours.push_back(
+                    RunPeer({ourCli, "solve", "--full", "--max-variants", variants, nin.string()}, limit));
+            pbnsolve.push_back(RunPeer({EnvText("TG_PBNSOLVE"), "-b", "-u", "-fnin", nin.string()}, limit));
+            picross.push_back(
+                RunPeer({EnvText("TG_PICROSS"), "--max-nb-solutions", "2", nin.string()}, limit));
         }
-        timing.seconds = ThreadCpuSeconds(clock) - start;
     }
-    timing.result = static_cast<int>(state.runResult);
-    timing.variants = state.variants ? state.variants->count() : 0;
+    std::sort(seconds.begin(), seconds.end());
+    timing.seconds = seconds[seconds.size() / 2];
     // Stopped by the store's limit is an answer (several solutions); stopped by the clock is not.
     timing.finished = timing.result != static_cast<int>(RunResult::Stopped) || timing.variants >= maxVariants;
     st.counters["result"] = timing.result;
-    st.counters["phase"] = state.runPhase;
     st.counters["variants"] = timing.variants;
-    st.counters["uniqueCells"] = state.uniqueCellsFound;
     st.counters["cpu_s"] = timing.seconds;
     if (peers) {
-        const fs::path nin = WriteNin(*doc);
-        timing.pbnsolve = RunPeer({EnvText("TG_PBNSOLVE"), "-b", "-u", "-fnin", nin.string()}, limit);
-        timing.picross = RunPeer({EnvText("TG_PICROSS"), "--max-nb-solutions", "2", nin.string()}, limit);
         fs::remove(nin);
+        if (!ours.empty()) {
+            timing.ours = Median(ours);
+            st.counters["process_s"] = timing.ours.seconds;
+        }
+        timing.pbnsolve = Median(pbnsolve);
+        timing.picross = Median(picross);
         st.counters["pbnsolve_s"] = timing.pbnsolve.seconds;
         st.counters["picross_s"] = timing.picross.seconds;
     }
@@ -246,30 +282,41 @@ double Counted(double seconds, bool finished) {
     return finished ? std::max(seconds, 1e-4) : CpuLimit();
 }
 
+// Our time as the ratios take it: the process when it ran as one, else the solving thread.
+double OurCounted(const Timing& t) {
+    if (t.ours.seconds > 0 || t.ours.finished) return Counted(t.ours.seconds, t.ours.finished);
+    return Counted(t.seconds, t.finished);
+}
+
 void PeerSummary() {
     std::map<std::string, std::vector<const Timing*>> sets;
     for (const Timing& t : timings)
         sets[t.set].push_back(&t);
-    std::fprintf(stderr, "\n%-14s %-22s %9s %9s %9s %8s %8s\n", "set", "puzzle", "ours_s", "pbnsolve",
-                 "picross", "/faster", "/pbn");
+    const bool process = !EnvText("TG_TESELGRID").empty();
+    std::fprintf(stderr, "\n%-14s %-22s %9s %9s %9s %9s %8s %8s\n", "set", "puzzle", "ours_s",
+                 process ? "process" : "", "pbnsolve", "picross", "/faster", "/pbn");
     double logAll = 0, logPbnAll = 0;
     int all = 0;
     for (const auto& [set, list] : sets) {
         double logSum = 0, logPbn = 0;
         int ours = 0, pbn = 0, picross = 0;
         for (const Timing* t : list) {
-            const double mine = Counted(t->seconds, t->finished);
+            const double mine = OurCounted(*t);
             const double p = Counted(t->pbnsolve.seconds, t->pbnsolve.finished);
             const double q = Counted(t->picross.seconds, t->picross.finished);
             const double ratio = mine / std::min(p, q), ratioPbn = mine / p;
             logSum += std::log(ratio);
             logPbn += std::log(ratioPbn);
-            ours += t->finished;
+            ours += process ? t->ours.finished : t->finished;
             pbn += t->pbnsolve.finished;
             picross += t->picross.finished;
-            std::fprintf(stderr, "%-14s %-22s %8.3f%s %8.3f%s %8.3f%s %8.2f %8.2f\n", set.c_str(),
-                         t->name.c_str(), t->seconds, t->finished ? " " : "*", t->pbnsolve.seconds,
-                         t->pbnsolve.finished ? " " : "*", t->picross.seconds,
+            char processText[32] = "";
+            if (process)
+                std::snprintf(processText, sizeof processText, "%8.3f%s", t->ours.seconds,
+                              t->ours.finished ? " " : "*");
+            std::fprintf(stderr, "%-14s %-22s %8.3f%s %9s %8.3f%s %8.3f%s %8.2f %8.2f\n", set.c_str(),
+                         t->name.c_str(), t->seconds, t->finished ? " " : "*", processText,
+                         t->pbnsolve.seconds, t->pbnsolve.finished ? " " : "*", t->picross.seconds,
                          t->picross.finished ? " " : "*", ratio, ratioPbn);
         }
         const int n = static_cast<int>(list.size());
@@ -281,10 +328,12 @@ void PeerSummary() {
         logPbnAll += logPbn;
         all += n;
     }
-    std::fprintf(stderr,
-                 "all: geometric mean %.2f to the faster peer, %.2f to pbnsolve over %d puzzles "
-                 "(* not finished in %.0f s CPU, counted as %.0f s)\n",
-                 std::exp(logAll / all), std::exp(logPbnAll / all), all, CpuLimit(), CpuLimit());
+    std::fprintf(
+        stderr,
+        "all: geometric mean %.2f to the faster peer, %.2f to pbnsolve over %d puzzles, %s times, median "
+        "of %d (* not finished in %.0f s CPU, counted as %.0f s)\n",
+        std::exp(logAll / all), std::exp(logPbnAll / all), all, process ? "process" : "solving-thread",
+        Repeats(), CpuLimit(), CpuLimit());
 }
 
 // Runs last: the figures over every puzzle run before it.

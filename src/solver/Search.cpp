@@ -150,8 +150,15 @@ std::int64_t METODX::cacheMisses() const {
 }
 
 int METODX::ChooseLine() {
-    keys_->Load(*state_.doc);
+    LoadLines();
     return NextLine();
+}
+
+void METODX::LoadLines() {
+    const PuzzleDocument& doc = *state_.doc;
+    keys_->Load(doc);
+    for (int line = 0; line < doc.height + doc.width; ++line)
+        clueSums_[line] = state_.rows[line] ? static_cast<std::int16_t>(ClueSum(*state_.rows[line])) : 0;
 }
 
 int METODX::NextLine() const {
@@ -168,7 +175,7 @@ int METODX::NextLine() const {
         if (!row || tried_[line]) continue;
         int filled = 0, unknown = 0;
         CountKnown(keys_->cells(line), row->length(), unknown, filled);
-        const int clueSum = ClueSum(*row);
+        const int clueSum = clueSums_[line];
         if (unknown == 0 || (row->constraintCount() == 0 && filled == clueSum)) continue;
         const int blocks = row->blockCount();
         values[line] = blocks > 0 ? std::abs(clueSum - filled) / (2 * blocks) : 0;
@@ -180,6 +187,17 @@ int METODX::NextLine() const {
     for (int r = 0; r < doc.height; ++r)
         if (values[r] == best) return r;
     return -1;
+}
+
+static_assert(std::endian::native == std::endian::little, "the first set flag is the lowest byte");
+
+int METODX::NextChanged(int line, int lines) const {
+    for (; line < lines; line += 8) {
+        std::uint64_t flags;
+        std::memcpy(&flags, &state_.lineChanged[line], 8);
+        if (flags != 0) return line + std::countr_zero(flags) / 8;
+    }
+    return lines;
 }
 
 METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
@@ -194,16 +212,8 @@ METODX::TrialResult METODX::Trial(int row, int column, std::int8_t value) {
     try {
         for (bool solvedAny = true; solvedAny;) {
             solvedAny = false;
-            for (int line = 0; line < lines; ++line) {
-                if (line + 8 <= lines) { // eight flags at a time over the quiet lines
-                    std::uint64_t flags;
-                    std::memcpy(&flags, &state_.lineChanged[line], 8);
-                    if (flags == 0) {
-                        line += 7;
-                        continue;
-                    }
-                }
-                if (!state_.lineChanged[line]) continue;
+            // The changed lines in order, a solve's new flags seen as the sweep reaches them.
+            for (int line = NextChanged(0, lines); line < lines; line = NextChanged(line + 1, lines)) {
                 trialLines_[line >> 6] |= std::uint64_t{1} << (line & 63);
                 if (state_.rows[line]->SolveLine(SolveFirstPass) < 0) return TrialResult::Contradiction;
                 solvedAny = true;
@@ -241,7 +251,7 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
     TrialScope scope(state_, cache_.get(), keys_.get(), &trail_);
     tried_.fill(0);
     trail_.Forget();
-    keys_->Load(doc);
+    LoadLines();
     ++baseNumber_;
     runBase_ = baseNumber_;
     unknown_ = 0;

@@ -59,10 +59,15 @@ class METODX {
   private:
     // ChooseLine on the keys as the run keeps them.
     int NextLine() const;
+    // Reads the keys and the clue sums of every line.
+    void LoadLines();
     // One trial of `value` at the cell: logic passes until nothing changes, every change in the
     // trail. Consistent leaves the grids as the trial made them; the caller takes them back.
     enum class TrialResult { Stopped = -1, Contradiction = 0, Consistent = 1 };
     TrialResult Trial(int row, int column, std::int8_t value);
+    // The first line from `line` on whose changed flag is set, or `lines` (the flags past the
+    // last line are never set, and readable up to 8 past it).
+    int NextChanged(int line, int lines) const;
     bool GridComplete() const { return unknown_ == trail_.newlyKnown(); }
     // The good value of a unique cell as a step: the grids as the base left them and as the trial
     // (whose changes `trail` holds, applied) made them.
@@ -74,6 +79,7 @@ class METODX {
     std::array<std::int16_t, kMaxLines> tried_{};
     // The lines' keys for the cache, loaded when a run starts and kept by both trails.
     std::unique_ptr<LineKeys> keys_;
+    std::array<std::int16_t, kMaxLines> clueSums_{};
     // The grids as the current base holds them are the document's own: a trial writes through
     // `trail_` and is taken back from it. `kept_` holds the changes of the empty trial while the
     // filled one runs.

@@ -72,7 +72,8 @@ struct SolveState {
     SolveState& operator=(const SolveState&) = delete;
 
     PuzzleDocument* doc;
-    std::array<std::uint8_t, kMaxLines> lineChanged{};
+    // Eight flags past the last line, never set, so that the flags can be read eight at a time.
+    std::array<std::uint8_t, kMaxLines + 8> lineChanged{};
     std::array<Row*, kMaxLines> rows{};                   // crossing lines receive write-back through these
     std::array<std::unique_ptr<Row>, kMaxLines> rowStore; // the Rows a run prepared
 
