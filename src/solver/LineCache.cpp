@@ -1,9 +1,9 @@
 #include "solver/LineCache.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -22,7 +22,9 @@ struct LineCache::Entry {
 
 namespace {
 
-constexpr std::size_t kInitialSlots = 1 << 12;
+// One large page of slots to start with: a search touches its index all over, and in small pages
+// the first few hundred thousand lookups would fault page after page.
+constexpr std::size_t kInitialSlots = std::size_t{1} << 18;
 // The slot's bits that hold the hash's high half, which also places the slot (so that the index
 // grows without reading the entries); the arena offsets stay below 2^32.
 constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
@@ -49,17 +51,43 @@ bool SameCells(const std::uint8_t* stored, const std::int8_t* cells, int length)
 
 LineCache::LineCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
-// Reserved whole but not written: the system maps pages only as entries reach them, in large
-// pages where it offers them (a search fills megabytes in a fraction of a second, and small
-// pages would cost it a fault every 4 KiB).
-LineCache::Arena LineCache::ReserveArena(std::size_t bytes) {
+LineCache::Pages::Pages(std::size_t bytes) {
+    // Mapped with room to start on a large-page boundary, the rest given back.
     constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, kLargePage, bytes) != 0) throw std::bad_alloc();
+    const std::size_t rounded = (bytes + 4095) & ~std::size_t{4095};
+    const std::size_t room = rounded >= kLargePage ? kLargePage : 0;
+    void* memory = mmap(nullptr, rounded + room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<std::uint8_t*>(memory);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);
+    std::uint8_t* aligned = room > 0 ? start + ((kLargePage - at % kLargePage) % kLargePage) : start;
+    if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
+    const std::size_t tail = static_cast<std::size_t>(start + rounded + room - (aligned + rounded));
+    if (tail > 0) munmap(aligned + rounded, tail);
 #ifdef MADV_HUGEPAGE
-    madvise(memory, bytes, MADV_HUGEPAGE); // a hint only: without large pages nothing changes
+    if (room > 0) madvise(aligned, rounded, MADV_HUGEPAGE); // a hint only
 #endif
-    return Arena(static_cast<std::uint8_t*>(memory));
+    mapped_ = aligned;
+    mappedBytes_ = rounded;
+    data_ = aligned;
+}
+
+LineCache::Pages::~Pages() {
+    if (mapped_) munmap(mapped_, mappedBytes_);
+}
+
+LineCache::Pages::Pages(Pages&& other) noexcept
+    : mapped_(std::exchange(other.mapped_, nullptr)), mappedBytes_(std::exchange(other.mappedBytes_, 0)),
+      data_(std::exchange(other.data_, nullptr)) {}
+
+LineCache::Pages& LineCache::Pages::operator=(Pages&& other) noexcept {
+    if (this != &other) {
+        if (mapped_) munmap(mapped_, mappedBytes_);
+        mapped_ = std::exchange(other.mapped_, nullptr);
+        mappedBytes_ = std::exchange(other.mappedBytes_, 0);
+        data_ = std::exchange(other.data_, nullptr);
+    }
+    return *this;
 }
 
 std::uint64_t LineCache::Hash(int line, std::uint64_t cellsHash) {
@@ -72,14 +100,14 @@ std::uint64_t LineCache::Hash(int line, std::uint64_t cellsHash) {
 
 const LineOutcome* LineCache::Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash) {
     const std::uint64_t hash = Hash(line, cellsHash);
-    if (!slots_.empty()) {
-        const std::size_t mask = slots_.size() - 1;
+    if (slotCount_ > 0) {
+        const std::size_t mask = slotCount_ - 1;
         const std::uint64_t tag = hash & kTagMask;
         for (std::size_t s = (hash >> 32) & mask;; s = (s + 1) & mask) {
             const std::uint64_t slot = slots_[s];
             if (slot == 0) break;
             if ((slot & kTagMask) != tag) continue;
-            const std::uint8_t* at = arena_.get() + ((slot & ~kTagMask) - 1);
+            const std::uint8_t* at = arena_.data() + ((slot & ~kTagMask) - 1);
             Entry e;
             std::memcpy(&e, at, sizeof e);
             if (e.hash != hash || e.line != line || e.length != length ||
@@ -111,8 +139,8 @@ void LineCache::Store(const LineOutcome& o) {
         return;
     }
     if (used_ + bytes > maxBytes_) Clear();
-    if (!arena_) arena_ = ReserveArena(maxBytes_);
-    if ((entries_ + 1) * 2 > slots_.size()) Grow();
+    if (!arena_.data()) arena_ = Pages(maxBytes_);
+    if ((entries_ + 1) * 2 > slotCount_) Grow();
 
     Entry e{};
     e.hash = pendingHash_;
@@ -122,13 +150,13 @@ void LineCache::Store(const LineOutcome& o) {
     e.contradiction = o.contradiction ? 1 : 0;
     e.lineChanged = o.lineChanged;
     e.counts = o.counts;
-    std::uint8_t* at = arena_.get() + used_;
+    std::uint8_t* at = arena_.data() + used_;
     std::memcpy(at, &e, sizeof e);
     std::memcpy(at + sizeof e, pendingCells_, static_cast<std::size_t>(pendingLength_));
     if (o.writeCount > 0)
         std::memcpy(at + sizeof e + pendingLength_, o.writes, 2 * static_cast<std::size_t>(o.writeCount));
 
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slotCount_ - 1;
     std::size_t s = (pendingHash_ >> 32) & mask;
     while (slots_[s] != 0)
         s = (s + 1) & mask;
@@ -139,24 +167,31 @@ void LineCache::Store(const LineOutcome& o) {
 }
 
 void LineCache::Clear() {
-    std::fill(slots_.begin(), slots_.end(), 0u);
+    // Fresh pages are zero: the index starts over small rather than being wiped.
+    slotPages_ = Pages();
+    slots_ = nullptr;
+    slotCount_ = 0;
     used_ = 0;
     entries_ = 0;
     ++clears_;
 }
 
 void LineCache::Grow() {
-    std::vector<std::uint64_t> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? kInitialSlots : old.size() * 2, 0u);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t slot : old) {
+    const std::size_t count = slotCount_ == 0 ? kInitialSlots : slotCount_ * 2;
+    Pages pages(count * sizeof(std::uint64_t));
+    auto* slots = reinterpret_cast<std::uint64_t*>(pages.data());
+    const std::size_t mask = count - 1;
+    for (std::size_t i = 0; i < slotCount_; ++i) {
+        const std::uint64_t slot = slots_[i];
         if (slot == 0) continue;
         std::size_t s = (slot >> 32) & mask;
-        while (slots_[s] != 0)
+        while (slots[s] != 0)
             s = (s + 1) & mask;
-        slots_[s] = slot;
+        slots[s] = slot;
     }
+    slotPages_ = std::move(pages);
+    slots_ = slots;
+    slotCount_ = count;
 }
 
 } // namespace tg

@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace tg {
@@ -56,16 +54,30 @@ class LineCache {
     void Grow();
 
     std::size_t maxBytes_;
-    struct FreeArena {
-        void operator()(std::uint8_t* memory) const { std::free(memory); }
+    // Memory straight from the system: zero, mapped only as it is touched (in large pages where
+    // the system offers them), and given back whole.
+    class Pages {
+      public:
+        Pages() = default;
+        explicit Pages(std::size_t bytes);
+        ~Pages();
+        Pages(Pages&& other) noexcept;
+        Pages& operator=(Pages&& other) noexcept;
+        std::uint8_t* data() const { return data_; }
+
+      private:
+        void* mapped_ = nullptr;
+        std::size_t mappedBytes_ = 0;
+        std::uint8_t* data_ = nullptr;
     };
-    using Arena = std::unique_ptr<std::uint8_t, FreeArena>;
-    static Arena ReserveArena(std::size_t bytes);
-    Arena arena_; // maxBytes_, left uninitialised
+
+    Pages arena_; // maxBytes_, reserved at the first store
     std::size_t used_ = 0;
     // The hash's high half (from which the slot's place comes) above the entry's arena offset + 1;
     // 0 for an empty slot. A probe reads an entry only when the halves agree.
-    std::vector<std::uint64_t> slots_;
+    Pages slotPages_;
+    std::uint64_t* slots_ = nullptr;
+    std::size_t slotCount_ = 0; // a power of two, or 0 before the first store
     std::size_t entries_ = 0;
     // The key of the last miss, kept for Store.
     std::uint64_t pendingHash_ = 0;
