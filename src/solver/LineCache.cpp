@@ -22,9 +22,8 @@ struct LineCache::Entry {
 
 namespace {
 
-// One large page of slots to start with: a search touches its index all over, and in small pages
-// the first few hundred thousand lookups would fault page after page.
-constexpr std::size_t kInitialSlots = std::size_t{1} << 18;
+// Half a large page of slots: the first few growths would each cost a page of their own.
+constexpr std::size_t kInitialSlots = std::size_t{1} << 16;
 // The slot's bits that hold the hash's high half, which also places the slot (so that the index
 // grows without reading the entries); the arena offsets stay below 2^32.
 constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
@@ -52,20 +51,21 @@ bool SameCells(const std::uint8_t* stored, const std::int8_t* cells, int length)
 LineCache::LineCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
 LineCache::Pages::Pages(std::size_t bytes) {
-    // Mapped with room to start on a large-page boundary, the rest given back.
+    // At least one large page, mapped with room to start on a large-page boundary, the rest given
+    // back: a small index then costs one fault instead of one per 4 KiB.
     constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    const std::size_t rounded = (bytes + 4095) & ~std::size_t{4095};
-    const std::size_t room = rounded >= kLargePage ? kLargePage : 0;
+    const std::size_t rounded = std::max((bytes + kLargePage - 1) & ~(kLargePage - 1), kLargePage);
+    const std::size_t room = kLargePage;
     void* memory = mmap(nullptr, rounded + room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
     auto* start = static_cast<std::uint8_t*>(memory);
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);
-    std::uint8_t* aligned = room > 0 ? start + ((kLargePage - at % kLargePage) % kLargePage) : start;
+    std::uint8_t* aligned = start + ((kLargePage - at % kLargePage) % kLargePage);
     if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
     const std::size_t tail = static_cast<std::size_t>(start + rounded + room - (aligned + rounded));
     if (tail > 0) munmap(aligned + rounded, tail);
 #ifdef MADV_HUGEPAGE
-    if (room > 0) madvise(aligned, rounded, MADV_HUGEPAGE); // a hint only
+    madvise(aligned, rounded, MADV_HUGEPAGE); // a hint only
 #endif
     mapped_ = aligned;
     mappedBytes_ = rounded;
