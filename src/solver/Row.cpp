@@ -161,23 +161,22 @@ void Row::WriteCell(int i, std::int8_t code, bool& reported) {
     const int r = isRow() ? index_ : i, c = isRow() ? i : index_;
     const int index = CellIndex(r, c);
     const std::int8_t other = isRow() ? doc.ColumnSolveGrid[index] : doc.RowSolveGrid[index];
-    CellTrail* trail = owner_.trail;
-    auto write = [&](bool columnGrid, std::int8_t value) {
-        if (trail)
-            trail->Write(doc, columnGrid, r, c, value);
-        else
-            (columnGrid ? doc.ColumnSolveGrid : doc.RowSolveGrid)[index] = value;
-    };
-    write(!isRow(), code);
-    if (other != CellUnknown) return;
-    // Block numbers belong to this line; the crossing line only learns that the cell is filled.
-    const std::int8_t value = code > 0 ? CellFilled : code;
-    write(isRow(), value);
     const int crossLine = isRow() ? height_ + i : i;
-    // A trial's solves all start from the grids, so only the later passes of a logic run need the
-    // crossing line's own copy kept up.
-    if (!trail)
-        if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, value);
+    // Block numbers belong to this line; the crossing line only learns that the cell is filled.
+    const std::int8_t crossValue = code > 0 ? CellFilled : code;
+    if (CellTrail* trail = owner_.trail) {
+        // A trial's solves all start from the grids, so the crossing line's own copy of its cells
+        // is left alone: only the later passes of a logic run need it kept up.
+        trail->Write(doc, !isRow(), r, c, code);
+        if (other != CellUnknown) return;
+        trail->Write(doc, isRow(), r, c, crossValue);
+        owner_.lineChanged[crossLine] = 1;
+        return;
+    }
+    (isRow() ? doc.RowSolveGrid : doc.ColumnSolveGrid)[index] = code;
+    if (other != CellUnknown) return;
+    (isRow() ? doc.ColumnSolveGrid : doc.RowSolveGrid)[index] = crossValue;
+    if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, crossValue);
     owner_.lineChanged[crossLine] = 1;
 }
 
