@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -148,7 +149,7 @@ TEST(LineCache, AnswersOnlyTheExactLineAndStaysWithinItsBound) {
         ASSERT_NE(hit, nullptr) << n;
         EXPECT_EQ(hit->counts.merges, s.counts.merges);
         ASSERT_EQ(hit->writeCount * 2, static_cast<int>(s.writes.size()));
-        EXPECT_EQ(std::memcmp(hit->writes, s.writes.data(), s.writes.size()), 0);
+        EXPECT_TRUE(std::equal(s.writes.begin(), s.writes.end(), hit->writes));
 
         StoredLine changed = s;
         const int at = n % 2 == 0 ? s.length - 1 : static_cast<int>(n % static_cast<std::size_t>(s.length));
