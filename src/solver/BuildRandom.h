@@ -7,10 +7,10 @@ namespace tg {
 
 // The one random source of a build. A build must repeat exactly from its seed on every machine
 // (the command line prints the seed for that), so the mapping onto a range is our own: the
-// standard distributions may differ between libraries.
+// standard distributions may differ between libraries. Usable at compile time for fixed tables.
 class BuildRandom {
   public:
-    explicit BuildRandom(std::uint64_t seed) : state_(seed) {}
+    constexpr explicit BuildRandom(std::uint64_t seed) : state_(seed) {}
 
     // The seed of a build nobody asked to repeat: the workbench's, and the command line's without
     // --seed.
@@ -19,7 +19,7 @@ class BuildRandom {
     }
 
     // SplitMix64: small, fast, and every seed (0 too) gives a good sequence.
-    std::uint64_t Next() {
+    constexpr std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

@@ -2,6 +2,7 @@
 
 #include "model/Limits.h"
 #include "model/PuzzleDocument.h"
+#include "solver/BuildRandom.h"
 
 #include <array>
 #include <cstdint>
@@ -10,21 +11,20 @@ namespace tg {
 
 namespace line_keys {
 
-inline constexpr int kCodes = 64; // filled (-2), empty (-1), unknown (0) and blocks 1..61
+inline constexpr int kCodes = 64;       // filled (-2), empty (-1), unknown (0) and blocks 1..61
+inline constexpr int kCodeOffset = 2;   // a code's index is code + 2
+inline constexpr int kUnknownIndex = 2; // unknown's index
 
-// A random word per position and code (SplitMix64 from a fixed seed), zero for an unknown cell so
-// that unknown cells add nothing to a line's hash.
+// A random word per position and code (the build's generator from a fixed seed), zero for an
+// unknown cell so that unknown cells add nothing to a line's hash.
 struct CellHashTable {
     std::array<std::uint64_t, kMaxWidth * kCodes> words{};
     constexpr CellHashTable() {
-        std::uint64_t state = 0x5EED1E5C0FFEE123ull;
+        BuildRandom random(0x5EED1E5C0FFEE123ull);
         for (int p = 0; p < kMaxWidth; ++p)
             for (int k = 0; k < kCodes; ++k) {
-                state += 0x9E3779B97F4A7C15ull;
-                std::uint64_t z = state;
-                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-                z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-                words[p * kCodes + k] = k == 2 ? 0 : z ^ (z >> 31);
+                const std::uint64_t word = random.Next();
+                words[p * kCodes + k] = k == kUnknownIndex ? 0 : word;
             }
     }
 };
@@ -55,7 +55,7 @@ class LineKeys {
 
   private:
     static std::uint64_t CellHash(int position, std::int8_t code) {
-        return line_keys::kCellHash.words[position * line_keys::kCodes + code + 2];
+        return line_keys::kCellHash.words[position * line_keys::kCodes + code + line_keys::kCodeOffset];
     }
 
     static_assert(kMaxWidth <= kStride && kMaxHeight <= kStride);
