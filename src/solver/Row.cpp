@@ -152,30 +152,42 @@ void Row::WriteBack() {
     }
 }
 
+inline void Row::TrailWrite(CellTrail& trail, int i, std::int8_t code) {
+    PuzzleDocument& doc = *owner_.doc;
+    const bool row = isRow();
+    const int index = row ? CellIndex(index_, i) : CellIndex(i, index_);
+    SolveGrid& crossGrid = row ? doc.ColumnSolveGrid : doc.RowSolveGrid;
+    const std::int8_t other = crossGrid[static_cast<std::size_t>(index)];
+    trail.Write(row ? doc.RowSolveGrid : doc.ColumnSolveGrid, !row, index, line_, i, code);
+    if (other != CellUnknown) return;
+    // Block numbers belong to this line; the crossing line only learns that the cell is filled.
+    const int crossLine = row ? height_ + i : i;
+    trail.Write(crossGrid, row, index, crossLine, index_, code > 0 ? CellFilled : code);
+    owner_.lineChanged[crossLine] = 1;
+}
+
 void Row::WriteCell(int i, std::int8_t code, bool& reported) {
     PuzzleDocument& doc = *owner_.doc;
     if (!reported && owner_.stepRecorder && owner_.inLogicRun) {
         owner_.stepRecorder->LineChanging(line_);
         reported = true;
     }
-    const int r = isRow() ? index_ : i, c = isRow() ? i : index_;
-    const int index = CellIndex(r, c);
-    const std::int8_t other = isRow() ? doc.ColumnSolveGrid[index] : doc.RowSolveGrid[index];
-    const int crossLine = isRow() ? height_ + i : i;
-    // Block numbers belong to this line; the crossing line only learns that the cell is filled.
-    const std::int8_t crossValue = code > 0 ? CellFilled : code;
     if (CellTrail* trail = owner_.trail) {
         // A trial's solves all start from the grids, so the crossing line's own copy of its cells
         // is left alone: only the later passes of a logic run need it kept up.
-        trail->Write(doc, !isRow(), r, c, code);
-        if (other != CellUnknown) return;
-        trail->Write(doc, isRow(), r, c, crossValue);
-        owner_.lineChanged[crossLine] = 1;
+        TrailWrite(*trail, i, code);
         return;
     }
-    (isRow() ? doc.RowSolveGrid : doc.ColumnSolveGrid)[index] = code;
+    const int r = isRow() ? index_ : i, c = isRow() ? i : index_;
+    const int index = CellIndex(r, c);
+    SolveGrid& ownGrid = isRow() ? doc.RowSolveGrid : doc.ColumnSolveGrid;
+    SolveGrid& crossGrid = isRow() ? doc.ColumnSolveGrid : doc.RowSolveGrid;
+    const std::int8_t other = crossGrid[index];
+    const int crossLine = isRow() ? height_ + i : i;
+    const std::int8_t crossValue = code > 0 ? CellFilled : code;
+    ownGrid[index] = code;
     if (other != CellUnknown) return;
-    (isRow() ? doc.ColumnSolveGrid : doc.RowSolveGrid)[index] = crossValue;
+    crossGrid[index] = crossValue;
     if (Row* cross = owner_.rows[crossLine]) cross->SetCell(index_, crossValue);
     owner_.lineChanged[crossLine] = 1;
 }
@@ -187,9 +199,12 @@ int Row::SolveCached() {
     if (const LineOutcome* hit = cache.Find(line_, key, length_, keys.hash(line_))) {
         hit->counts.AddTo(owner_);
         if (hit->contradiction) return -1;
-        bool reported = false;
+        if (hit->writeCount > 0 && owner_.stepRecorder && owner_.inLogicRun)
+            owner_.stepRecorder->LineChanging(line_);
+        // The cache answers only inside trials, which write through their trail.
+        CellTrail& trail = *owner_.trail;
         for (int w = 0; w < hit->writeCount; ++w)
-            WriteCell(hit->writes[2 * w], hit->writes[2 * w + 1], reported);
+            TrailWrite(trail, hit->writes[2 * w], hit->writes[2 * w + 1]);
         owner_.lineChanged[line_] = hit->lineChanged;
         return hit->lineChanged;
     }

@@ -9,6 +9,8 @@
 
 namespace tg {
 
+class CellTrail;
+
 // Solver cell codes.
 inline constexpr std::int8_t CellUnknown = 0;
 inline constexpr std::int8_t CellEmpty = -1;
@@ -128,6 +130,9 @@ class Row {
     // Writes cell i of the line as `code` into both grids (through the trail when one is kept)
     // and tells the crossing line.
     void WriteCell(int i, std::int8_t code, bool& reported);
+    // WriteCell inside a trial: the line's cell and, where it did not know the cell, the crossing
+    // line's, both through the trail, and the crossing line marked changed.
+    void TrailWrite(CellTrail& trail, int i, std::int8_t code);
     // A first-pass solve of a numeric line answered from (or recorded into) the owner's cache.
     int SolveCached();
     [[noreturn]] void Abort(AbortCode code);

@@ -157,28 +157,36 @@ int METODX::ChooseLine() {
 void METODX::LoadLines() {
     const PuzzleDocument& doc = *state_.doc;
     keys_->Load(doc);
+    lineValueBase_.fill(-1);
     for (int line = 0; line < doc.height + doc.width; ++line)
         clueSums_[line] = state_.rows[line] ? static_cast<std::int16_t>(ClueSum(*state_.rows[line])) : 0;
 }
 
-int METODX::NextLine() const {
+int METODX::NextLine() {
     const PuzzleDocument& doc = *state_.doc;
     // Each line's value once; the four sweeps (rows down and up, columns right and left, a tie
     // going to the later line examined) then pick the first column of the greatest value, or
-    // failing one, the first row.
+    // failing one, the first row. A line's value changes only with its cells, so it is counted
+    // again only after a unique cell changed the line.
     std::array<int, kMaxLines> values;
     int best = -1;
     const int lines = doc.height + doc.width;
     for (int line = 0; line < lines; ++line) {
         values[line] = -1;
         const Row* row = state_.rows[line];
-        if (!row || tried_[line]) continue;
-        int filled = 0, unknown = 0;
-        CountKnown(keys_->cells(line), row->length(), unknown, filled);
-        const int clueSum = clueSums_[line];
-        if (unknown == 0 || (row->constraintCount() == 0 && filled == clueSum)) continue;
-        const int blocks = row->blockCount();
-        values[line] = blocks > 0 ? std::abs(clueSum - filled) / (2 * blocks) : 0;
+        if (!row) continue;
+        if (lineValueBase_[line] < lineBase_[line] || lineValueBase_[line] < runBase_) {
+            int filled = 0, unknown = 0;
+            CountKnown(keys_->cells(line), row->length(), unknown, filled);
+            const int clueSum = clueSums_[line];
+            const int blocks = row->blockCount();
+            lineValue_[line] = unknown == 0 || (row->constraintCount() == 0 && filled == clueSum) ? -1
+                               : blocks > 0 ? std::abs(clueSum - filled) / (2 * blocks)
+                                            : 0;
+            lineValueBase_[line] = baseNumber_;
+        }
+        if (tried_[line]) continue;
+        values[line] = lineValue_[line];
         best = std::max(best, values[line]);
     }
     if (best < 0) return -1;

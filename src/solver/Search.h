@@ -58,7 +58,7 @@ class METODX {
 
   private:
     // ChooseLine on the keys as the run keeps them.
-    int NextLine() const;
+    int NextLine();
     // Reads the keys and the clue sums of every line.
     void LoadLines();
     // One trial of `value` at the cell: logic passes until nothing changes, every change in the
@@ -80,6 +80,9 @@ class METODX {
     // The lines' keys for the cache, loaded when a run starts and kept by both trails.
     std::unique_ptr<LineKeys> keys_;
     std::array<std::int16_t, kMaxLines> clueSums_{};
+    // Each line's value for the line choice (-1: nothing to try) and the base it was counted on.
+    std::array<std::int16_t, kMaxLines> lineValue_{};
+    std::array<std::int32_t, kMaxLines> lineValueBase_{};
     // The grids as the current base holds them are the document's own: a trial writes through
     // `trail_` and is taken back from it. `kept_` holds the changes of the empty trial while the
     // filled one runs.
