@@ -9,17 +9,6 @@
 
 namespace tg {
 
-struct LineCache::Entry {
-    std::uint64_t hash;
-    std::int16_t line;
-    std::int16_t length;
-    std::int16_t writeCount;
-    std::uint8_t contradiction;
-    std::uint8_t lineChanged;
-    LevelCounts counts;
-    // Followed by the key (length codes) and the writes (2 x writeCount bytes).
-};
-
 namespace {
 
 // Half a large page of slots: the first few growths would each cost a page of their own.
@@ -32,18 +21,17 @@ std::size_t Aligned(std::size_t bytes) {
     return (bytes + 7) & ~std::size_t{7};
 }
 
-// The stored key against the line's cells, eight at a time: both are readable up to a multiple of
-// 8 bytes (an entry's size is rounded up to 8).
+// The stored key against the line's cells, eight at a time: both are padded with unknown cells
+// (zero) to a whole number of words.
 bool SameCells(const std::uint8_t* stored, const std::int8_t* cells, int length) {
+    std::uint64_t differ = 0;
     for (int i = 0; i < length; i += 8) {
         std::uint64_t a, b;
         std::memcpy(&a, stored + i, 8);
         std::memcpy(&b, cells + i, 8);
-        std::uint64_t differ = a ^ b;
-        if (length - i < 8) differ &= (std::uint64_t{1} << (8 * (length - i))) - 1;
-        if (differ != 0) return false;
+        differ |= a ^ b;
     }
-    return true;
+    return differ == 0;
 }
 
 } // namespace
@@ -98,7 +86,7 @@ std::uint64_t LineCache::Hash(int line, std::uint64_t cellsHash) {
     return hash;
 }
 
-const LineOutcome* LineCache::Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash) {
+const CachedLine* LineCache::Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash) {
     const std::uint64_t hash = Hash(line, cellsHash);
     if (slotCount_ > 0) {
         const std::size_t mask = slotCount_ - 1;
@@ -107,33 +95,28 @@ const LineOutcome* LineCache::Find(int line, const std::int8_t* cells, int lengt
             const std::uint64_t slot = slots_[s];
             if (slot == 0) break;
             if ((slot & kTagMask) != tag) continue;
-            const std::uint8_t* at = arena_.data() + ((slot & ~kTagMask) - 1);
-            Entry e;
-            std::memcpy(&e, at, sizeof e);
-            if (e.hash != hash || e.line != line || e.length != length ||
-                !SameCells(at + sizeof e, cells, length))
+            const auto* entry =
+                std::launder(reinterpret_cast<const CachedLine*>(arena_.data() + ((slot & ~kTagMask) - 1)));
+            if (entry->hash != hash || entry->line != line || entry->length != length ||
+                !SameCells(reinterpret_cast<const std::uint8_t*>(entry + 1), cells, length))
                 continue;
             ++hits_;
-            found_.contradiction = e.contradiction != 0;
-            found_.lineChanged = e.lineChanged;
-            found_.counts = e.counts;
-            found_.writeCount = e.writeCount;
-            found_.writes = reinterpret_cast<const std::int8_t*>(at + sizeof e + length);
-            return &found_;
+            return entry;
         }
     }
     ++misses_;
     pendingHash_ = hash;
     pendingLine_ = line;
     pendingLength_ = length;
-    std::memcpy(pendingCells_, cells, static_cast<std::size_t>(length));
+    std::memcpy(pendingCells_, cells, Aligned(static_cast<std::size_t>(length)));
     return nullptr;
 }
 
 void LineCache::Store(const LineOutcome& o) {
     if (pendingLine_ < 0) return;
-    const std::size_t bytes = Aligned(sizeof(Entry) + static_cast<std::size_t>(pendingLength_) +
-                                      2 * static_cast<std::size_t>(o.writeCount));
+    const std::size_t keyBytes = Aligned(static_cast<std::size_t>(pendingLength_));
+    const std::size_t bytes =
+        Aligned(sizeof(CachedLine) + keyBytes + 2 * static_cast<std::size_t>(o.writeCount));
     if (bytes > maxBytes_) {
         pendingLine_ = -1;
         return;
@@ -142,19 +125,18 @@ void LineCache::Store(const LineOutcome& o) {
     if (!arena_.data()) arena_ = Pages(maxBytes_);
     if ((entries_ + 1) * 2 > slotCount_) Grow();
 
-    Entry e{};
-    e.hash = pendingHash_;
-    e.line = static_cast<std::int16_t>(pendingLine_);
-    e.length = static_cast<std::int16_t>(pendingLength_);
-    e.writeCount = o.writeCount;
-    e.contradiction = o.contradiction ? 1 : 0;
-    e.lineChanged = o.lineChanged;
-    e.counts = o.counts;
     std::uint8_t* at = arena_.data() + used_;
-    std::memcpy(at, &e, sizeof e);
-    std::memcpy(at + sizeof e, pendingCells_, static_cast<std::size_t>(pendingLength_));
+    auto* entry = new (at) CachedLine{pendingHash_,
+                                      static_cast<std::int16_t>(pendingLine_),
+                                      static_cast<std::int16_t>(pendingLength_),
+                                      o.writeCount,
+                                      static_cast<std::uint8_t>(o.contradiction ? 1 : 0),
+                                      o.lineChanged,
+                                      o.counts};
+    std::memcpy(entry + 1, pendingCells_, keyBytes); // the padding as Find left it: unknown
     if (o.writeCount > 0)
-        std::memcpy(at + sizeof e + pendingLength_, o.writes, 2 * static_cast<std::size_t>(o.writeCount));
+        std::memcpy(reinterpret_cast<std::uint8_t*>(entry + 1) + keyBytes, o.writes,
+                    2 * static_cast<std::size_t>(o.writeCount));
 
     const std::size_t mask = slotCount_ - 1;
     std::size_t s = (pendingHash_ >> 32) & mask;

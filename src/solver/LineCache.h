@@ -20,13 +20,29 @@ struct LineOutcome {
     const std::int8_t* writes = nullptr; // writeCount pairs: cell of the line, code written
 };
 
+// An outcome as the cache holds it: this header, then the line's cells (the key, padded with unknown
+// cells to a whole number of 8-byte words), then the writes.
+struct CachedLine {
+    std::uint64_t hash;
+    std::int16_t line;
+    std::int16_t length;
+    std::int16_t writeCount;
+    std::uint8_t contradiction;
+    std::uint8_t lineChanged;
+    LevelCounts counts;
+    // writeCount pairs: cell of the line, code written.
+    const std::int8_t* writes() const {
+        return reinterpret_cast<const std::int8_t*>(this + 1) + ((length + 7) & ~7);
+    }
+};
+
 // Outcomes of line solves keyed by the line and its cells as loaded from the solve grid. The
 // unique-cell search solves the same line in the same state over and over (every trial starts
 // from one base, and most trials touch the same few lines), so most of its solves are answered
 // here. The line's clue is part of the key only through the line number: a cache lives for one
 // search, during which no clue changes.
 //
-// Memory: at most `maxBytes` for the entries (each 32 bytes plus the line's cells plus two bytes
+// Memory: at most `maxBytes` for the entries (each 32 bytes, the line's cells rounded up to 8, two bytes
 // per cell written), reserved at once but touched only as it fills, and an index of 8 bytes per
 // slot, kept at most half full, so at most `maxBytes` more; when the entries would outgrow their
 // bound, everything is dropped and the cache starts over. The default bound, 32 MiB, holds some
@@ -35,10 +51,10 @@ class LineCache {
   public:
     explicit LineCache(std::size_t maxBytes = std::size_t{32} << 20);
 
-    // The outcome stored for this line in this state, or null. `cells` holds `length` codes and
-    // is readable up to a multiple of 8 bytes past them; `cellsHash` is their hash as LineKeys
-    // keeps it.
-    const LineOutcome* Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash);
+    // The outcome stored for this line in this state, or null. `cells` holds `length` codes
+    // followed by unknown ones (zero) up to a multiple of 8; `cellsHash` is their hash as
+    // LineKeys keeps it.
+    const CachedLine* Find(int line, const std::int8_t* cells, int length, std::uint64_t cellsHash);
     // Stores the outcome of the line last passed to Find (which must have missed).
     void Store(const LineOutcome& outcome);
 
@@ -47,8 +63,6 @@ class LineCache {
     std::int64_t clears() const { return clears_; }
 
   private:
-    struct Entry; // a header, the key cells and the writes, in one run of arena bytes
-
     static std::uint64_t Hash(int line, std::uint64_t cellsHash);
     void Clear();
     void Grow();
@@ -84,7 +98,6 @@ class LineCache {
     int pendingLine_ = -1;
     int pendingLength_ = 0;
     std::int8_t pendingCells_[128] = {};
-    LineOutcome found_;
     std::int64_t hits_ = 0, misses_ = 0, clears_ = 0;
 };
 

@@ -196,15 +196,16 @@ int Row::SolveCached() {
     LineCache& cache = *owner_.lineCache;
     const LineKeys& keys = *owner_.lineKeys;
     const std::int8_t* key = keys.cells(line_);
-    if (const LineOutcome* hit = cache.Find(line_, key, length_, keys.hash(line_))) {
+    if (const CachedLine* hit = cache.Find(line_, key, length_, keys.hash(line_))) {
         hit->counts.AddTo(owner_);
         if (hit->contradiction) return -1;
         if (hit->writeCount > 0 && owner_.stepRecorder && owner_.inLogicRun)
             owner_.stepRecorder->LineChanging(line_);
         // The cache answers only inside trials, which write through their trail.
         CellTrail& trail = *owner_.trail;
+        const std::int8_t* writes = hit->writes();
         for (int w = 0; w < hit->writeCount; ++w)
-            TrailWrite(trail, hit->writes[2 * w], hit->writes[2 * w + 1]);
+            TrailWrite(trail, writes[2 * w], writes[2 * w + 1]);
         owner_.lineChanged[line_] = hit->lineChanged;
         return hit->lineChanged;
     }

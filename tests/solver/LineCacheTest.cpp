@@ -145,11 +145,11 @@ TEST(LineCache, AnswersOnlyTheExactLineAndStaysWithinItsBound) {
     EXPECT_EQ(big.clears(), 0);
     for (std::size_t n = 0; n < lines.size(); n += 97) {
         const StoredLine& s = lines[n];
-        const LineOutcome* hit = findIn(big, s, s.line);
+        const CachedLine* hit = findIn(big, s, s.line);
         ASSERT_NE(hit, nullptr) << n;
         EXPECT_EQ(hit->counts.merges, s.counts.merges);
         ASSERT_EQ(hit->writeCount * 2, static_cast<int>(s.writes.size()));
-        EXPECT_TRUE(std::equal(s.writes.begin(), s.writes.end(), hit->writes));
+        EXPECT_TRUE(std::equal(s.writes.begin(), s.writes.end(), hit->writes()));
 
         StoredLine changed = s;
         const int at = n % 2 == 0 ? s.length - 1 : static_cast<int>(n % static_cast<std::size_t>(s.length));
