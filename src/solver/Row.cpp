@@ -81,16 +81,12 @@ int Row::Contradiction() {
 }
 
 int Row::SolveLine(int mode, bool noWrite) {
-    owner_.enumConstraintWork = owner_.enumSteps = owner_.checkSteps = 0;
-    iterations_ = 0;
     owner_.lineChanged[line_] = 0;
-    complexityLimit_ = owner_.complexityLimit;
-    blockCount_ = storedBlockCount_;
-    mode_ = static_cast<std::int16_t>(mode);
     ++owner_.linesSolved;
     // The cache answers from the line's key; the cells are loaded only for a solve.
     if (owner_.lineCache && mode == SolveFirstPass && !noWrite && constraintCount_ == 0 && !tooManyBlocks_)
         return SolveCached();
+    Prepare(mode);
     if (mode != SolveLaterPass) LoadFromGrid();
     // A clue with more blocks than a line holds records for is left alone rather than misread.
     if (tooManyBlocks_) return 0;
@@ -192,6 +188,14 @@ void Row::WriteCell(int i, std::int8_t code, bool& reported) {
     owner_.lineChanged[crossLine] = 1;
 }
 
+void Row::Prepare(int mode) {
+    owner_.enumConstraintWork = owner_.enumSteps = owner_.checkSteps = 0;
+    iterations_ = 0;
+    complexityLimit_ = owner_.complexityLimit;
+    blockCount_ = storedBlockCount_;
+    mode_ = static_cast<std::int16_t>(mode);
+}
+
 int Row::SolveCached() {
     LineCache& cache = *owner_.lineCache;
     const LineKeys& keys = *owner_.lineKeys;
@@ -209,6 +213,7 @@ int Row::SolveCached() {
         owner_.lineChanged[line_] = hit->lineChanged;
         return hit->lineChanged;
     }
+    Prepare(SolveFirstPass);
     // The keys hold the line as its grid does, the tail unknown.
     std::copy(key, key + kLineCells, cells_.begin());
     std::copy(key, key + kLineCells, written_.begin());

@@ -129,6 +129,8 @@ class Row {
     int SpanEnd(int k) const;
     // Writes cell i of the line as `code` into both grids (through the trail when one is kept)
     // and tells the crossing line.
+    // Readies the line's state for a solve in `mode`.
+    void Prepare(int mode);
     void WriteCell(int i, std::int8_t code, bool& reported);
     // WriteCell inside a trial: the line's cell and, where it did not know the cell, the crossing
     // line's, both through the trail, and the crossing line marked changed.
