@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 #include "Commands.h"
+#include "HeapPages.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,6 +8,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    tg::cli::UseLargeHeapPages();
     CLI::App app{"Teselgrid from the command line: the workbench's engine without its windows.",
                  "teselgrid-cli"};
     app.require_subcommand(1);
