@@ -37,7 +37,8 @@ void UseLargeHeapPages() {
     constexpr std::uintptr_t kHeader = 64; // room for the allocator's own words around the block
     const auto topStart = reinterpret_cast<std::uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
     const std::uintptr_t start = (topStart + kFill + kLargePage - 1) & ~(kLargePage - 1);
-    if (!std::malloc(start - topStart - kHeader)) return;
+    static void* const filler = std::malloc(start - topStart - kHeader);
+    if (!filler) return;
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
     if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #endif
