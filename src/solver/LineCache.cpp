@@ -108,13 +108,13 @@ const CachedLine* LineCache::Find(int line, const std::int8_t* cells, int length
     pendingHash_ = hash;
     pendingLine_ = line;
     pendingLength_ = length;
-    std::memcpy(pendingCells_, cells, Aligned(static_cast<std::size_t>(length)));
+    std::memcpy(pendingCells_, cells, CachedLine::KeyBytes(length));
     return nullptr;
 }
 
 void LineCache::Store(const LineOutcome& o) {
     if (pendingLine_ < 0) return;
-    const std::size_t keyBytes = Aligned(static_cast<std::size_t>(pendingLength_));
+    const std::size_t keyBytes = CachedLine::KeyBytes(pendingLength_);
     const std::size_t bytes =
         Aligned(sizeof(CachedLine) + keyBytes + 2 * static_cast<std::size_t>(o.writeCount));
     if (bytes > maxBytes_) {

@@ -29,9 +29,14 @@ struct CachedLine {
     std::uint8_t contradiction;
     std::uint8_t lineChanged;
     LevelCounts counts;
+
+    // The bytes a key of `cells` cells takes.
+    static constexpr std::size_t KeyBytes(int cells) {
+        return (static_cast<std::size_t>(cells) + 7) & ~std::size_t{7};
+    }
     // writeCount pairs: cell of the line, code written.
     const std::int8_t* writes() const {
-        return reinterpret_cast<const std::int8_t*>(this + 1) + ((length + 7) & ~7);
+        return reinterpret_cast<const std::int8_t*>(this + 1) + KeyBytes(length);
     }
 };
 

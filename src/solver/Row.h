@@ -127,10 +127,10 @@ class Row {
     void SavePositions(std::array<std::int16_t, kMaxBlocks>& to) const;
     void RestorePositions(const std::array<std::int16_t, kMaxBlocks>& from);
     int SpanEnd(int k) const;
-    // Writes cell i of the line as `code` into both grids (through the trail when one is kept)
-    // and tells the crossing line.
     // Readies the line's state for a solve in `mode`.
     void Prepare(int mode);
+    // Writes cell i of the line as `code` into both grids (through the trail when one is kept)
+    // and tells the crossing line.
     void WriteCell(int i, std::int8_t code, bool& reported);
     // WriteCell inside a trial: the line's cell and, where it did not know the cell, the crossing
     // line's, both through the trail, and the crossing line marked changed.
