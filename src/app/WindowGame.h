@@ -35,8 +35,8 @@ class WindowGame : public QObject {
     ~WindowGame() override;
 
     bool Running() const { return thread_ != nullptr; }
-    // The worker computes: a press on the board starts no stroke now.
-    bool Busy() const { return worker_ && worker_->Busy(); }
+    // The worker is judging the board or has a move (or hint) still to judge.
+    bool Busy() const { return worker_ && !worker_->Settled(); }
     void setOptions(const AidOptions& options);
     const AidOptions& options() const { return options_; }
     // The tests shorten the worker's times before the game starts.

@@ -56,6 +56,9 @@ GSTREAM::GSTREAM(PuzzleDocument& doc, GameShared& shared, GameEvents& events, bo
     doc_.GameRowClueCopy = doc_.RowClues;
     doc_.GameColumnClueCopy = doc_.ColumnClues;
     CopyGameFields(*work_, doc_);
+    // The first snapshot is the board the game starts with: undo never goes past it. It is taken
+    // here, before the thread runs, so that a stroke made at once cannot slip into it.
+    shared_.history.Record(doc_);
 }
 
 GSTREAM::~GSTREAM() = default;
@@ -448,11 +451,9 @@ void GSTREAM::ServeHint() {
 
 void GSTREAM::Run() {
     {
-        // The first snapshot is the board the game starts with: undo never goes past it.
         bool canUndo, canRedo;
         {
             std::lock_guard lock(shared_.mutex);
-            shared_.history.Record(doc_);
             canUndo = shared_.history.CanUndo();
             canRedo = shared_.history.CanRedo();
         }
@@ -461,8 +462,9 @@ void GSTREAM::Run() {
     while (true) {
         EndBusy();
         if (!SafePoint()) break;
-        if (restart_.exchange(false)) {
-            BeginBusy();
+        if (restart_.load(std::memory_order_acquire)) {
+            BeginBusy(); // the flag goes only once busy shows: Settled never sees neither
+            restart_.store(false, std::memory_order_release);
             CopyIn();
             MarkAndCheck(false);
             bool canUndo, canRedo;
@@ -486,8 +488,9 @@ void GSTREAM::Run() {
             Idle();
             continue;
         }
-        if (boardChanged_.exchange(false)) {
-            BeginBusy();
+        if (boardChanged_.load(std::memory_order_acquire)) {
+            BeginBusy(); // the flag goes only once busy shows: Settled never sees neither
+            boardChanged_.store(false, std::memory_order_release);
             CopyIn();
             MarkAndCheck(true);
             handledValid_ = false;
@@ -502,8 +505,9 @@ void GSTREAM::Run() {
             ClueDisplay(now, true, Now());
             continue;
         }
-        if (remark_.exchange(false)) {
-            BeginBusy();
+        if (remark_.load(std::memory_order_acquire)) {
+            BeginBusy(); // the flag goes only once busy shows: Settled never sees neither
+            remark_.store(false, std::memory_order_release);
             CopyIn();
             MarkAndCheck(false, false);
             continue;

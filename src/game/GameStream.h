@@ -115,6 +115,13 @@ class GSTREAM : public Worker {
     void RequestStop() override;
 
     bool Busy() const { return busy_.load(std::memory_order_acquire); }
+    // Nothing is being judged and no move, restart, marking or hint waits to be: every move so
+    // far has been answered.
+    bool Settled() const {
+        return !boardChanged_.load(std::memory_order_acquire) && !restart_.load(std::memory_order_acquire) &&
+               !remark_.load(std::memory_order_acquire) &&
+               pendingHints_.load(std::memory_order_acquire) == 0 && !busy_.load(std::memory_order_acquire);
+    }
     int PendingHints() const { return pendingHints_.load(std::memory_order_acquire); }
 
   protected:
