@@ -5,16 +5,13 @@ file(GLOB TG_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
 if(NOT TG_FUZZ_SOURCES)
   message(STATUS "TG_FUZZ: no fuzz targets in fuzz/")
 endif()
-# Targets that decode images need the imaging library, which is built with the workbench only
-# (-DTG_BUILD_UI=ON); without it they are skipped here, and the imaging tests replay their inputs.
+# Targets that decode images link the imaging library, which every fuzz build has (see the
+# top-level CMakeLists.txt).
 set(TG_FUZZ_IMAGING image_import)
 # `cmake --build <dir> --target fuzz` builds every fuzz target and nothing else.
 add_custom_target(fuzz)
 foreach(source IN LISTS TG_FUZZ_SOURCES)
   get_filename_component(stem ${source} NAME_WE)
-  if(stem IN_LIST TG_FUZZ_IMAGING AND NOT TARGET tg_imaging)
-    continue()
-  endif()
   add_executable(fuzz_${stem} ${source})
   add_dependencies(fuzz fuzz_${stem})
   target_link_libraries(fuzz_${stem} PRIVATE tg_convert tg_formats)
