@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 #include "Commands.h"
+#include "QtSupport.h"
 
 #include "edit/TunerRules.h"
 #include "imaging/ImageImport.h"
@@ -8,9 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <QString>
-#include <QtGlobal>
-
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -30,12 +29,22 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::pair{width, height};
 }
 
-// "X,Y,W,H" in image pixels.
+// "X,Y,W,H" in image pixels. Numbers beyond int are refused here; whether the region lies inside
+// the image is the import's question.
 std::optional<PixelRegion> ParseRegion(const std::string& text) {
     PixelRegion r;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &r.x, &r.y, &r.width, &r.height, &extra) != 4)
-        return std::nullopt;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int* field : {&r.x, &r.y, &r.width, &r.height}) {
+        if (field != &r.x) {
+            if (at == end || *at != ',') return std::nullopt;
+            ++at;
+        }
+        const auto [next, error] = std::from_chars(at, end, *field);
+        if (error != std::errc()) return std::nullopt;
+        at = next;
+    }
+    if (at != end) return std::nullopt;
     return r;
 }
 
@@ -73,7 +82,9 @@ void RegisterImportCommand(CLI::App& app) {
         "The image (BMP, JPEG, GIF, PNG, TIFF, WebP, TGA, ICO, ...) is reduced to at most 50 colours\n"
         "(fewer with --colours), the region is resampled to the size without smoothing, and each\n"
         "cell brighter than the threshold is white, the rest black. Output: the size and the\n"
-        "picture ('#' black, '.' white), or with --json the width, height, picture rows and clues.");
+        "picture ('#' black, '.' white), or with --json the width, height, picture rows and clues.\n"
+        "A damaged or cut-short image is refused, and so is an SVG drawing that refers to anything\n"
+        "outside itself (pictures must be embedded as data: URIs); a TGA image is known by its name.");
     command->add_option("image", options->image, "Image file")->required();
     command
         ->add_option("-o,--output", options->output,
@@ -108,11 +119,10 @@ void RegisterImportCommand(CLI::App& app) {
     command->add_flag("--json", options->json, "One JSON object instead of text");
 
     command->callback([options] {
-        // Qt's decoders note damage on standard error in their own words ("libpng error: ..."); the
-        // refusal below says it once, naming the file.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-            if (type == QtFatalMsg || type == QtCriticalMsg) std::cerr << message.toStdString() << "\n";
-        });
+        // An SVG drawing with text needs the application object for its fonts. Its message handler
+        // also keeps the decoders' own notes of damage ("libpng error: ...") off standard error:
+        // the refusal below says it once, naming the file.
+        GuiApplication();
         const Options& o = *options;
         ImportChoice choice;
         std::tie(choice.width, choice.height) = *ParseSize(o.size);

@@ -5,14 +5,16 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tg {
 
 PixelRegion KeepRegionInside(PixelRegion r, int imageWidth, int imageHeight) {
     r.width = std::clamp(r.width, 0, std::max(imageWidth, 0));
     r.height = std::clamp(r.height, 0, std::max(imageHeight, 0));
-    if (r.x + r.width > imageWidth) r.x = imageWidth - r.width;
-    if (r.y + r.height > imageHeight) r.y = imageHeight - r.height;
+    // In 64 bits: a start near the end of int would wrap round and seem to fit.
+    if (std::int64_t{r.x} + r.width > imageWidth) r.x = imageWidth - r.width;
+    if (std::int64_t{r.y} + r.height > imageHeight) r.y = imageHeight - r.height;
     r.x = std::max(r.x, 0);
     r.y = std::max(r.y, 0);
     return r;

@@ -1,5 +1,7 @@
 #include "imaging/ImageFile.h"
 
+#include "imaging/ImageDamage.h"
+#include "imaging/SvgReferences.h"
 #include "model/RegularFile.h"
 
 #include <QBuffer>
@@ -7,6 +9,8 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace tg {
 namespace {
@@ -39,17 +43,41 @@ QImage OnWhite(const QImage& decoded) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Qt decodes a JPEG that ends early without complaint, filling the missing part with grey. Such
-// a file has no end marker (FF D9) after its first scan (FF DA): inside a scan's data a byte FF is
-// never followed by either, so the first FF D9 after it is the image's end. Data appended after
-// the end (some cameras store a video there) is no concern.
-bool JpegCutShort(std::string_view bytes) {
-    const std::size_t scan = bytes.find("\xFF\xDA");
-    return scan == std::string_view::npos || bytes.find("\xFF\xD9", scan + 2) == std::string_view::npos;
-}
-
 std::string SizeText(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+// Pictures inside pictures (an SVG drawing may embed any image) are checked to this depth.
+constexpr int kMaxNesting = 4;
+
+// Why bytes that Qt's reader takes for `format` must not reach its decoder, or an empty text:
+// damaged framing, or a drawing that refers to something outside itself.
+std::string Unsafe(std::string_view bytes, const QByteArray& format, int depth) {
+    if (format == "svgz")
+        return "a compressed SVG drawing cannot be checked for what it refers to; unpack it (gunzip) and "
+               "import the .svg";
+    if (format != "svg") return ImageDamage(bytes, format.toStdString());
+    return SvgOutsideReference(bytes, [depth](std::string_view inner) -> std::string {
+        if (depth + 1 >= kMaxNesting) return "pictures are nested too deep";
+        QByteArray data = QByteArray::fromRawData(inner.data(), static_cast<qsizetype>(inner.size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        // What no reader takes is drawn as nothing.
+        if (!reader.canRead()) return {};
+        if (std::string why = Unsafe(inner, reader.format(), depth + 1); !why.empty()) return why;
+        const QSize stated = reader.size();
+        if (stated.isValid() && std::int64_t{stated.width()} * stated.height() > kMaxImagePixels)
+            return "it is " + SizeText(stated) + " pixels";
+        return {};
+    });
+}
+
+// Names that TGA files go by.
+bool NamedTga(const std::string& name) {
+    std::string ext = std::filesystem::path(name).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".tga" || ext == ".icb" || ext == ".vda" || ext == ".vst";
 }
 
 } // namespace
@@ -58,13 +86,26 @@ Result<QImage> DecodeImage(std::string_view bytes, const std::string& name) {
     if (bytes.empty()) return Refused(name, "the file is empty");
     RaiseAllocationLimit();
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // TGA has no signature, and another reader takes a TGA header for its own: a name that says
+    // TGA and a header that agrees decide it. Qt's reader also insists on the footer of TGA 2.0,
+    // which older writers leave out.
+    const bool tga = NamedTga(name) && LooksLikeTga(bytes);
+    if (tga && !HasTgaFooter(bytes)) data = QByteArray(data).append(kTgaFooter.data(), kTgaFooter.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (tga) reader.setFormat("tga");
     if (!reader.canRead())
         return Refused(name, "not an image in a format that can be read (" +
                                  reader.errorString().toStdString() + ")");
+
+    // The framing before the header's size: reading the size already allocates what a PNG chunk
+    // claims, and an SVG drawing is parsed whole (its references opened) to find its size.
+    if (const std::string why = Unsafe(
+            std::string_view(data.constData(), static_cast<std::size_t>(data.size())), reader.format(), 0);
+        !why.empty())
+        return Refused(name, why);
 
     // The header's size, checked before a pixel is decoded. Some formats state none; the
     // allocation limit and the check after decoding cover them.
@@ -76,9 +117,6 @@ Result<QImage> DecodeImage(std::string_view bytes, const std::string& name) {
                                      std::to_string(kMaxImagePixels / 1'000'000) +
                                      " million pixels that can be imported");
     }
-
-    if (reader.format() == "jpeg" && JpegCutShort(bytes))
-        return Refused(name, "the image data is cut short (the file ends before the image does)");
 
     const QImage decoded = reader.read();
     if (decoded.isNull())

@@ -20,7 +20,9 @@ inline constexpr std::int64_t kMaxImagePixels = 50'000'000;
 // Decodes an image of any format Qt reads (BMP, JPEG, GIF, PNG, TIFF, WebP, TGA, ICO, ...) into
 // 24-bit colour: 32-bit pixels whose alpha is always opaque, transparent parts laid on white. The
 // first frame of an animation is taken, and a photo's stored orientation is applied. A failure
-// names `name` and says why (not an image, damaged, too large, no pixels).
+// names `name` and says why (not an image, damaged or cut short, too large, no pixels, an SVG
+// drawing that refers to something outside itself). `name` also tells a TGA image, which has no
+// signature of its own, by its extension.
 Result<QImage> DecodeImage(std::string_view bytes, const std::string& name);
 // The same for a file, read whole through the one safe reader.
 Result<QImage> LoadImageFile(const std::string& path);

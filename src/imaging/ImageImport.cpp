@@ -3,6 +3,7 @@
 #include "imaging/ImageTuner.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace tg {
 
@@ -16,8 +17,9 @@ Result<std::unique_ptr<PuzzleRecord>> ImportPicture(const std::string& path, con
     const QImage& image = tuner.Reference();
     if (choice.region) {
         const PixelRegion& r = *choice.region;
-        if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > image.width() ||
-            r.y + r.height > image.height())
+        // In 64 bits: a region near the end of int must not wrap round to one that seems to fit.
+        if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
+            std::int64_t{r.x} + r.width > image.width() || std::int64_t{r.y} + r.height > image.height())
             return Refusal(0, 0,
                            path + ": the region " + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
                                std::to_string(r.width) + "," + std::to_string(r.height) +

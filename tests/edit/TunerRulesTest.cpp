@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ TEST(TunerRules, SelectionStaysInsideTheImage) {
         {{90, 85, 20, 20}, {80, 60, 20, 20}}, // moved back by the overlap, size kept
         {{-5, -1, 20, 20}, {0, 0, 20, 20}},
         {{-5, 0, 150, 20}, {0, 0, 100, 20}}, // wider than the image: cut to it
+        // x + width past the end of int must not wrap round and seem to fit.
+        {{std::numeric_limits<int>::max(), 0, 2, 2}, {98, 0, 2, 2}},
+        {{2147483000, std::numeric_limits<int>::max() - 5, 1000, 10}, {0, 70, 100, 10}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeepRegionInside(c.in, 100, 80), c.out) << c.in.x << "," << c.in.y;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace tg {
@@ -142,6 +143,13 @@ TEST(ImageImport, CommandLine) {
     const std::string text = folder.Write("letter.png", "Dear reader,\n");
     const std::string bomb = folder.Write("bomb.png", test::PngClaiming(100000, 100000));
     const std::string never = folder / "never.tsz";
+    const std::string pipe = folder / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Both would wait for a writer for ever: the drawing's image is a pipe, and so is the file.
+    const std::string reaching = folder.Write(
+        "reaching.svg", "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                        "width='50' height='50'><image xlink:href='" +
+                            pipe + "' width='50' height='50'/></svg>");
     for (const Bad& bad : std::vector<Bad>{
              {"import '" + text + "' -o '" + never + "' --size 15x10", 2, text + ": not an image"},
              {"import '" + bomb + "' -o '" + never + "' --size 15x10", 2, "100000 x 100000 pixels"},
@@ -150,6 +158,16 @@ TEST(ImageImport, CommandLine) {
              {"import '" + image + "' -o '" + never + "' --size 15x10 --region 1,2,3", 105, "X,Y,W,H"},
              {"import '" + image + "' -o '" + never + "' --size 15x10 --region 0,0,80,60", 2,
               "does not lie inside"},
+             // Near the end of int: x + width must not wrap round into a region that seems to fit.
+             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 2147483647,0,2,2", 2,
+              "region 2147483647,0,2,2 does not lie inside the image of 75 x 50"},
+             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 2147483000,0,1000,10", 2,
+              "does not lie inside"},
+             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 0,0,99999999999,10", 105,
+              "X,Y,W,H"},
+             {"import '" + reaching + "' -o '" + never + "' --size 15x10", 2,
+              reaching + ": its <image> refers to"},
+             {"import '" + pipe + "' -o '" + never + "' --size 15x10", 2, pipe + ": not a regular file"},
          }) {
         SCOPED_TRACE(bad.arguments);
         const CliRun refused = RunCli(bad.arguments);
@@ -157,6 +175,15 @@ TEST(ImageImport, CommandLine) {
         EXPECT_NE(refused.output.find(bad.says), std::string::npos) << refused.output;
     }
     EXPECT_FALSE(std::filesystem::exists(never));
+
+    // Text in a drawing needs the fonts of a graphical application, even off screen.
+    const std::string lettered = folder.Write(
+        "lettered.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'>"
+                        "<rect width='60' height='40' fill='white'/><rect width='30' height='40'/>"
+                        "<text x='35' y='30' font-size='20'>A</text></svg>");
+    const CliRun drawn = RunCli("import '" + lettered + "' -o '" + folder / "lettered.tsz" + "' --size 6x5");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_NE(drawn.output.find("###..."), std::string::npos) << drawn.output;
 }
 #endif
 

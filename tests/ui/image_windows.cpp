@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace tg;
 using namespace tg::test;
 
@@ -201,6 +203,27 @@ class ImageWindowsTest : public QObject {
         QVERIFY(form->windows().empty());
         QVERIFY(!QFile::exists(home.Config(QStringLiteral("tuner.ini"))) ||
                 !ReadIni(home.Config(QStringLiteral("tuner.ini"))).Get("dir"));
+    }
+
+    // A drawing whose image is a named pipe would hold the loader thread for ever, and closing the
+    // workbench with it: it is refused before anything opens the pipe, and the frame closes.
+    void drawingThatNamesAPipeIsRefused() {
+        ShellHome home;
+        auto form = home.Start();
+        const QString pipe = home.Path(QStringLiteral("pipe"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString path = home.Path(QStringLiteral("reaching.svg"));
+        QVERIFY(
+            ShellHome::WriteText(path, "<svg xmlns='http://www.w3.org/2000/svg' "
+                                       "xmlns:xlink='http://www.w3.org/1999/xlink' width='40' height='40'>"
+                                       "<image xlink:href='" +
+                                           QFile::encodeName(pipe) + "' width='40' height='40'/></svg>"));
+        QPointer<TTunerForm> tuner = OpenInTuner(*form, home, path);
+        QCOMPARE(home.script().messages.size(), std::size_t{1});
+        QVERIFY(home.script().messages[0].text.contains(path));
+        QVERIFY(home.script().messages[0].text.contains(QStringLiteral("refers to")));
+        QTRY_VERIFY(!tuner);
+        form.reset();
     }
 
     // Picture mode: the frame's left edge dragged three cells out adds white columns before the
