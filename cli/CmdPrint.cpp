@@ -39,6 +39,43 @@ std::optional<SheetFormat> FormatOf(const std::string& path) {
 // PNG pages come out at the resolution a page rendered for a look at it needs.
 constexpr int kPngDpi = 150;
 
+// Every block, its title line included, lies on the page, and neither hides the other (the
+// picture block's last resort overlaps the puzzle block).
+bool WhollyOnPage(const PrintSheet& sheet, PageSize page) {
+    auto onPage = [&](const SheetRect& r) {
+        return r.left >= 0 && r.top >= 0 && r.right() <= page.width && r.bottom() <= page.height;
+    };
+    const SheetRect puzzle = WithTitle(sheet.puzzle);
+    if (!onPage(puzzle)) return false;
+    if (!sheet.picture) return true;
+    const SheetRect picture = WithTitle(*sheet.picture);
+    const bool apart = picture.left >= puzzle.right() || picture.right() <= puzzle.left ||
+                       picture.top >= puzzle.bottom() || picture.bottom() <= puzzle.top;
+    return onPage(picture) && apart;
+}
+
+// The sheet of a puzzle at the cell asked for, or else the largest that fits. A puzzle too large
+// for the page even at the smallest cell (120 x 120 with long clues) is laid out on a larger page
+// and drawn smaller, a few per cent at a time, until it fits; nothing is ever cut off the page.
+// Nothing when the cell asked for does not fit.
+std::optional<PrintSheet> FittedSheet(std::shared_ptr<const PuzzleDocument> doc, const ThemeRecord& theme,
+                                      PageSize page, std::optional<int> cell, bool picture,
+                                      const QString& title) {
+    const BlockShape shape = ShapeOf(*doc, theme.sepstep);
+    for (double scale = 1.0; scale > 0.01; scale *= 0.95) {
+        const PageSize larger{static_cast<int>(page.width / scale), static_cast<int>(page.height / scale)};
+        const int size = cell.value_or(FittingPrintCell(shape, larger, picture, kPrintDefaultCell));
+        PrintSheet sheet = DefaultSheet(doc, theme, larger, size, picture, title);
+        if (WhollyOnPage(sheet, larger)) {
+            sheet.page = page;
+            sheet.scale = scale;
+            return sheet;
+        }
+        if (cell) break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void RegisterPrintCommand(CLI::App& app) {
@@ -64,7 +101,9 @@ void RegisterPrintCommand(CLI::App& app) {
     command->add_option(
         "--cell", options->cellMm,
         "Cell size in millimetres (1.3 to 7.9; the print window's 5 to 30 screen pixels at 96 "
-        "dpi); without it the largest size up to 4.2 mm at which the sheet fits the page");
+        "dpi); without it the largest size up to 4.2 mm at which the sheet fits the page, and a puzzle "
+        "too large even at 1.3 mm is drawn smaller to fit. A sheet that does not fit at the size asked "
+        "for is refused (exit 2)");
     command->add_flag("--landscape", options->landscape, "Landscape A4 instead of portrait");
     command->add_flag("--solution", options->solution,
                       "Also print the picture block (for puzzles whose picture is known)");
@@ -108,11 +147,15 @@ void RegisterPrintCommand(CLI::App& app) {
             if (options->solution && !PictureBlockOffered(doc->solutionKnown()))
                 std::cerr << file << ": the picture is not known; its page has the puzzle alone\n";
             const bool picture = options->solution && doc->solutionKnown();
-            const int size = cell.value_or(
-                FittingPrintCell(ShapeOf(*doc, theme.sepstep), pageSize, picture, kPrintDefaultCell));
             const QString title =
                 QString::fromStdString(options->title.value_or(std::filesystem::path(file).stem().string()));
-            sheets.push_back(DefaultSheet(doc, theme, pageSize, size, picture, title));
+            std::optional<PrintSheet> sheet = FittedSheet(doc, theme, pageSize, cell, picture, title);
+            if (!sheet && options->cellMm)
+                Fail(2, file + ": at --cell " + CLI::detail::to_string(*options->cellMm) +
+                            " the sheet does not fit on the page; a smaller cell, --landscape or no --cell "
+                            "fits it");
+            if (!sheet) Fail(2, file + ": the sheet does not fit on the page at any size");
+            sheets.push_back(std::move(*sheet));
         }
         if (*copies == 0) Fail(1, "0 copies: " + options->output + " was not written");
 
@@ -142,14 +185,18 @@ void RegisterPrintCommand(CLI::App& app) {
             nlohmann::ordered_json list = nlohmann::ordered_json::array();
             for (std::size_t i = 0; i < sheets.size(); ++i) {
                 const PrintSheet& s = sheets[i];
-                nlohmann::ordered_json entry = {
-                    {"file", options->files[i]},
-                    {"cell", s.cell},
-                    {"cellMm", s.cell / page.pixelsPerMm},
-                    {"puzzleBlock", {s.puzzle.left, s.puzzle.top, s.puzzle.width, s.puzzle.height}}};
-                if (s.picture)
-                    entry["pictureBlock"] = {s.picture->left, s.picture->top, s.picture->width,
-                                             s.picture->height};
+                // Blocks in the page's preview pixels, as they are drawn.
+                auto block = [&s](const SheetRect& r) {
+                    return nlohmann::ordered_json{std::lround(r.left * s.scale), std::lround(r.top * s.scale),
+                                                  std::lround(r.width * s.scale),
+                                                  std::lround(r.height * s.scale)};
+                };
+                nlohmann::ordered_json entry = {{"file", options->files[i]},
+                                                {"cell", s.cell},
+                                                {"cellMm", s.cell * s.scale / page.pixelsPerMm},
+                                                {"scale", s.scale},
+                                                {"puzzleBlock", block(s.puzzle)}};
+                if (s.picture) entry["pictureBlock"] = block(*s.picture);
                 list.push_back(entry);
             }
             out["sheets"] = list;

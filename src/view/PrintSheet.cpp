@@ -274,10 +274,13 @@ PrintSheet DefaultSheet(std::shared_ptr<const PuzzleDocument> doc, const ThemeRe
 
 void DrawSheet(QPainter& painter, const PrintSheet& sheet) {
     if (!sheet.doc) return;
+    painter.save();
+    painter.scale(sheet.scale, sheet.scale);
     for (const SheetBlock block : DrawOrder(sheet.front, sheet.picture.has_value())) {
         if (block == SheetBlock::Puzzle) DrawBlock(painter, sheet, false, sheet.puzzle);
         if (block == SheetBlock::Picture && sheet.picture) DrawBlock(painter, sheet, true, *sheet.picture);
     }
+    painter.restore();
 }
 
 bool PaintSheets(QPagedPaintDevice& device, const std::vector<const PrintSheet*>& sheets, int copies,

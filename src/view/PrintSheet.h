@@ -35,6 +35,9 @@ struct PrintSheet {
     std::optional<SheetRect> picture; // shown only while set
     SheetBlock front = SheetBlock::Puzzle;
     QString title;
+    // Drawn at this fraction of its preview pixels. A puzzle too large for the page even at the
+    // smallest cell is laid out on a page 1/scale times as large and drawn smaller to fit.
+    double scale = 1.0;
 
     // The blocks sized for `cell` at their current places.
     void Resize(int newCell);
@@ -52,7 +55,8 @@ BlockShape ShapeOf(const PuzzleDocument& doc, int sepstep);
 PrintSheet DefaultSheet(std::shared_ptr<const PuzzleDocument> doc, const ThemeRecord& theme, PageSize page,
                         int cell, bool withPicture, const QString& title);
 
-// Draws the sheet in preview pixels: the block behind first, each block with its title.
+// Draws the sheet in preview pixels (times its scale): the block behind first, each block with its
+// title.
 void DrawSheet(QPainter& painter, const PrintSheet& sheet);
 
 // The page the sheets are drawn on, as a paged device reports it (landscape already turned).

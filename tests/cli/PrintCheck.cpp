@@ -297,6 +297,58 @@ TEST_F(PrintCli, SvgAndPngAreWellFormed) {
     EXPECT_EQ(image.size(), QSize(1754, 1240)); // A4 landscape at 150 dpi
 }
 
+// 120 x 120 with 59 clues on every line (the most a line takes) is too large for A4 even at the smallest
+// cell: the sheet is drawn smaller, wholly on the page, and never cut off.
+TEST_F(PrintCli, PuzzleTooLargeForThePageIsDrawnSmaller) {
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("1 ").repeated(59).trimmed();
+    const QString puzzle = Out(QStringLiteral("large.tsz"));
+    const Outcome made = RunProgram(QStringLiteral(TG_CLI),
+                                    {QStringLiteral("new"), QStringLiteral("--width"), QStringLiteral("120"),
+                                     QStringLiteral("--height"), QStringLiteral("120"),
+                                     QStringLiteral("--rows"), lines.join(u'/'), QStringLiteral("--columns"),
+                                     lines.join(u'/'), QStringLiteral("-o"), puzzle});
+    ASSERT_EQ(made.exit, 0) << made.err.toStdString();
+
+    const QString png = Out(QStringLiteral("large.png"));
+    const Outcome run = Cli({puzzle, QStringLiteral("-o"), png, QStringLiteral("--json")});
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    const nlohmann::json out = Json(run);
+    ASSERT_TRUE(out.is_object()) << run.out.toStdString();
+    const nlohmann::json& sheet = out["sheets"][0];
+    EXPECT_LT(sheet["scale"].get<double>(), 1.0);
+    EXPECT_EQ(sheet["cell"].get<int>(), kPrintMinCell);
+    const PageSize page = PagePixels(210, 297, kDefaultPixelsPerMm, false);
+    const auto block = sheet["puzzleBlock"].get<std::vector<int>>();
+    ASSERT_EQ(block.size(), 4u);
+    EXPECT_LE(block[0] + block[2], page.width);
+    EXPECT_LE(block[1] + block[3], page.height);
+
+    // The grid's frame is drawn at the block's right and bottom edges, inside the picture.
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    const double dots = 150 / 96.0;
+    auto inkNear = [&](double x, double y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QPoint p(static_cast<int>(x * dots) + dx, static_cast<int>(y * dots) + dy);
+                if (image.rect().contains(p) && qGray(image.pixel(p)) < 128) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(inkNear(block[0] + block[2] - 1, block[1] + block[3] - 1));
+
+    // A cell size asked for is kept: a sheet that does not fit at it is refused, nothing written.
+    const QString never = Out(QStringLiteral("never.pdf"));
+    const Outcome refused =
+        Cli({puzzle, QStringLiteral("--cell"), QStringLiteral("7.9"), QStringLiteral("-o"), never});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("does not fit on the page")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(never));
+}
+
 TEST_F(PrintCli, BadInputWritesNothing) {
     const QString house = kExamples + QStringLiteral("/01-house.tsz");
     const QString missing = Out(QStringLiteral("no-such.tsz"));
