@@ -128,6 +128,10 @@ Result<QImage> DecodeImage(std::string_view bytes, const std::string& name) {
     return OnWhite(decoded);
 }
 
+std::string UnsafeImage(std::string_view bytes, const QByteArray& format) {
+    return Unsafe(bytes, format, 0);
+}
+
 Result<QImage> LoadImageFile(const std::string& path) {
     // Qt would open the name itself and could wait on a pipe; the bytes go through our reader.
     const FileBytes file = ReadRegularFile(path, kMaxImageFileBytes);

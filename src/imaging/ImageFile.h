@@ -27,4 +27,9 @@ Result<QImage> DecodeImage(std::string_view bytes, const std::string& name);
 // The same for a file, read whole through the one safe reader.
 Result<QImage> LoadImageFile(const std::string& path);
 
+// Why bytes that Qt's reader takes for `format` must not reach its decoder, or an empty text:
+// framing that is damaged or cut short, or an SVG drawing that refers to something outside itself
+// (which Qt's renderer would open, past the safe reader). For every other reader of pictures.
+std::string UnsafeImage(std::string_view bytes, const QByteArray& format);
+
 } // namespace tg

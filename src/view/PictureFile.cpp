@@ -1,5 +1,6 @@
 #include "view/PictureFile.h"
 
+#include "imaging/ImageFile.h"
 #include "model/RegularFile.h"
 
 #include <QBuffer>
@@ -20,6 +21,13 @@ QImage ReadPictureFile(const std::string& path, std::size_t maxBytes, std::strin
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    // A drawing could still name a pipe for Qt to open, and a PNG chunk claim gigabytes.
+    if (reader.canRead()) {
+        if (const std::string unsafe = UnsafeImage(file.bytes, reader.format()); !unsafe.empty()) {
+            if (why) *why = unsafe;
+            return {};
+        }
+    }
     QImage image = reader.read();
     if (image.isNull() && why) *why = reader.errorString().toStdString();
     return image;

@@ -347,11 +347,20 @@ class RenderTest : public QObject {
         QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
         const std::string text = dir.filePath("text.png").toStdString();
         { std::ofstream(text) << "not a picture"; }
+        // Qt's renderer would open the pipe a drawing names and wait on it for ever.
+        const std::string drawing = dir.filePath("drawing.svg").toStdString();
+        {
+            std::ofstream(drawing) << "<svg xmlns='http://www.w3.org/2000/svg' "
+                                      "xmlns:xlink='http://www.w3.org/1999/xlink' width='6' height='4'>"
+                                      "<image xlink:href='"
+                                   << pipe << "' width='6' height='4'/></svg>";
+        }
 
         const struct {
             std::string path;
             bool read;
-        } cases[] = {{png, true}, {pipe, false}, {"/dev/zero", false}, {text, false}, {png + ".gone", false}};
+        } cases[] = {{png, true},   {pipe, false},          {"/dev/zero", false},
+                     {text, false}, {png + ".gone", false}, {drawing, false}};
         for (const auto& c : cases) {
             QImage image;
             QVERIFY2(LoadThemePicture(image, c.path, 0) == c.read, c.path.c_str());
