@@ -96,6 +96,8 @@ std::string SvgOutsideReference(std::string_view drawing,
                     if (target.startsWith(QStringLiteral("data:"))) {
                         if (const std::string why = DataUriProblem(target, embedded); !why.empty())
                             return why;
+                    } else if (element == QLatin1String("a")) {
+                        // A link is followed by a reader who clicks it, never opened to draw.
                     } else if (element == QLatin1String("image")) {
                         return "its <image> refers to " + Shown(value) +
                                " instead of holding the picture (a data: URI)";

@@ -12,7 +12,8 @@ namespace tg {
 // everything in itself:
 // - an <image> holds its picture as a data: URI (Qt takes any other text, "#id" included, for a
 //   file name);
-// - every other href / xlink:href is a fragment of the drawing (#id) or a data: URI;
+// - every other href / xlink:href is a fragment of the drawing (#id) or a data: URI, but for the
+//   link of an <a>, which only a reader clicking it follows;
 // - url(...) in any attribute or <style> names a fragment or a data: URI, and <style> has no
 //   @import;
 // - no external entity is declared and no style sheet is linked.

@@ -186,15 +186,15 @@ TEST(ImageFile, SvgDrawingsThatReachOutsideAreRefused) {
         EXPECT_NE(decoded.error().reason.find(c.reason), std::string::npos) << decoded.error().reason;
     }
 
-    // Pictures carried inside, and references to the drawing's own parts, are drawn.
-    const Result<QImage> whole =
-        DecodeImage(svg("<defs><linearGradient id='g'><stop offset='0' stop-color='black'/></linearGradient>"
-                        "<rect id='r' width='10' height='10'/></defs>"
-                        "<use xlink:href='#r' fill='url(#g)'/><image xlink:href='" +
-                            embedded + "' x='10' y='10' width='10' height='10'/>",
-                        "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
-                        "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [<!ENTITY black 'black'>]>"),
-                    "drawing.svg");
+    // Pictures carried inside, references to the drawing's own parts and links are drawn.
+    const Result<QImage> whole = DecodeImage(
+        svg("<defs><linearGradient id='g'><stop offset='0' stop-color='black'/></linearGradient>"
+            "<rect id='r' width='10' height='10'/></defs>"
+            "<a href='https://example.org/'><use xlink:href='#r' fill='url(#g)'/></a><image xlink:href='" +
+                embedded + "' x='10' y='10' width='10' height='10'/>",
+            "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+            "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [<!ENTITY black 'black'>]>"),
+        "drawing.svg");
     ASSERT_TRUE(whole) << whole.error().reason;
     EXPECT_EQ(whole.value().size(), QSize(20, 20));
     EXPECT_EQ(whole.value().pixel(2, 2), 0xFF000000u);
