@@ -10,6 +10,15 @@ const FormatHolds kJson{.name = "JSON", .comment = true, .fields = {}};
 
 using Json = nlohmann::json;
 
+// What a value is, for a message: a scalar as it was written (cut short), anything else by its
+// kind, so that a hostile file's nesting never reaches the message.
+std::string Describe(const Json& value) {
+    if (value.is_array()) return "a list";
+    if (value.is_object()) return "an object";
+    if (value.is_string()) return "the text \"" + value.get_ref<const std::string&>().substr(0, 20) + "\"";
+    return value.dump().substr(0, 20);
+}
+
 Result<> ReadLines(const Json& value, const char* key, std::vector<std::vector<ClueToken>>& out) {
     if (!value.is_array()) return Unreadable(0, std::string("\"") + key + "\" is not a list of lines");
     for (const Json& line : value) {
@@ -20,12 +29,14 @@ Result<> ReadLines(const Json& value, const char* key, std::vector<std::vector<C
         out.emplace_back();
         for (const Json& number : line) {
             if (!number.is_number_integer())
-                return Unreadable(0, std::string("\"") + key + "\" holds " + number.dump().substr(0, 20) +
+                return Unreadable(0, std::string("\"") + key + "\" holds " + Describe(number) +
                                          ", which is not a clue number");
+            // Unsigned first: 2^64 - 1 read as a signed number would pass for -1.
+            if (number.is_number_unsigned() ? number.get<std::uint64_t>() > MaxBlockLength
+                                            : number.get<std::int64_t>() > MaxBlockLength)
+                return Unreadable(0, "clue " + Describe(number) + " is longer than any line");
             const auto clue = number.get<std::int64_t>();
             if (clue < 0) return Unreadable(0, "negative number " + std::to_string(clue));
-            if (clue > MaxBlockLength)
-                return Unreadable(0, "clue " + std::to_string(clue) + " is longer than any line");
             if (clue > 0) out.back().push_back(static_cast<ClueToken>(clue));
         }
         if (out.size() > static_cast<std::size_t>(kMaxWidth))
@@ -33,6 +44,19 @@ Result<> ReadLines(const Json& value, const char* key, std::vector<std::vector<C
                                      key + "\"");
     }
     return {};
+}
+
+// A puzzle needs no more than an object of lists of lists of numbers; anything deeper is refused
+// while it is read, before it can cost stack or memory in whatever walks the tree. Values under
+// keys the program does not read are skipped, not kept, and may nest a little more.
+constexpr int kMaxPuzzleDepth = 3;
+constexpr int kMaxSkippedDepth = 64;
+
+struct TooDeep {};
+
+bool IsPuzzleKey(const Json& key) {
+    const auto& name = key.get_ref<const std::string&>();
+    return name == "rows" || name == "row" || name == "columns" || name == "column" || name == "comment";
 }
 
 std::string LinesText(const std::vector<std::vector<ClueToken>>& lines) {
@@ -50,10 +74,29 @@ std::string LinesText(const std::vector<std::vector<ClueToken>>& lines) {
 
 Result<> ParseJson(std::string_view bytes, PuzzleRecord& record) {
     Json root;
+    // Keys the program does not read are skipped while parsing, so a large unused object costs
+    // nothing; a structure nested deeper than a puzzle's is refused as it opens.
+    bool puzzleKey = false;
+    const Json::parser_callback_t keep = [&puzzleKey](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1) {
+            puzzleKey = IsPuzzleKey(parsed);
+            return puzzleKey;
+        }
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= (puzzleKey ? kMaxPuzzleDepth : kMaxSkippedDepth))
+            throw TooDeep{};
+        return true;
+    };
     try {
-        root = Json::parse(bytes.begin(), bytes.end());
+        root = Json::parse(bytes.begin(), bytes.end(), keep);
     } catch (const Json::parse_error& error) {
         return Unreadable(0, "not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    } catch (const Json::out_of_range&) {
+        return Unreadable(0, "a JSON number too large for any puzzle");
+    } catch (const Json::exception&) {
+        return Unreadable(0, "not valid JSON");
+    } catch (const TooDeep&) {
+        return Unreadable(0, "lists nested deeper than a puzzle's clues");
     }
     if (!root.is_object()) return Unreadable(0, "not a JSON object with \"rows\" and \"columns\"");
     PlainPuzzle puzzle;

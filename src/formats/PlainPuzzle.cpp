@@ -4,6 +4,7 @@
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -44,6 +45,43 @@ std::vector<ClueToken> TableLine(const ClueLine& line) {
     for (int k = 0; k < kMaxLineTokens && !IsLineEnd(line[static_cast<std::size_t>(k)]); ++k)
         clues.push_back(line[static_cast<std::size_t>(k)]);
     return clues;
+}
+
+// A comment as the program keeps it from a foreign file: lines end in "\n" ("\r\n" and a lone "\r"
+// become one) and no control character but the tab is left. A NUL or an escape sequence would
+// otherwise ride along into every format the puzzle is exported to, and reach terminals.
+std::string PlainCommentText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// The first line whose clues the picture does not give, or -1. A blotted count ("X") stands for a
+// block of any length.
+int PictureMismatch(const PuzzleRecord& given, const PuzzleDocument& drawn) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool rows = pass == 0;
+        const int lines = rows ? given.recordHeight : given.recordWidth;
+        for (int i = 0; i < lines; ++i) {
+            const ClueLine& want = (rows ? given.SolutionRowClues : given.SolutionColumnClues)[i];
+            const ClueLine& have = (rows ? drawn.RowClues : drawn.ColumnClues)[i];
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                if (IsLineEnd(want[k]) != IsLineEnd(have[k])) return rows ? i : given.recordHeight + i;
+                if (IsLineEnd(want[k])) break;
+                if (want[k] != have[k] && want[k] != TokenX) return rows ? i : given.recordHeight + i;
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -132,7 +170,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 bool ParseCount(std::string_view text, int& value) {
-    text = TrimBlanks(text);
+    // Line ends too: an XML element may put its number on a line of its own.
+    const auto space = [](char c) { return c == '\n' || c == '\r' || IsBlank(std::string_view(&c, 1)); };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
     if (text.empty() || text.size() > 9) return false;
     int v = 0;
     for (char c : text) {
@@ -232,16 +275,28 @@ Result<> ToRecord(const PlainPuzzle& puzzle, PuzzleRecord& record) {
         const int r = static_cast<int>(i) / puzzle.width, c = static_cast<int>(i) % puzzle.width;
         fresh->SolutionPicture[static_cast<std::size_t>(CellIndex(r, c))] = puzzle.picture[i] ? 1 : 0;
     }
-    fresh->hasPicture = !puzzle.picture.empty();
-    if (!hasClues) {
+    // Beside clues, an empty goal is no solution (some programs write one for an unsolved puzzle),
+    // as in the program's own files.
+    fresh->hasPicture =
+        !puzzle.picture.empty() && (!hasClues || std::any_of(puzzle.picture.begin(), puzzle.picture.end(),
+                                                             [](std::uint8_t cell) { return cell != 0; }));
+    if (fresh->hasPicture) {
         auto doc = std::make_unique<PuzzleDocument>();
         CreateDocument(*doc);
         doc->width = fresh->recordWidth;
         doc->height = fresh->recordHeight;
         doc->PictureGrid = fresh->SolutionPicture;
         CluesFromPicture(*doc);
-        fresh->SolutionRowClues = doc->RowClues;
-        fresh->SolutionColumnClues = doc->ColumnClues;
+        if (!hasClues) {
+            fresh->SolutionRowClues = doc->RowClues;
+            fresh->SolutionColumnClues = doc->ColumnClues;
+        } else if (const int line = PictureMismatch(*fresh, *doc); line >= 0) {
+            // A save keeps the picture in place of the clues it gives, so a goal that disagrees
+            // with the clues would silently replace them.
+            const bool row = line < puzzle.height;
+            return Unreadable(0, "the goal picture does not match the clues (" +
+                                     LineName(row, row ? line : line - puzzle.height) + ")");
+        }
     }
     fresh->symbolCount = static_cast<std::int16_t>(symbols);
     fresh->type = ModeTable;
@@ -256,6 +311,10 @@ Result<> ToRecord(const PlainPuzzle& puzzle, PuzzleRecord& record) {
         fresh->type = ModeGame;
     }
     fresh->comment = JoinComment(puzzle.comment);
+    if (fresh->comment) {
+        *fresh->comment = PlainCommentText(*fresh->comment);
+        if (fresh->comment->empty()) fresh->comment.reset();
+    }
     record = std::move(*fresh);
     return {};
 }

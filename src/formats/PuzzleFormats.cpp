@@ -56,6 +56,26 @@ bool IsNonKeyword(std::string_view line) {
     return false;
 }
 
+// Whether the bytes are UTF-16 text (with or without a byte order mark) that opens with "<": the
+// XML reader takes that encoding, the other formats are 8-bit text.
+bool IsUtf16Xml(std::string_view bytes) {
+    bool little = true;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        little = bytes[0] == '\xFF';
+        bytes.remove_prefix(2);
+    } else if (bytes.size() >= 2) {
+        little = bytes[1] == '\0';
+    }
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char low = little ? bytes[i] : bytes[i + 1];
+        const char high = little ? bytes[i + 1] : bytes[i];
+        if (high != '\0') return false;
+        if (low == ' ' || low == '\t' || low == '\r' || low == '\n') continue;
+        return low == '<';
+    }
+    return false;
+}
+
 InputError NotAPuzzle(std::string reason) {
     return Refusal(msg::kUnreadableFile, 0, "not a puzzle file: " + std::move(reason));
 }
@@ -87,6 +107,7 @@ Result<PuzzleFormat> SniffFormat(std::string_view bytes, const std::string& path
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     if (bytes.empty()) return NotAPuzzle("the file is empty");
     if (bytes.starts_with("P1") || bytes.starts_with("P4")) return PuzzleFormat::Pbm;
+    if (IsUtf16Xml(bytes)) return PuzzleFormat::Xml;
     if (std::find(bytes.begin(), bytes.end(), '\0') != bytes.end()) return NotAPuzzle("binary data");
     const std::vector<std::string_view> lines = SplitLines(bytes);
     std::size_t first = 0;

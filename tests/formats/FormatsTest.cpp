@@ -114,9 +114,9 @@ TEST(Formats, HandWrittenFilesGiveTheirClues) {
          "2||2|", "Two rows\n"},
         {"non", PuzzleFormat::Non,
          "catalogue \"x\"\ntitle \"Two \"rows\"\"\nBY Ann\n# hidden\nwidth 3\nheight "
-         "2\n\nrows\n1,1\n3\n\ncolumns\n2\n0\n2\n"
+         "2\n\nrows\n1,1\n3\n\ncolumns\n2\n1\n2\n"
          "goal\n 101\n 111\n",
-         "1 1|3|", "2||2|", "Title: Two \"rows\"\nAuthor: Ann"},
+         "1 1|3|", "2|1|2|", "Title: Two \"rows\"\nAuthor: Ann"},
         {"non without clues", PuzzleFormat::Non, "width 3\nheight 2\ngoal \"101111\"\n", "1 1|3|", "2|1|2|",
          ""},
         {"xml", PuzzleFormat::Xml,
@@ -124,17 +124,25 @@ TEST(Formats, HandWrittenFilesGiveTheirClues) {
          "defaultcolor=\"black\">\n<title>Two</title>"
          "<description>line</description><color name=\"white\" char=\".\">fff</color><color name=\"black\" "
          "char=\"#\">000</color>\n<clues "
-         "type=\"columns\"><line><count>2</count></line><line/><line><count>0</count>"
+         "type=\"columns\"><line><count>2</count></line><line><count>\n1\n</count></line><line><count>0</"
+         "count>"
          "</line></clues>\n<clues type=\"rows\"><line> <count>1</count> "
          "<count>1</count></line><line><count>3</count>"
          "</line></clues>\n<solution "
          "type=\"goal\"><image>\n|#.#|\n|###|\n</image></solution></puzzle></puzzleset>",
-         "1 1|3|", "2||X|", "Title: Two\nline"},
+         "1 1|3|", "2|1|X|", "Title: Two\nline"},
         {"pbm plain", PuzzleFormat::Pbm, "P1\n# drawn\n3 # width\n2\n1 0 1\n111\n", "1 1|3|", "2|1|2|",
          "drawn\nwidth"},
         {"pbm raw", PuzzleFormat::Pbm, "P4\n3 2\n\xA0\xE0", "1 1|3|", "2|1|2|", ""},
         {"json", PuzzleFormat::Json, " { \"row\": [[1, 1], [3]],\n \"column\" : [[2], [0], [2]] } ", "1 1|3|",
          "2||2|", ""},
+        // Control characters never reach the comment, or an export could not be read back.
+        {"json with unused keys and a control-laden comment", PuzzleFormat::Json,
+         "{\"meta\": {\"a\": [[[[1e3]]]], \"b\": \"x\"}, \"rows\": [[1]], \"columns\": [[1]], "
+         "\"comment\": \"a\\u0000b\\u001b[31mc\\r\\nd\\re\\tf\\u007f\"}",
+         "1|", "1|", "ab[31mc\nd\ne\tf"},
+        {"non with an empty goal beside its clues", PuzzleFormat::Non,
+         "width 2\nheight 1\nrows\n1\ncolumns\n1\n0\ngoal 00\n", "1|", "1||", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +182,24 @@ TEST(Formats, BadInputIsRefusedWithItsReason) {
         {PuzzleFormat::Pbm, "P1\n-3 2\n", "negative width"},
         {PuzzleFormat::Json, "{\"rows\": [[1]], \"columns\": [[1]", "not valid JSON"},
         {PuzzleFormat::Json, "{\"rows\": [[-1]], \"columns\": [[1]]}", "negative number"},
+        {PuzzleFormat::Json, "{\"rows\": [[1e400]], \"columns\": [[1]]}", "number too large"},
+        {PuzzleFormat::Json, "1E414E", "number too large"},
+        {PuzzleFormat::Json, "{\"rows\": [[18446744073709551615]], \"columns\": [[1]]}",
+         "clue 18446744073709551615 is longer"},
+        {PuzzleFormat::Json, "{\"rows\": [[{\"a\": 1}]], \"columns\": [[1]]}", "nested deeper"},
+        {PuzzleFormat::Json, "{\"rows\": [[\"1\"]], \"columns\": [[1]]}", "holds the text \"1\", which"},
+        {PuzzleFormat::Json,
+         "{\"rows\": [[" + std::string(70000, '[') + "1" + std::string(70000, ']') + "]]}", "nested deeper"},
+        {PuzzleFormat::Json, "{\"x\": " + std::string(70000, '[') + std::string(70000, ']') + "}",
+         "nested deeper"},
+        {PuzzleFormat::Non, "width 2\nheight 1\nrows\n1\ncolumns\n1\n0\ngoal 01\n",
+         "the goal picture does not match the clues (column 1)"},
+        {PuzzleFormat::Xml,
+         "<puzzle><color name=\"white\" char=\".\">fff</color><color name=\"black\" char=\"#\">000</color>"
+         "<clues type=\"rows\"><line><count>2</count></line></clues><clues type=\"columns\">"
+         "<line><count>1</count></line><line><count>1</count></line></clues><solution><image>|#.|"
+         "</image></solution></puzzle>",
+         "the goal picture does not match the clues (row 1)"},
         {PuzzleFormat::Xml, "<puzzleset><puzzle>", "not valid XML"},
         {PuzzleFormat::Xml,
          "<puzzleset><puzzle><color name=\"white\"/><color name=\"black\"/><color "
@@ -194,6 +220,24 @@ TEST(Formats, BadInputIsRefusedWithItsReason) {
         const Result<PuzzleFormat> sniffed = SniffFormat(std::string_view(text, text[0] ? 16 : 0));
         ASSERT_FALSE(sniffed);
         EXPECT_NE(sniffed.error().reason.find("not a puzzle file"), std::string::npos);
+    }
+}
+
+// XML saved by a Windows tool is often UTF-16: with a byte order mark, or without one.
+TEST(Formats, Utf16XmlIsRead) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<puzzle><clues type=\"rows\">"
+                            "<line><count>1</count></line></clues><clues type=\"columns\"><line><count>1"
+                            "</count></line><line/></clues></puzzle>";
+    for (const bool little : {true, false}) {
+        std::string bytes = little ? "\xFF\xFE" : "";
+        for (const char c : xml)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        const Result<PuzzleFormat> sniffed = SniffFormat(bytes);
+        ASSERT_TRUE(sniffed) << sniffed.error().reason;
+        EXPECT_EQ(sniffed.value(), PuzzleFormat::Xml);
+        const auto record = Read(PuzzleFormat::Xml, bytes);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(TableText(record->SolutionColumnClues, record->recordWidth), "1||");
     }
 }
 
