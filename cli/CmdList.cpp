@@ -7,12 +7,53 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace tg::cli {
+namespace {
+
+// A name as a terminal may safely show it: one with a control character (a newline, an escape
+// sequence) is written as a shell would quote it, $'a\nb', as ls does; any other is left alone.
+std::string ShownName(const std::string& name) {
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::none_of(name.begin(), name.end(), control)) return name;
+    std::string out = "$'";
+    for (const char c : name) {
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\'':
+            out += "\\'";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (control(c)) {
+                char octal[8];
+                std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(c));
+                out += octal;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "'";
+}
+
+} // namespace
 
 void RegisterListCommand(CLI::App& app) {
     struct Options {
@@ -44,7 +85,8 @@ void RegisterListCommand(CLI::App& app) {
             ListFolderWithSummaries(options->folder, options->all, modes.at(options->sort));
         if (!listing) Fail(2, "Cannot list the folder " + listing.error().reason);
         for (const std::string& skipped : listing.value().skipped)
-            std::cerr << "warning: " << options->folder << ": left out " << skipped << "\n";
+            std::cerr << "warning: " << ShownName(options->folder) << ": left out " << ShownName(skipped)
+                      << "\n";
 
         if (options->json) {
             nlohmann::ordered_json entries = nlohmann::ordered_json::array();
@@ -68,14 +110,14 @@ void RegisterListCommand(CLI::App& app) {
         }
         for (const FileItem& item : listing.value().items) {
             if (!item.isFile) {
-                std::cout << item.name << "/\n";
+                std::cout << ShownName(item.name) << "/\n";
             } else if (!item.isPuzzle) {
-                std::cout << item.name << "\n";
+                std::cout << ShownName(item.name) << "\n";
             } else {
-                std::string line = item.name + "\t" + item.sizeText;
+                std::string line = ShownName(item.name) + "\t" + item.sizeText;
                 if (!item.symbols.empty()) line += "\t" + item.symbols;
                 if (const std::string comment = FirstCommentLine(item.comment); !comment.empty())
-                    line += "\t" + comment;
+                    line += "\t" + ShownName(comment);
                 std::cout << line << "\n";
             }
         }

@@ -47,9 +47,13 @@ Result<FolderListing> ListFolder(const std::string& folder, bool allFiles) {
         std::error_code statError;
         const fs::file_status status = it->status(statError); // follows links
         if (statError || !fs::exists(status)) {
-            listing.skipped.push_back(
-                name + ": " +
-                (fs::is_symlink(it->symlink_status(statError)) ? "a link to nothing" : statError.message()));
+            // The reason comes from the first look: asking about the link itself clears it.
+            std::string why = "a link to nothing";
+            if (statError == std::errc::too_many_symbolic_link_levels)
+                why = "a link in a loop";
+            else if (statError && statError != std::errc::no_such_file_or_directory)
+                why = statError.message();
+            listing.skipped.push_back(name + ": " + why);
             continue;
         }
         FileItem item;

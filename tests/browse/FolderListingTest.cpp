@@ -140,6 +140,7 @@ class Listing : public ::testing::Test {
         WriteFile(folder.path() / "alien.tsz", "not a puzzle");
         WriteFile(folder.path() / ".save-temp.tsz", "");
         fs::create_symlink(folder.path() / "nowhere.tsz", folder.path() / "broken.tsz");
+        fs::create_symlink(folder.path() / "loop.tsz", folder.path() / "loop.tsz");
     }
     ScratchFolder folder;
 };
@@ -149,7 +150,10 @@ TEST_F(Listing, FoldersFirstThenPuzzlesThenOtherFiles) {
     ASSERT_TRUE(listing) << listing.error().reason;
     EXPECT_EQ(Names(listing.value().items),
               (std::vector<std::string>{"b folder", "Архив", "big", "mid", "Small", "alien.tsz"}));
-    EXPECT_EQ(listing.value().skipped, (std::vector<std::string>{"broken.tsz: a link to nothing"}));
+    std::vector<std::string> skipped = listing.value().skipped;
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped,
+              (std::vector<std::string>{"broken.tsz: a link to nothing", "loop.tsz: a link in a loop"}));
 
     const auto all = ListFolderWithSummaries(folder.path().string(), true, SortNameDown);
     ASSERT_TRUE(all);
