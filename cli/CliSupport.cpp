@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,18 @@ void FailToWrite(const std::string& path, const InputError& error) {
 
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path) {
     return FileNotesText(Messages(), path, record.notes);
+}
+
+CLI::Option* AddMaxSeconds(CLI::App* command, double& seconds, const std::string& help) {
+    const CLI::Validator finitePositive(
+        [](const std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0)
+                return "a number of seconds above 0 is needed, not " + text;
+            return {};
+        },
+        "SECONDS>0");
+    return command->add_option("--max-seconds", seconds, help)->check(finitePositive);
 }
 
 } // namespace tg::cli

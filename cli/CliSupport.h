@@ -8,7 +8,16 @@
 #include <memory>
 #include <string>
 
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
+
 namespace tg::cli {
+
+// --max-seconds of a long run: a finite number above 0 (not "nan", not "inf"); a deadline past
+// any run's length is as good as none.
+CLI::Option* AddMaxSeconds(CLI::App* command, double& seconds, const std::string& help);
 
 // The program's texts for every command, in the language the workbench starts in: the one
 // stored in its settings, else English unless the locale is Russian.

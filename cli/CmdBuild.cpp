@@ -55,10 +55,7 @@ void RegisterBuildCommand(CLI::App& app) {
         ->check(CLI::Range(1, 3));
     command->add_flag("--json", options->json,
                       "One JSON object with keys seed, status, result, added, removed, attempts and picture");
-    command
-        ->add_option("--max-seconds", options->maxSeconds,
-                     "Stop the build after this many seconds, like Ctrl+C")
-        ->check(CLI::PositiveNumber);
+    AddMaxSeconds(command, options->maxSeconds, "Stop the build after this many seconds, like Ctrl+C");
 
     command->callback([options] {
         const Options& o = *options;

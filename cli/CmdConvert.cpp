@@ -107,10 +107,7 @@ void RegisterConvertCommand(CLI::App& app) {
     command->add_option("--seed", options->seed, "Seed of the random choices (default: from the clock)");
     command->add_flag("--json", options->json,
                       "One JSON object with keys seed, status, result, symbols, rows and columns");
-    command
-        ->add_option("--max-seconds", options->maxSeconds,
-                     "Stop the conversion after this many seconds, like Ctrl+C")
-        ->check(CLI::PositiveNumber);
+    AddMaxSeconds(command, options->maxSeconds, "Stop the conversion after this many seconds, like Ctrl+C");
 
     command->callback([options] {
         const Options& o = *options;

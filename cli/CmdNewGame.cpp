@@ -68,8 +68,7 @@ void RegisterNewGameCommand(CLI::App& app) {
         ->required();
     command->add_flag("--json", options->json,
                       "One JSON object with keys width, height, rows, columns and picture");
-    command->add_option("--max-seconds", options->maxSeconds, "Stop after this many seconds, like Ctrl+C")
-        ->check(CLI::PositiveNumber);
+    AddMaxSeconds(command, options->maxSeconds, "Stop after this many seconds, like Ctrl+C");
 
     command->callback([options] {
         const Options& o = *options;

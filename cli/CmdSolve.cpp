@@ -109,10 +109,7 @@ void RegisterSolveCommand(CLI::App& app) {
                      "store does at 1000; 2 checks that the solution is unique (result 2 with 1 variant)")
         ->check(CLI::Range(1, kMaxVariants))
         ->needs(full);
-    command
-        ->add_option("--max-seconds", options->maxSeconds,
-                     "Stop the run after this many seconds, like Ctrl+C")
-        ->check(CLI::PositiveNumber);
+    AddMaxSeconds(command, options->maxSeconds, "Stop the run after this many seconds, like Ctrl+C");
     command->callback([options] {
         auto doc = OpenTableOrFail(options->file);
         if (const RunRefusal refusal = CheckRunStart(*doc))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,11 +10,13 @@
 namespace tg {
 
 // Raises a stop flag when the time is up, exactly like the stop command; ends with its scope.
-// A time of 0 or less sets no deadline.
+// A time of 0 or less (or not a number) sets no deadline; one of more than a year is held at a
+// year, so that the wait's conversion to the clock's ticks cannot overflow into the past.
 class Deadline {
   public:
     Deadline(std::atomic<bool>& stop, double seconds) {
-        if (seconds <= 0) return;
+        if (!(seconds > 0)) return;
+        seconds = std::min(seconds, kLongestSeconds);
         thread_ = std::thread([this, &stop, seconds] {
             std::unique_lock lock(mutex_);
             if (!done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; }))
@@ -32,6 +35,7 @@ class Deadline {
     Deadline& operator=(const Deadline&) = delete;
 
   private:
+    static constexpr double kLongestSeconds = 365.0 * 24 * 3600;
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;
