@@ -45,7 +45,7 @@ void RegisterHintCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "hint",
         "The hint the workbench gives for the saved game of a puzzle file (exit 2: unreadable file, 3: a "
-        "symbolic puzzle over 20x20, which has no hint)");
+        "symbolic puzzle over 20x20, which has no hint, or clues no game can be played on)");
     command->footer("The board is the file's saved game (empty without one). As the game does, the board is "
                     "checked first:\n"
                     "a wrong line or a solved board gives no hint. Otherwise the first line that decides "
@@ -64,7 +64,10 @@ void RegisterHintCommand(CLI::App& app) {
             if (!DecodeGameLine(*doc->record.gameText, *doc))
                 Fail(2, o.file + ": the saved game cannot be read");
         }
-        Recount(*doc);
+        // Clues no game can be played on get no hint either: the same refusal as entering the game.
+        if (const GameEntry refused = CheckGameEntry(*doc); refused.text != 0)
+            Fail(3,
+                 o.file + ": " + Messages().Message(refused.title) + ": " + Messages().Message(refused.text));
         if (!GameAidsAllowed(*doc)) Fail(3, o.file + ": " + Messages().Message(msg::kGameSizeRule));
 
         GRow row;

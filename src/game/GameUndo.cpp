@@ -74,12 +74,17 @@ bool GameAidsAllowed(const PuzzleDocument& doc) {
     return sizeClass != 3;
 }
 
-GameEntry EnterGame(PuzzleDocument& doc, GameHistory& history) {
+GameEntry CheckGameEntry(PuzzleDocument& doc) {
     Recount(doc);
     if (doc.record.symbolCount == 0) {
         if (doc.rowSum != doc.columnSum) return {msg::kSumsDiffer, msg::kSumsDifferTitle};
         if (doc.rowSum == 0 && doc.columnSum == 0) return {msg::kEmptyTable, msg::kEmptyTableTitle};
     }
+    return {};
+}
+
+GameEntry EnterGame(PuzzleDocument& doc, GameHistory& history) {
+    if (GameEntry refused = CheckGameEntry(doc); refused.text != 0) return refused;
     GameEntry entry;
     if (TablesEqual(doc.RowClues, doc.GameRowClueCopy, doc.height) &&
         TablesEqual(doc.ColumnClues, doc.GameColumnClueCopy, doc.width) && doc.gameWidth == doc.width &&

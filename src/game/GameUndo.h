@@ -51,6 +51,10 @@ struct GameEntry {
     bool aidsActive = true; // false: a symbolic puzzle over 20 x 20 (message 284), no aids, no hint
 };
 
+// Whether a game may be played on the puzzle at all: recounts, then refuses unequal sums or empty
+// tables of a plain puzzle (text and title of the refusal; text 0 when it may). Changes nothing else.
+GameEntry CheckGameEntry(PuzzleDocument& doc);
+
 // The document side of entering game mode (after the previous mode was left): recount, refuse
 // unequal sums or empty tables of a plain puzzle, continue the saved board when the clues equal the
 // game clue copies and its size is the current one, or start a fresh board with zero marks and an
