@@ -259,6 +259,24 @@ std::string TgaDamage(std::string_view b) {
     return {};
 }
 
+// ICO and CUR: a directory of pictures, each a BMP without its file header or a whole PNG. Qt
+// hands a PNG entry to libpng, so it is walked as a PNG file.
+std::string IcoDamage(std::string_view b) {
+    if (b.size() < 6) return CutShort("the file ends inside its header");
+    const std::uint32_t count = Le16(b, 4);
+    if ((b.size() - 6) / 16 < count) return CutShort("the file ends inside its directory");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t size = Le32(b, 6 + 16 * i + 8), offset = Le32(b, 6 + 16 * i + 12);
+        if (offset > b.size() || size > b.size() - offset)
+            return CutShort("picture " + std::to_string(i + 1) + " runs past the end of the file");
+        const std::string_view entry = b.substr(offset, size);
+        if (entry.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+            if (std::string why = PngDamage(entry); !why.empty()) return why;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool LooksLikeTga(std::string_view b) {
@@ -279,6 +297,7 @@ std::string ImageDamage(std::string_view bytes, std::string_view format) {
     if (format == "gif") return GifDamage(bytes);
     if (format == "bmp" || format == "dib") return BmpDamage(bytes);
     if (format == "tga") return TgaDamage(bytes);
+    if (format == "ico" || format == "cur") return IcoDamage(bytes);
     return {};
 }
 

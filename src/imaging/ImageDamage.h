@@ -11,7 +11,7 @@ namespace tg {
 // framing of the file, never a pixel, and say why the bytes are not a whole image.
 
 // Why the bytes of a file that Qt's reader takes for `format` ("png", "jpeg", "gif", "bmp",
-// "tga", ...) are damaged or cut short; an empty text when the framing is whole, and for formats
+// "tga", "ico", ...) are damaged or cut short; an empty text when the framing is whole, and for formats
 // that are not checked here (their decoders refuse damage themselves).
 std::string ImageDamage(std::string_view bytes, std::string_view format);
 

@@ -74,6 +74,12 @@ TEST(ImageFile, BadImagesAreRefusedWithNameAndReason) {
     const std::string jpeg = Encoded(arrow, "jpeg");
     const std::string gif = test::Gif(arrow), bmp = Encoded(arrow, "bmp"), tga = test::Tga(arrow, false);
     const std::string photo = test::WithThumbnail(jpeg, Encoded(BlockImage(kArrow, 1), "jpeg"));
+    const std::string hugeChunk =
+        png.substr(0, 33) + test::BigEndian(0x7FFFFFFF) + "tEXtComment" + std::string(1, '\0') + "x";
+    // An icon holding that PNG: Qt hands it to libpng all the same.
+    const std::string icon = std::string("\0\0\1\0\1\0\x0A\x0A\0\0\1\0\x20\0", 14) +
+                             test::LittleEndian16(static_cast<int>(hugeChunk.size())) + std::string(2, '\0') +
+                             test::LittleEndian16(22) + std::string(2, '\0') + hugeChunk;
     QImage grey(8, 8, QImage::Format_Grayscale8);
     grey.fill(200);
     struct Case {
@@ -83,9 +89,8 @@ TEST(ImageFile, BadImagesAreRefusedWithNameAndReason) {
         {"truncated.png", png.substr(0, png.size() / 2), "cut short"},
         {"no end.png", png.substr(0, png.size() - 12), "before its IEND"},
         // libpng would allocate and clear the 2 GB a text chunk claims before finding the file ends.
-        {"huge chunk.png",
-         png.substr(0, 33) + test::BigEndian(0x7FFFFFFF) + "tEXtComment" + std::string(1, '\0') + "x",
-         "tEXt chunk states 2147483647 bytes"},
+        {"huge chunk.png", hugeChunk, "tEXt chunk states 2147483647 bytes"},
+        {"huge chunk.ico", icon, "tEXt chunk states 2147483647 bytes"},
         // Qt would show the missing part grey, or black, and say nothing.
         {"truncated.jpg", jpeg.substr(0, jpeg.size() - 40), "cut short"},
         // The thumbnail's end marker must not pass for the photo's.
