@@ -3,6 +3,7 @@
 #include "imaging/ImageColours.h"
 #include "imaging/ImageFile.h"
 #include "model/AtomicFile.h"
+#include "model/MessageNumbers.h"
 #include "model/Settings.h"
 
 #include <QAction>
@@ -556,8 +557,11 @@ void TTunerForm::OpenFile(const QString& path) {
         loader_->deleteLater();
         loader_ = nullptr;
         if (job->reduced.isNull()) {
+            // As for a puzzle file: the numbered message first, then the file and the reason.
             const QString why = job->why.empty() ? job->path : QString::fromStdString(job->why);
-            setup_.dialogs.message(this, {QMessageBox::Warning, QStringLiteral("Tuner"), why});
+            const QString lead = setup_.message ? setup_.message(msg::kUnreadableFile) : QString();
+            setup_.dialogs.message(this, {QMessageBox::Warning, QStringLiteral("Tuner"),
+                                          lead.isEmpty() ? why : lead + QLatin1Char('\n') + why});
             emit loadFailed(job->path);
             return;
         }

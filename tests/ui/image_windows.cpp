@@ -187,6 +187,12 @@ class ImageWindowsTest : public QObject {
         QTest::newRow("text named .png") << QByteArray("just some words\n") << QStringLiteral("not an image");
         QTest::newRow("truncated") << png.left(png.size() / 2) << QString();
         QTest::newRow("empty") << QByteArray() << QStringLiteral("empty");
+        // A text chunk that claims 2 GB: refused before a decoder allocates it.
+        QByteArray bomb = png.left(33);
+        bomb += QByteArray::fromHex("7fffffff") + "tEXt" + QByteArray(100, 'x');
+        QTest::newRow("chunk claiming 2 GB") << bomb << QStringLiteral("tEXt chunk states");
+        QTest::newRow("GIF cut to a third")
+            << QByteArray("GIF89a\x10\x00\x10\x00\x80\x00\x00", 13) << QStringLiteral("cut short");
     }
     void badImageIsNamedAndOpensNothing() {
         QFETCH(QByteArray, bytes);
@@ -197,6 +203,8 @@ class ImageWindowsTest : public QObject {
         QVERIFY(ShellHome::WriteText(path, bytes));
         QPointer<TTunerForm> tuner = OpenInTuner(*form, home, path);
         QCOMPARE(home.script().messages.size(), std::size_t{1});
+        QVERIFY(home.script().messages[0].text.startsWith(
+            QStringLiteral("Не удается прочитать файл. Возможно несовместимый формат.\n")));
         QVERIFY(home.script().messages[0].text.contains(path));
         QVERIFY(home.script().messages[0].text.contains(reason));
         QTRY_VERIFY(!tuner);
