@@ -27,7 +27,8 @@ Result<> ReadClue(std::string_view line, int number, std::vector<ClueToken>& clu
 // Lines before the first ":" line are the header: "#" followed by a blank (or nothing) is the
 // comment, "#d" declares colours and "#t" a triangular grid, which are refused; other text there is
 // the file's own notes and is skipped. Rows follow the ":" line up to the next one, columns after it
-// up to the end (blank lines at the very end are whitespace, not columns).
+// up to a closing ":" line or the end; without the closing line, blank lines at the very end are
+// whitespace, not columns.
 Result<> ParseG(std::string_view bytes, PuzzleRecord& record) {
     const std::vector<std::string_view> lines = SplitLines(bytes);
     PlainPuzzle puzzle;
@@ -52,7 +53,7 @@ Result<> ParseG(std::string_view bytes, PuzzleRecord& record) {
     while (end < lines.size() && !StartsSection(lines[end]))
         ++end;
     std::size_t last = end;
-    while (last > columns + 1 && IsBlank(lines[last - 1]))
+    while (end == lines.size() && last > columns + 1 && IsBlank(lines[last - 1]))
         --last;
     for (std::size_t k = i + 1; k < columns; ++k) {
         puzzle.rows.emplace_back();
@@ -68,7 +69,8 @@ Result<> ParseG(std::string_view bytes, PuzzleRecord& record) {
     return ToRecord(puzzle, record);
 }
 
-// Empty lines are written "0" so that an empty last column is not taken for trailing whitespace.
+// An empty line is written empty, as other solvers read it (they refuse a "0"); a closing ":"
+// line follows when the last column is empty, so that it is not taken for trailing whitespace.
 Result<> FormatG(const PuzzleRecord& record, std::string& text) {
     PlainPuzzle puzzle;
     if (auto fits = FromRecord(record, kG, puzzle); !fits) return fits;
@@ -76,11 +78,15 @@ Result<> FormatG(const PuzzleRecord& record, std::string& text) {
     for (const std::string& line : puzzle.comment.text)
         out += line.empty() ? "#\n" : "# " + line + "\n";
     out += ": rows\n";
+    const auto line = [](const std::vector<ClueToken>& clues) {
+        return clues.empty() ? std::string("\n") : ClueLineText(clues, " ") + "\n";
+    };
     for (const auto& clues : puzzle.rows)
-        out += ClueLineText(clues, " ") + "\n";
+        out += line(clues);
     out += ": columns\n";
     for (const auto& clues : puzzle.columns)
-        out += ClueLineText(clues, " ") + "\n";
+        out += line(clues);
+    if (puzzle.columns.back().empty()) out += ":\n";
     text = std::move(out);
     return {};
 }

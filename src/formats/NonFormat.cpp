@@ -2,6 +2,7 @@
 #include "formats/PlainPuzzle.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tg::formats {
 namespace {
@@ -106,6 +107,12 @@ Result<> ParseNon(std::string_view bytes, PuzzleRecord& record) {
                                       "the file ends after " + std::to_string(n) + " of " +
                                           std::to_string(count) + " " + keyword);
                 out.emplace_back();
+                // Colour files give each block its colour by name or letter ("1 red", "2a").
+                const std::string_view clues = TrimBlanks(lines[i]);
+                if (std::any_of(clues.begin(), clues.end(), [](char c) { return std::isalpha(c & 0xFF); }))
+                    return Unreadable(static_cast<int>(i) + 1, "a colour puzzle (the clues \"" +
+                                                                   std::string(clues.substr(0, 20)) +
+                                                                   "\"): only black and white are read");
                 if (auto read = ParseClueLine(lines[i], static_cast<int>(i) + 1, out.back()); !read)
                     return read;
             }
@@ -122,6 +129,11 @@ Result<> ParseNon(std::string_view bytes, PuzzleRecord& record) {
                                      saved ? puzzle.saved : puzzle.picture);
                 !read)
                 return read;
+        } else if (keyword == "color" || keyword == "colour") {
+            const std::string name = Lower(value.substr(0, value.find_first_of(" \t")));
+            if (name != "black" && name != "white")
+                return Unreadable(number, "a colour puzzle (colour \"" + name.substr(0, 20) +
+                                              "\"): only black and white are read");
         } else if (keyword == "title") {
             puzzle.comment.title = PropertyText(value);
         } else if (keyword == "by") {

@@ -117,6 +117,8 @@ TEST(Formats, HandWrittenFilesGiveTheirClues) {
          "2\n\nrows\n1,1\n3\n\ncolumns\n2\n1\n2\n"
          "goal\n 101\n 111\n",
          "1 1|3|", "2|1|2|", "Title: Two \"rows\"\nAuthor: Ann"},
+        {"g with an empty last column before its closing colon", PuzzleFormat::G,
+         ": rows\n1\n\n: columns\n1\n\n:\n", "1||", "1||", ""},
         {"non without clues", PuzzleFormat::Non, "width 3\nheight 2\ngoal \"101111\"\n", "1 1|3|", "2|1|2|",
          ""},
         {"xml", PuzzleFormat::Xml,
@@ -177,6 +179,8 @@ TEST(Formats, BadInputIsRefusedWithItsReason) {
         {PuzzleFormat::G, ": rows\n1a\n: columns\n1\n", "colour"},
         {PuzzleFormat::Non, "width 3\nheight 2\nrows\n1\n", "ends after 1 of 2"},
         {PuzzleFormat::Non, "width 3\nheight 2\ngoal 10111\n", "5 of 6 cells"},
+        {PuzzleFormat::Non, "width 2\nheight 1\nrows\n1 red\ncolumns\n1 red\n0\n", "a colour puzzle"},
+        {PuzzleFormat::Non, "width 2\nheight 1\ncolor red r\nrows\n1\ncolumns\n1\n0\n", "a colour puzzle"},
         {PuzzleFormat::Pbm, "P1\n3 2\n1 0 1\n1", "ends after 4 of 6"},
         {PuzzleFormat::Pbm, "P4\n200 1\n", "width 200"},
         {PuzzleFormat::Pbm, "P1\n-3 2\n", "negative width"},
@@ -239,6 +243,16 @@ TEST(Formats, Utf16XmlIsRead) {
         ASSERT_TRUE(record);
         EXPECT_EQ(TableText(record->SolutionColumnClues, record->recordWidth), "1||");
     }
+}
+
+// Other solvers refuse a "0" clue in a .g file: an empty line is written empty, and a closing ":"
+// keeps an empty last column from being taken for trailing whitespace.
+TEST(Formats, GWritesEmptyLinesEmpty) {
+    const auto record = Read(PuzzleFormat::Nin, "2 2\n1\n0\n1\n0\n");
+    ASSERT_TRUE(record);
+    std::string text;
+    ASSERT_TRUE(FormatPuzzle(PuzzleFormat::G, *record, text));
+    EXPECT_EQ(text, ": rows\n1\n\n: columns\n1\n\n:\n");
 }
 
 TEST(Formats, SeveralXmlPuzzlesOpenTheFirstWithANote) {
