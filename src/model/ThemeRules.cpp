@@ -31,8 +31,16 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+// Byte order marks in front of a name are no part of it either. Only the one that opens the file
+// is dropped before the lines are split, so a list whose first line is blank or holds a control
+// byte before a mark would otherwise keep a name that starts with one: written first, it opens the
+// file and is taken for the file's own mark, and the name is lost on the next read.
 std::string ThemeName(std::string_view entry) {
-    return LowerAscii(TrimBlanks(entry));
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    entry = TrimBlanks(entry);
+    while (entry.starts_with(kByteOrderMark))
+        entry = TrimBlanks(entry.substr(kByteOrderMark.size()));
+    return LowerAscii(entry);
 }
 
 } // namespace

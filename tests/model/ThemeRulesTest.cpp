@@ -39,6 +39,12 @@ TEST(ThemeRules, FavouritesAreTrimmedLowerCaseNamesWithoutRepeatsOrFolders) {
     EXPECT_EQ(ParseFavourites("\xEF\xBB\xBFNight\r\n  dark \n\n../evil\nnight\r\nsub/x\nOcean"),
               (std::vector<std::string>{"night", "dark", "ocean"}));
     EXPECT_EQ(FormatFavourites({"Sea", "", "sea", "a/b", "Dark"}), "sea\r\ndark\r\n");
+    // Byte order marks a line starts with, past the file's own, are no part of a name: written
+    // first, one would open the file and the name would be lost on reading it back.
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(ParseFavourites("\x1D" + mark + "\n" + mark + mark + " Sea\n"),
+              (std::vector<std::string>{"sea"}));
+    EXPECT_EQ(FormatFavourites({mark, mark + "Dark"}), "dark\r\n");
 }
 
 TEST(ThemeRules, RandomThemesWalkTheFavouritesInTurnFromTheIndex) {
