@@ -300,12 +300,9 @@ UniqueResult METODX::Run(bool singleCell, int* foundRow, int* foundColumn) {
                         }
                         ok[v] = trial == TrialResult::Consistent;
                         newlyKnown[v] = static_cast<std::int16_t>(trail_.newlyKnown());
+                        // A trial that completes the grid shows one solution, not a forced value:
+                        // a single cell is only taken once the other value has failed, below.
                         if (ok[v] && GridComplete()) {
-                            if (singleCell) {
-                                if (foundRow) *foundRow = r;
-                                if (foundColumn) *foundColumn = c;
-                                return UniqueResult::Solved;
-                            }
                             solved[v] = true;
                             if (store_) store_->StoreVariant();
                         }

@@ -41,8 +41,9 @@ class METODX {
     METODX& operator=(const METODX&) = delete;
 
     // Runs on the current solve grids. With `singleCell`, ends at the first cell it can decide
-    // (UniqueResult::Solved, the cell in `row` and `column`, its value written into the solve grids) or at
-    // a trial that completes the puzzle (UniqueResult::Solved, the grids left solved).
+    // (UniqueResult::Solved, the cell in `row` and `column`, its value written into the solve grids):
+    // one whose other value fails. A trial that completes the puzzle decides nothing by itself,
+    // since the puzzle may have other solutions.
     UniqueResult Run(bool singleCell = false, int* row = nullptr, int* column = nullptr);
 
     // Unique cells found since construction.

@@ -36,8 +36,12 @@ TEST(Hint, WithoutALogicalLineTheSearchPicksOneCell) {
     GameStatus status;
     HintEngine hint;
     const HintOutcome out = hint.Serve(*doc, row, status);
-    // The diagonal puzzle has other solutions: no cell follows from the clues.
+    // The diagonal puzzle has other solutions: no cell follows from the clues, even where a
+    // trial value completes one of them.
     EXPECT_EQ(out.kind, HintKind::NotFound);
+    auto two = GamePuzzle({"#.", ".#"});
+    SetBoard(*two, {"??", "??"});
+    EXPECT_EQ(hint.Serve(*two, row, status).kind, HintKind::NotFound);
 
     auto unique = GamePuzzle({"##.", "#..", "..."});
     SetBoard(*unique, {"???", "???", "..."});
