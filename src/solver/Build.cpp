@@ -278,8 +278,19 @@ struct BuildEngine::Scratch {
         return result;
     }
 
+    bool HasFilledCell() const {
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c)
+                if (Filled(r, c)) return true;
+        return false;
+    }
+
+    static constexpr int kMaxEmptyRounds = 50;
+    int emptyRounds = 0;
+
     BuildResult Build() {
         working = start;
+        emptyRounds = 0;
         if (!HasEmptyLine()) {
             const RunResult result = Solve();
             if (result == RunResult::Solved) return BuildResult::AlreadyLogical;
@@ -309,6 +320,11 @@ struct BuildEngine::Scratch {
                 if (AddCells(5) == 0) break;
             }
 
+            // An empty grid is solved trivially, but it is no picture: new shapes, another round.
+            if (!HasFilledCell()) {
+                if (++emptyRounds >= kMaxEmptyRounds) return BuildResult::Impossible;
+                continue;
+            }
             for (int failures = 0; failures < 10;) {
                 const RunResult result = Solve();
                 if (Stopping() || result == RunResult::Stopped) return BuildResult::Stopped;

@@ -185,6 +185,9 @@ void DrawPie(ShapeCanvas& canvas, int width, int height, const ShapeBox& box, in
 }
 
 void EraseLongRuns(ShapeCanvas& canvas, int width, int height) {
+    // A run is long past a third of its line, but never at three cells or fewer: on a line of 5 a
+    // third is under 2 cells, and every shape of a small picture was erased whole.
+    const auto isLong = [](int run, int length) { return 3 * run > length && run > 3; };
     // Doomed pixels become 2 (still black) until both directions have been looked at.
     const auto mark = [&](int lines, int length, auto at) {
         for (int line = 0; line < lines; ++line) {
@@ -194,7 +197,7 @@ void EraseLongRuns(ShapeCanvas& canvas, int width, int height) {
                     ++run;
                     continue;
                 }
-                if (3 * run > length)
+                if (isLong(run, length))
                     for (int j = i - run; j < i; ++j)
                         at(line, j) = 2;
                 run = 0;

@@ -27,7 +27,8 @@ void DrawPie(ShapeCanvas& canvas, int width, int height, const ShapeBox& box, in
              int toY);
 
 // Erases every horizontal run of black longer than a third of the width and every vertical run
-// longer than a third of the height, both found on the bitmap as it was.
+// longer than a third of the height, both found on the bitmap as it was; a run of three cells or
+// fewer is never long (small pictures would lose every shape).
 void EraseLongRuns(ShapeCanvas& canvas, int width, int height);
 
 // Fills a nearly empty picture with random ellipses, then arcs, then pie slices until each kind

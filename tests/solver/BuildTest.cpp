@@ -231,6 +231,22 @@ TEST(Build, AnEmptyPictureGetsRandomShapesFirst) {
     }
 }
 
+// Small sides keep their shapes: a build from nothing never ends "built" with an empty picture.
+TEST(Build, SmallPicturesFromNothingAreNeverEmpty) {
+    const struct { int width, height; } sizes[] = {{5, 5}, {6, 5}, {5, 7}, {7, 5}, {5, 9}, {8, 8}};
+    for (const auto& size : sizes)
+        for (const int mode : {2, 3})
+            for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " mode " +
+                             std::to_string(mode) + " seed " + std::to_string(seed));
+                BuildRandom random(seed);
+                const BuildOutcome o = BuildEngine().Run(CellGrid{}, size.width, size.height, mode, random);
+                ASSERT_EQ(o.result, BuildResult::Built);
+                EXPECT_GT(o.AddedCells(), 0);
+                EXPECT_TRUE(LogicSolves(o.picture, size.width, size.height));
+            }
+}
+
 // The result is pending until settled: dropped, the picture is the one the build started from;
 // kept, the added cells are ordinary picture cells and logic solves the clues.
 TEST(Build, PendingCellsAreKeptOrDropped) {
