@@ -246,6 +246,10 @@ void RecordSolution(PuzzleDocument& doc) {
     doc.record.SolutionRowClues = doc.RowClues;
     doc.record.SolutionColumnClues = doc.ColumnClues;
     doc.record.SolutionPicture = doc.PictureGrid;
+    // The size belongs to the solution: a table typed from scratch has none recorded yet, and the
+    // next check of the solution against the clues would otherwise drop it.
+    doc.record.recordWidth = doc.width;
+    doc.record.recordHeight = doc.height;
     doc.solutionKnown() = true;
 }
 

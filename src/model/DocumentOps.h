@@ -24,8 +24,8 @@ bool SymbolsToNumbers(PuzzleDocument& doc);
 // the current size).
 bool SolutionMatches(const PuzzleDocument& doc, bool skipSizeTest = false);
 
-// Copies both tables into the solution snapshot, PictureGrid into SolutionPicture, and sets
-// solutionKnown (the bookkeeping after any accepted solution).
+// Copies both tables into the solution snapshot, PictureGrid into SolutionPicture and the size
+// into the record's, and sets solutionKnown (the bookkeeping after any accepted solution).
 void RecordSolution(PuzzleDocument& doc);
 
 // The size rule of symbolic puzzles: 0 allowed (small), 1 allowed by a matching certificate,

@@ -154,6 +154,9 @@ class TypingTest : public QObject {
         TPuzzleWindow* reopened = form->Open(path);
         QVERIFY(reopened);
         QCOMPARE(TablesOf(reopened->document()), typed);
+        // The solution found before the save came with it.
+        QVERIFY(reopened->document().record.hasPicture);
+        QVERIFY(reopened->document().record.SolutionPicture == doc.record.SolutionPicture);
         home.script().answers.push_back(QMessageBox::No);
         reopened->close();
         QTRY_COMPARE(form->windows().size(), std::size_t{1});
