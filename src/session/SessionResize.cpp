@@ -41,12 +41,27 @@ SessionOutcome PuzzleSession::ResizeTable(int width, int height) {
     if (ResultShown()) ClearResult(out);
     if (width != doc_->width || height != doc_->height) {
         std::lock_guard lock(tables_);
+        // The line in the clue editor lives in its box until committed. When the resize removes
+        // it, it goes back into its (now hidden) line first, where a size back finds it.
+        const bool editorLeaves = EditorShown() && edit_.editLine >= (edit_.editIsRow ? height : width);
+        if (editorLeaves) {
+            CommitLine(*doc_, edit_);
+            edit_.text.clear();
+        }
         doc_->width = static_cast<std::int16_t>(width);
         doc_->height = static_cast<std::int16_t>(height);
         doc_->WorkGrid.fill(0);
         doc_->solutionKnown() = false;
         Recount(*doc_);
         out.commandsChanged = true;
+        if (editorLeaves) {
+            // It moves to the last line of the same table, as after an undo.
+            EditOutcome edit = KeepLineInRange(*doc_, edit_);
+            edit.textChanged = true;
+            edit.caret = 0;
+            TakeEdit(edit, out);
+            out.editorChanged = true;
+        }
     }
     Push(out);
     out.RedrawAtLeast(Redraw::All);

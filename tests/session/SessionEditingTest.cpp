@@ -114,6 +114,26 @@ TEST(SessionEditing, CommittedLinesAreUndoneAndRedone) {
     EXPECT_FALSE(s->commandState().canRedo);
 }
 
+// The editor never works on a line a resize removed: it moves to the last line of its table, and
+// what is typed then goes there.
+TEST(SessionEditing, AResizeMovesTheEditorOffARemovedLine) {
+    auto s = EmptyTable(20);
+    PuzzleDocument& doc = s->document();
+    for (int i = 0; i < 7; ++i)
+        Key(*s, BoxKey::Down);
+    EXPECT_TRUE(Type(*s, "1 1").edit.ok);
+    s->Apply(Command{K::ClueClick, {HitRowClues, doc.rowClueDepth - 1, 7}});
+    ASSERT_EQ(s->editState().editLine, 7);
+    const SessionOutcome out = s->ResizeTable(10, 5);
+    EXPECT_TRUE(out.editorChanged);
+    EXPECT_TRUE(s->editState().editIsRow);
+    EXPECT_EQ(s->editState().editLine, 4);
+    EXPECT_TRUE(Type(*s, "2").edit.ok);
+    EXPECT_EQ(LineTokenCount(doc.RowClues[4]), 1);
+    s->ResizeTable(20, 20);
+    EXPECT_EQ(LineTokenCount(doc.RowClues[7]), 2); // the removed row kept what it had
+}
+
 TEST(SessionEditing, AWrongLineIsRefusedWithItsMessageAndNoRecord) {
     auto s = EmptyTable(5);
     const SessionOutcome out = Type(*s, "3 3");
