@@ -106,6 +106,7 @@ ConversionPageWidget::ConversionPageWidget(const MessageTable& messages, QWidget
     pver_->setObjectName(QStringLiteral("pver"));
     for (QComboBox* side : {phor_, pver_}) {
         side->setEditable(true);
+        side->setCompleter(nullptr); // "1" stays 1: the list's "10" is not completed into the box
         side->addItems({QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});
         side->setFont(plain);
         side->lineEdit()->installEventFilter(this);

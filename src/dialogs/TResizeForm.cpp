@@ -32,6 +32,7 @@ QComboBox* SizeBox(QWidget* parent, const char* name, const char* hint) {
     box->setObjectName(QLatin1String(name));
     box->setToolTip(QString::fromUtf8(hint));
     box->setEditable(true);
+    box->setCompleter(nullptr); // "5" stays 5: the list's "50" is not completed into the box
     box->setInsertPolicy(QComboBox::NoInsert);
     for (int side = 10; side <= 60; side += 5)
         box->addItem(QString::number(side));

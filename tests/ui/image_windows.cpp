@@ -11,6 +11,7 @@
 #include "view/TDigitForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -299,12 +300,19 @@ class ImageWindowsTest : public QObject {
             if (hor->currentText() != QLatin1String("20") || ver->currentText() != QLatin1String("20"))
                 return QDialog::Rejected;
             Type(hor, QStringLiteral("25"));
-            Type(ver, QStringLiteral("8"));
+            // Typed key by key as a user does: the list's "50" must not complete a typed "5".
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            ver->lineEdit()->setFocus();
+            ver->lineEdit()->selectAll();
+            QTest::keyClicks(ver->lineEdit(), QStringLiteral("5"));
+            QTest::keyClick(ver->lineEdit(), Qt::Key_Tab);
+            emit ver->lineEdit()->editingFinished();
             return QDialog::Accepted;
         };
         form->action(QStringLiteral("size"))->trigger();
         const PuzzleDocument& doc = window->document();
-        QCOMPARE(std::pair(doc.width, doc.height), std::pair(std::int16_t{25}, std::int16_t{8}));
+        QCOMPARE(std::pair(doc.width, doc.height), std::pair(std::int16_t{25}, std::int16_t{5}));
         QVERIFY(form->action(QStringLiteral("undo"))->isEnabled());
         form->action(QStringLiteral("undo"))->trigger();
         QCOMPARE(std::pair(doc.width, doc.height), std::pair(std::int16_t{20}, std::int16_t{20}));
