@@ -55,7 +55,7 @@ void PrintLines(const char* title, const std::vector<std::vector<std::string>>& 
     }
 }
 
-std::string PresetList() {
+std::string ConversionPresetList() {
     std::string text = "Presets (--preset N), as the Conversion menu lists them:\n";
     for (int n = 1; n <= PresetCount(PresetMenu::Conversion); ++n) {
         const PresetMenuEntry* e = PresetByNumber(PresetMenu::Conversion, n);
@@ -89,7 +89,7 @@ void RegisterConvertCommand(CLI::App& app) {
         "The same --seed repeats a conversion exactly.\n"
         "Output: the seed, the status, \"result: N\" (2 converted, 0 stopped or refused, 1 cannot be\n"
         "made logical, 3 error in the clues), the number of symbols and the clues as typed.\n\n" +
-        PresetList());
+        ConversionPresetList());
     command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
         ->required();
     command

@@ -25,7 +25,7 @@ namespace tg::cli {
 namespace {
 
 // "--preset" as the Play menu lists it: 0 the plain game, 1.. the presets in menu order.
-std::string PresetList() {
+std::string PlayPresetList() {
     std::string text = "Presets of the Play menu:\n  0  Классика (a plain game; the default)\n";
     for (int n = 1; n <= PresetCount(PresetMenu::Play); ++n)
         if (const PresetMenuEntry* entry = PresetByNumber(PresetMenu::Play, n))
@@ -57,7 +57,7 @@ void RegisterNewGameCommand(CLI::App& app) {
         "Each side of the size is clamped to 5..20 as the workbench clamps the game size. The picture\n"
         "is random and then made solvable by logic at level 3, so the puzzle has one solution; the same\n"
         "--seed gives the same puzzle. Output: the seed, the size, the clues and the picture.\n\n" +
-        PresetList());
+        PlayPresetList());
     command->add_option("--size", options->size, "Game size as WxH, e.g. 15x10")->required();
     command->add_option("--preset", options->preset, "Play menu preset number (see below); 0 a plain game")
         ->check(CLI::NonNegativeNumber);

@@ -7,7 +7,7 @@ TG_JOBS="${TG_JOBS:-2}"
 # Everything a fresh Debian 12 needs to build, test and run the workbench, the CLI,
 # the benchmarks and the fuzz targets.
 TG_PACKAGES=(
-    cmake g++ make pkg-config ccache
+    cmake g++ make ninja-build mold pkg-config ccache
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-svg-dev qt6-l10n-tools qt6-translations-l10n
     poppler-utils
     libimagequant-dev
@@ -56,7 +56,15 @@ tg_build() {
     shift
     local werror=OFF
     [[ "${CI:-}" == true ]] && werror=ON
-    cmake -S "$TG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_WERROR="$werror" "$@" || return 1
+    # Ninja: a tree configured with another generator before is configured afresh (ccache keeps
+    # the objects, so that costs little).
+    if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+    # -g1: line tables and function names, enough for every backtrace and a third less to
+    # compile than full debug information.
+    cmake -S "$TG_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTG_WERROR="$werror" "$@" || return 1
     # TG_TARGET builds just that target (the workbench for ./run); otherwise everything.
     cmake --build "$dir" -j"$TG_JOBS" ${TG_TARGET:+--target "$TG_TARGET"} || return 1
 }
