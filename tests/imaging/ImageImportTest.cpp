@@ -105,7 +105,9 @@ struct CliRun {
 
 CliRun RunCli(const std::string& arguments) {
     CliRun run;
-    std::FILE* pipe = popen((std::string(TG_CLI_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+    std::string command = TG_CLI_PATH;
+    command.append(" ").append(arguments).append(" 2>&1");
+    std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
     while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))

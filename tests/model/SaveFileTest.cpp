@@ -233,7 +233,9 @@ const std::vector<TargetCase>& TargetCases() {
          }},
         {"250-byte name",
          [](const TempFolder& f) {
-             const fs::path path = f / (std::string(246, 'n') + ".tsz");
+             std::string name(246, 'n');
+             name.append(".tsz");
+             const fs::path path = f / name;
              WriteBytes(path, kOld);
              return path.string();
          },
