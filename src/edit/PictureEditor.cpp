@@ -133,7 +133,7 @@ PictureOutcome PictureEditor::Press(PuzzleDocument& doc, PictureCell cell) {
         }
     // One click toggles a cell with the black pen; the white pen only ever clears.
     strokeBlack_ = pen_ == PenBlack && !startLayer_.Test(cell);
-    Step(doc, cell, out);
+    Step(doc, cell, cell, out);
     return out;
 }
 
@@ -142,11 +142,12 @@ PictureOutcome PictureEditor::Move(PuzzleDocument& doc, PictureCell cell) {
     if (drag_ == ToolNone) return out;
     cell = KeepNear(doc, cell);
     if (cell == last_) return out;
+    const PictureCell from = last_;
     last_ = cell;
     if (drag_ == ToolBlock)
         MoveBlock(doc, cell, out);
     else
-        Step(doc, cell, out);
+        Step(doc, from, cell, out);
     return out;
 }
 
@@ -194,15 +195,19 @@ void PictureEditor::EndStep(PuzzleDocument& doc, PictureOutcome& out) {
     out.redraw = std::max(out.redraw, PictureRedraw::Cells);
 }
 
-void PictureEditor::Step(PuzzleDocument& doc, PictureCell cell, PictureOutcome& out) {
+// `from` is the cell of the previous pointer event: the points tool joins it to `cell` with a
+// straight line, so that a fast drag leaves no gaps.
+void PictureEditor::Step(PuzzleDocument& doc, PictureCell from, PictureCell cell, PictureOutcome& out) {
     BeginStep(doc);
     strokeLayer_.Clear();
     const CellBox box = BoxOf(start_, cell);
     switch (drag_) {
     case ToolPoints:
         // Points land on the start layer too, so that they add up over the drag.
-        strokeLayer_.Set(cell.row, cell.column, strokeBlack_);
-        startLayer_.Set(cell.row, cell.column, strokeBlack_);
+        ForEachCellOnLine(from, cell, [this](PictureCell at) {
+            strokeLayer_.Set(at.row, at.column, strokeBlack_);
+            startLayer_.Set(at.row, at.column, strokeBlack_);
+        });
         break;
     case ToolLine:
         DrawLine(strokeLayer_, start_, cell);

@@ -110,7 +110,7 @@ class PictureEditor {
     }
 
   private:
-    void Step(PuzzleDocument& doc, PictureCell cell, PictureOutcome& out);
+    void Step(PuzzleDocument& doc, PictureCell from, PictureCell cell, PictureOutcome& out);
     void MoveBlock(PuzzleDocument& doc, PictureCell cell, PictureOutcome& out);
     void Lift(PuzzleDocument& doc, PictureOutcome& out);
     void DropInPlace(PuzzleDocument& doc);

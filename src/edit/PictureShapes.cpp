@@ -8,27 +8,7 @@
 namespace tg {
 
 void DrawLine(StrokeLayer& layer, PictureCell a, PictureCell b) {
-    // Bresenham: the error term tracks how far the cells walked lie off the true line, counted in
-    // units that keep it integer.
-    const int dx = std::abs(b.column - a.column);
-    const int dy = -std::abs(b.row - a.row);
-    const int stepX = a.column < b.column ? 1 : -1;
-    const int stepY = a.row < b.row ? 1 : -1;
-    int error = dx + dy;
-    PictureCell at = a;
-    for (;;) {
-        layer.Set(at.row, at.column);
-        if (at == b) break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            at.column += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            at.row += stepY;
-        }
-    }
+    ForEachCellOnLine(a, b, [&layer](PictureCell at) { layer.Set(at.row, at.column); });
 }
 
 void DrawRectangle(StrokeLayer& layer, const CellBox& box, bool filled) {

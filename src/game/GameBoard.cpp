@@ -43,6 +43,7 @@ bool GameStroke::Press(PuzzleDocument& doc, int row, int column, StrokeButton bu
     value_ = StrokeValue(doc.WorkGrid[CellIndex(row, column)], button);
     if (value_ < 0) return false;
     hintsAcknowledged_ = false;
+    last_ = {row, column};
     Paint(doc, row, column);
     boardChanged_ = true; // whether or not the cell changed: the press is a move the worker judges
     return true;
@@ -50,7 +51,11 @@ bool GameStroke::Press(PuzzleDocument& doc, int row, int column, StrokeButton bu
 
 bool GameStroke::Enter(PuzzleDocument& doc, int row, int column) {
     if (!active() || row < 0 || column < 0 || row >= doc.height || column >= doc.width) return false;
-    return Paint(doc, row, column);
+    bool changed = false;
+    ForEachCellOnLine(last_, {row, column},
+                      [&](PictureCell at) { changed |= Paint(doc, at.row, at.column); });
+    last_ = {row, column};
+    return changed;
 }
 
 bool GameStroke::Release() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameLine.h"
+#include "model/PictureCell.h"
 #include "model/PuzzleDocument.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ int StrokeValue(std::uint8_t cell, StrokeButton button);
 bool AcknowledgeHints(PuzzleDocument& doc);
 
 // One stroke of the player on the board (the window's thread). Press starts it on a cell, Enter
-// paints every further cell the pointer reaches while the button is held, Release ends it.
+// paints every further cell the pointer reaches while the button is held, and the straight line of
+// cells from the one before (a fast drag reports cells that are not neighbours), Release ends it.
 class GameStroke {
   public:
     // False (no stroke) for the middle button or a cell outside the board.
@@ -36,6 +38,7 @@ class GameStroke {
   private:
     bool Paint(PuzzleDocument& doc, int row, int column);
     int value_ = -1;
+    PictureCell last_; // the cell the pointer reached last
     bool boardChanged_ = false;
     bool hintsAcknowledged_ = false;
 };

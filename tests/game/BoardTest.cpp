@@ -46,6 +46,16 @@ TEST(Strokes, DraggingPaintsThePressedValueAndChangesAcknowledgeHints) {
     EXPECT_FALSE(stroke.Release());
 }
 
+TEST(Strokes, AFastDragFillsTheCellsItSkipped) {
+    auto doc = GamePuzzle({"....", "....", "...."});
+    GameStroke stroke;
+    ASSERT_TRUE(stroke.Press(*doc, 0, 0, StrokeButton::Right));
+    EXPECT_TRUE(stroke.Enter(*doc, 2, 3)); // the pointer jumped two rows and three columns
+    EXPECT_EQ(BoardText(*doc), (std::vector<std::string>{".???", "?..?", "???."}));
+    EXPECT_TRUE(stroke.Enter(*doc, 2, 0));
+    EXPECT_EQ(BoardText(*doc), (std::vector<std::string>{".???", "?..?", "...."}));
+}
+
 TEST(BoardCheck, SolvedOnlyWhenEveryEmptyCellIsMarked) {
     auto doc = GamePuzzle({"#.#", "###", ".#."});
     GRow row;
