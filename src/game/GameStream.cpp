@@ -264,12 +264,20 @@ void GSTREAM::MarkAndCheck(bool snapshot, bool check) {
     ReportCheck(outcome);
 }
 
+// A display is made at once and shown once the pointer has rested; it is dropped when the pointer
+// moves on, or when the board changes meanwhile (a click, undo, a loaded game), since it was made
+// for the board as it was.
 bool GSTREAM::WaitDwell(const GamePointer& at, std::int64_t start) {
+    const auto stale = [this, &at] {
+        return StopRequested() || PauseRequested() || !(UnpackPointer(pointer_.load()) == at) ||
+               stroke_.load(std::memory_order_acquire) || boardChanged_.load(std::memory_order_acquire) ||
+               restart_.load(std::memory_order_acquire);
+    };
     while (Now() - start < timing_.dwellMs) {
-        if (StopRequested() || PauseRequested() || !(UnpackPointer(pointer_.load()) == at)) return false;
+        if (stale()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(timing_.pollMs));
     }
-    return UnpackPointer(pointer_.load()) == at && !StopRequested();
+    return !stale();
 }
 
 void GSTREAM::BoardDisplay(const GamePointer& at, std::int64_t start) {

@@ -132,6 +132,22 @@ TEST(GameWorker, AidsAppearOnlyAfterTheDwellAndNotWhenThePointerLeaves) {
     EXPECT_EQ(run.events.Count("row position 3"), 0);
 }
 
+TEST(GameWorker, AClickDuringTheDwellDropsTheDisplayMadeForTheOldBoard) {
+    GameRun run(kCross);
+    WorkerThread thread(*run.worker);
+    run.worker->SetPointer({GamePlace::Board, 1, 1});
+    ASSERT_TRUE(run.events.WaitFor("pointer 1 1"));
+    run.Settle(); // the display is made and waits for the dwell
+    run.worker->SetStroke(true);
+    run.doc->WorkGrid[CellIndex(1, 1)] = GameFilled;
+    run.worker->BoardMoved();
+    ASSERT_TRUE(run.events.WaitFor("marks"));
+    run.now = 2000;
+    run.Settle();
+    EXPECT_EQ(run.events.Count("column position 1"), 0) << run.events.Dump();
+    EXPECT_EQ(run.events.Count("row position 1"), 0);
+}
+
 TEST(GameWorker, PointingAtTheBlankPartOfAClueAreaShowsNothing) {
     // Row 0 has three clues, so the row clue area is three deep; row 1 has one, at position 2.
     GameRun run({"#.#.#", "#....", "#####", "....#", "#...#"});
