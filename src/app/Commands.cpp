@@ -164,15 +164,18 @@ bool ShiftHeld() {
 // Captions that follow the state.
 
 void StopClearLook(QAction& command, const CommandContext& c, const TMainForm& frame) {
-    // Stopping a run is "Отмена"; clearing what a finished run shows is "Очистить".
-    command.setText(frame.Message(c.running ? msg::kStopRun : msg::kClearResult));
-    command.setIcon(QApplication::style()->standardIcon(c.running ? QStyle::SP_BrowserStop
-                                                                  : QStyle::SP_DialogResetButton));
+    // Stopping a run, and dropping the cells a build left pending, is "Отмена"; clearing what a
+    // finished run shows is "Очистить".
+    const bool cancels = c.running || (c.state && c.state->buildPending);
+    command.setText(frame.Message(cancels ? msg::kStopRun : msg::kClearResult));
+    command.setIcon(
+        QApplication::style()->standardIcon(cancels ? QStyle::SP_BrowserStop : QStyle::SP_DialogResetButton));
 }
 
 // The size field shows the active puzzle's width and height; a turn or an undo may change them.
+// With no puzzle window it is empty.
 void SizeLook(QAction& command, const CommandContext& c, const TMainForm&) {
-    if (c.state) command.setText(QStringLiteral("%1 x %2").arg(c.width).arg(c.height));
+    command.setText(c.state ? QStringLiteral("%1 x %2").arg(c.width).arg(c.height) : QString());
 }
 
 // The tuner's entry in the window menu names its image, and is there only while the tuner is.

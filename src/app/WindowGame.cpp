@@ -6,6 +6,7 @@
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 #include "session/NewGameSymbols.h"
+#include "solver/Build.h"
 #include "view/TDigitForm.h"
 
 #include <QLabel>
@@ -105,8 +106,29 @@ class WindowGame::Events : public GameEvents {
     WindowGame* owner_;
 };
 
+// The new game's progress, posted into the window's status line while the game is being made.
+class WindowGame::NewGameProgress : public BuildEvents {
+  public:
+    explicit NewGameProgress(WindowGame* owner) : calls(owner), owner_(owner) {}
+    void Progress(const BuildCounters& counters) override {
+        calls.Post([o = owner_, counters] {
+            if (!o->newThread_) return;
+            o->form_->setStatus(QString::fromStdString(BuildProgressText(o->messages_, counters, true)),
+                                StatusPicture::Running);
+        });
+    }
+    void ShapesDrawn(const CellGrid&, int, int) override {}
+    void Ended(const BuildOutcome&) override {}
+
+    WindowCalls calls;
+
+  private:
+    WindowGame* owner_;
+};
+
 WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& messages, QObject* parent)
-    : QObject(parent), form_(form), run_(run), messages_(messages), events_(std::make_unique<Events>(this)) {
+    : QObject(parent), form_(form), run_(run), messages_(messages), events_(std::make_unique<Events>(this)),
+      newGameProgress_(std::make_unique<NewGameProgress>(this)) {
     connect(run_, &WindowRun::Carried, this, &WindowGame::Carried);
     // Called directly: the command that leaves the game is applied right after.
     connect(run_, &WindowRun::GameEnding, this, &WindowGame::StopNow, Qt::DirectConnection);
@@ -128,6 +150,7 @@ WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& mes
 }
 
 WindowGame::~WindowGame() {
+    newGameProgress_->calls.Detach();
     if (newThread_) {
         newStop_.store(true, std::memory_order_relaxed);
         disconnect(newThread_, nullptr, this, nullptr);
@@ -185,7 +208,8 @@ void WindowGame::StartNewGameThread() {
     newThread_ = QThread::create([this] {
         const NewGameRequest& r = newRequest_;
         const SymbolStep symbols = r.symbols ? ConversionSymbolStep(r.record, r.seed) : SymbolStep{};
-        newStatus_ = MakeNewGame(*newDoc_, r.size.width, r.size.height, r.level, r.seed, symbols, &newStop_);
+        newStatus_ = MakeNewGame(*newDoc_, r.size.width, r.size.height, r.level, r.seed, symbols, &newStop_,
+                                 newGameProgress_.get());
     });
     newThread_->setObjectName(QStringLiteral("new game"));
     connect(newThread_, &QThread::finished, this, &WindowGame::NewGameEnded);

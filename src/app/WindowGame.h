@@ -60,6 +60,7 @@ class WindowGame : public QObject {
 
   private:
     class Events;
+    class NewGameProgress;
 
     void Carried(const SessionOutcome& outcome);
     void Start();
@@ -80,6 +81,7 @@ class WindowGame : public QObject {
     WindowRun* run_;
     const MessageTable& messages_;
     std::unique_ptr<Events> events_;
+    std::unique_ptr<NewGameProgress> newGameProgress_;
     std::unique_ptr<GSTREAM> worker_;
     QThread* thread_ = nullptr;
     AidOptions options_;

@@ -5,6 +5,7 @@
 #include "game/GameTexts.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
+#include "solver/Build.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -71,6 +72,10 @@ QString WindowRun::Compose(const StatusRequest& status) const {
         return QString::fromStdString(RunStatusText(messages_, status.outcome));
     case StatusRequest::Kind::Conversion:
         return QString::fromStdString(ConversionEndText(messages_, status.conversion));
+    case StatusRequest::Kind::Build:
+        return QString::fromStdString(status.number < 0
+                                          ? BuildStartText(messages_)
+                                          : BuildEndText(messages_, BuildResult(status.number)));
     case StatusRequest::Kind::GameError:
         return QString::fromStdString(GameErrorText(messages_, session().document(), status.number));
     }

@@ -364,7 +364,7 @@ void PuzzleSession::StartBuild(SessionOutcome& out) {
     }
     commands_.buildRunning = true;
     RefreshStop();
-    ShowStatus({StatusRequest::Kind::Message, msg::kBuilding, 0, {}, StatusPicture::Running}, out);
+    ShowStatus({StatusRequest::Kind::Build, -1, 0, {}, StatusPicture::Running}, out);
     out.build = WorkerRequest::Start;
     out.commandsChanged = true;
 }
@@ -374,21 +374,14 @@ SessionOutcome PuzzleSession::OnBuildEnded(const BuildOutcome& outcome) {
     commands_.buildRunning = false;
     PuzzleDocument& doc = *doc_;
     if (doc.closing) return out;
-    int text = msg::kInterrupted;
-    StatusPicture picture = StatusPicture::Stopped;
-    if (outcome.result == BuildResult::Built) {
-        text = msg::kBuilt;
-        picture = StatusPicture::Solved;
-    } else if (outcome.result == BuildResult::AlreadyLogical) {
-        text = msg::kAlreadyLogical;
-        picture = StatusPicture::Solved;
-    }
+    const bool built = outcome.result == BuildResult::Built || outcome.result == BuildResult::AlreadyLogical;
+    const StatusPicture picture = built ? StatusPicture::Solved : StatusPicture::Stopped;
     if (doc.mode == ModePicture) {
         std::lock_guard lock(tables_);
         commands_.buildPending = ApplyBuildResult(doc, outcome) > 0;
     }
     RefreshStop();
-    ShowStatus({StatusRequest::Kind::Message, text, 0, {}, picture}, out);
+    ShowStatus({StatusRequest::Kind::Build, static_cast<int>(outcome.result), 0, {}, picture}, out);
     out.pictureChanged = true;
     out.commandsChanged = true;
     out.RedrawAtLeast(Redraw::All);

@@ -43,9 +43,10 @@ enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopp
 // The status text a run asks for, composed by the window in the current language: a numbered
 // message, a message followed by a count, or the description of a finished run.
 struct StatusRequest {
-    enum class Kind : std::uint8_t { None, Message, MessageCount, Run, Conversion, GameError };
+    enum class Kind : std::uint8_t { None, Message, MessageCount, Run, Conversion, GameError, Build };
     Kind kind = Kind::None;
-    int number = 0; // GameError: the line, -1 for the error gone
+    // GameError: the line, -1 for the error gone; Build: -1 while it starts, else its BuildResult
+    int number = 0;
     int count = 0;
     RunOutcome outcome{};
     StatusPicture picture = StatusPicture::None;

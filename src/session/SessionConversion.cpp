@@ -152,6 +152,8 @@ void PuzzleSession::ToNumbers(SessionOutcome& out) {
     }
     if (done) {
         Push(out);
+        // What the status told of the symbolic clues (a conversion's result) holds no more.
+        ShowStatus(StatusRequest{}, out);
         out.RedrawAtLeast(Redraw::All);
         out.commandsChanged = true;
     } else if (doc.record.symbolCount > 0) {

@@ -504,6 +504,15 @@ void TDigitForm::setEditFrame(bool shown, bool isRow, int line) {
     columnBox_->update();
 }
 
+QRect TDigitForm::editFrameRect() const {
+    const ViewArea area = editFrame_.isRow ? ViewArea::Rows : ViewArea::Columns;
+    const QRect frame = OverlayRect(area);
+    if (frame.isEmpty()) return {};
+    const QWidget* box = BoxOf(area);
+    const QRect shown(pole_->viewport()->mapTo(this, QPoint(0, 0)), pole_->viewport()->size());
+    return QRect(box->mapTo(this, frame.topLeft()), frame.size()).intersected(shown);
+}
+
 QRect TDigitForm::OverlayRect(ViewArea area) const {
     const ViewLayout& l = ctx_.layout;
     const GridMetrics& m = l.metrics;
@@ -630,6 +639,7 @@ void TDigitForm::PaintOverlay(ViewArea area, QPainter& p) const {
 
 void TDigitForm::setStatus(const QString& text, StatusPicture picture) {
     statusLabel_->setText(text);
+    emit StatusChanged(text);
     statusPicture_ = picture;
     QStyle::StandardPixmap icon{};
     switch (picture) {

@@ -104,6 +104,9 @@ class TDigitForm : public QWidget {
     void setShownClueTables(const ClueTable* rows, const ClueTable* columns);
     // The clue editor's frame round its current line of the row or column clues.
     void setEditFrame(bool shown, bool isRow, int line);
+    // The frame round the clue editor's line in this widget's coordinates, clipped to what the
+    // scroll area shows; empty while no frame is shown or the line is scrolled out of sight.
+    QRect editFrameRect() const;
     // The table monitor's flag pictures over clue cells (`cell` as hit-tested in a clue area):
     // 1 the replacement keeps the puzzle solvable by logic, 2 it does not, 3 an error. At most
     // kMaxMonitorFlags stay on show until they are erased.
@@ -180,6 +183,8 @@ class TDigitForm : public QWidget {
     // A left press on a clue cell in table mode: the clue editor takes its line.
     void ClueClicked(const tg::HitResult& hit);
     void StatusText(const QString& text);
+    // The status line below the grid shows `text` now.
+    void StatusChanged(const QString& text);
     void NextVariantRequested();
     void PreviousVariantRequested();
     void CellSizeChanged(int size);

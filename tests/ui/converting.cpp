@@ -92,6 +92,22 @@ class ConvertingTest : public QObject {
                         .contains(QStringLiteral("convmenu=2")));
     }
 
+    // Back to numbers, the status no longer tells of the symbols.
+    void toNumbersClearsTheConversionsStatus() {
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("01-house.tsz")));
+        QVERIFY(window);
+        window->conversion()->setSeed(11);
+        Preset(*form, "convConv1")->trigger();
+        QVERIFY(WaitForConversion(window));
+        QVERIFY(window->document().record.symbolCount > 0);
+        QVERIFY(!window->form()->statusText().isEmpty());
+        form->action(QStringLiteral("toNumbers"))->trigger();
+        QCOMPARE(window->document().record.symbolCount, 0);
+        QCOMPARE(window->form()->statusText(), QString());
+    }
+
     void largePuzzlesGetTheLimitedList() {
         ShellHome home;
         auto form = home.Start();

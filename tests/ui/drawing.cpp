@@ -163,11 +163,14 @@ class DrawingTest : public QObject {
         }
         const CellGrid start = doc.PictureGrid;
         Trigger(*form, "build");
+        QCOMPARE(view.statusText(), QLatin1Char(' ') + form->Message(msg::kBuilding));
         QCOMPARE(form->action(QStringLiteral("stopClear"))->text(), form->Message(msg::kStopRun));
         QVERIFY(!form->action(QStringLiteral("logic"))->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!window->build()->Running(), 60000);
         QCOMPARE(view.statusText(), form->Message(msg::kBuilt));
         QVERIFY(view.commandState().buildPending);
+        // The stop command now drops what the build added: it is still "Отмена".
+        QCOMPARE(form->action(QStringLiteral("stopClear"))->text(), form->Message(msg::kStopRun));
         int pending = 0;
         for (int r = 0; r < doc.height; ++r)
             for (int c = 0; c < doc.width; ++c)
@@ -207,6 +210,13 @@ class DrawingTest : public QObject {
         Trigger(*form, "stopClear");
         QVERIFY(!view.commandState().buildPending);
         QVERIFY(doc.PictureGrid == start);
+        QCOMPARE(form->action(QStringLiteral("size"))->text(), QStringLiteral("20 x 20"));
+
+        // With the last window gone the size field names no size.
+        home.script().answers.push_back(QMessageBox::No); // the drawing is not saved
+        form->CloseActive();
+        QTRY_VERIFY(form->windows().empty());
+        QCOMPARE(form->action(QStringLiteral("size"))->text(), QString());
     }
 
     // A table whose picture is unknown asks before it becomes an empty drawing; Cancel keeps it.

@@ -213,6 +213,22 @@ class GameTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(form->windows().size(), std::size_t{1}, 30000);
     }
 
+    // While a game is made its window's status counts its cells.
+    void aGameBeingMadeShowsItsProgress() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        TPuzzleWindow* window = form->NewTable();
+        QVERIFY(window);
+        QStringList shown;
+        connect(window->form(), &TDigitForm::StatusChanged, [&shown](const QString& text) { shown << text; });
+        window->game()->NewGame(ConversionRecord{}, false, GameSize{20, 20}, GameLevel(0), 7);
+        QCOMPARE(window->document().mode, std::int16_t{ModeBusy});
+        QTRY_VERIFY_WITH_TIMEOUT(window->game()->Running(), 30000);
+        const QString progress = form->Message(msg::kNewGameBuilding) + QStringLiteral(": ");
+        QVERIFY2(!shown.filter(progress).isEmpty(), qPrintable(shown.join(QStringLiteral(" | "))));
+    }
+
     void unequalSumsAreRefused() {
         ShellHome home;
         auto form = home.Start();
