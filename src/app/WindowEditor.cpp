@@ -39,6 +39,31 @@ void WindowEditor::Place() {
                  QPoint(view->width() - panel_->width() - 8, view->height() - panel_->height() - 8));
 }
 
+// The panel keeps off the line it edits: a row (its clues and its cells) by moving below or above
+// it, a column by moving right or left of it. A window too narrow for that still keeps the
+// column's clues in sight: the panel goes below them.
+void WindowEditor::KeepOffLine() {
+    const QRect line = form_->editFrameRect();
+    if (line.isEmpty()) return;
+    const QRect panel = panel_->geometry();
+    const int gap = 4;
+    if (form_->session().editState().editIsRow) {
+        if (panel.bottom() < line.top() || panel.top() > line.bottom()) return;
+        if (line.bottom() + gap + panel.height() <= form_->height())
+            panel_->move(panel.x(), line.bottom() + gap);
+        else if (line.top() - gap - panel.height() >= 0)
+            panel_->move(panel.x(), line.top() - gap - panel.height());
+    } else {
+        if (panel.right() < line.left() || panel.left() > line.right()) return;
+        if (line.right() + gap + panel.width() <= form_->width())
+            panel_->move(line.right() + gap, panel.y());
+        else if (line.left() - gap - panel.width() >= 0)
+            panel_->move(line.left() - gap - panel.width(), panel.y());
+        else if (panel.intersects(line))
+            panel_->move(panel.x(), line.bottom() + gap);
+    }
+}
+
 bool WindowEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_ && event->type() == QEvent::Resize && panel_->isVisible()) {
         Place();
@@ -91,6 +116,7 @@ void WindowEditor::SyncPanel() {
     }
     panel_->setCaption(QString::fromStdString(session.EditorCaption()));
     Place();
+    KeepOffLine();
     const QString text = QString::fromStdString(state.text);
     if (panel_->box()->text() != text) panel_->setText(text, static_cast<int>(text.size()));
     panel_->Enter();

@@ -36,6 +36,7 @@ class WindowEditor : public QObject {
 
   private:
     void Place();
+    void KeepOffLine();
     void Take(const SessionOutcome& outcome);
     void ShowEdit(const EditOutcome& edit);
     void SyncPanel();

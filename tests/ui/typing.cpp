@@ -268,6 +268,44 @@ class TypingTest : public QObject {
     }
 
     // A click on a clue cell takes that line into the editor with the clicked token selected.
+    // On a small puzzle the panel moves off every line it edits, the last rows included.
+    void panelKeepsOffTheLineItEdits() {
+        ShellHome home;
+        auto form = home.Start();
+        form->show();
+        TPuzzleWindow* window = form->Open(QStringLiteral(TG_TEST_DATA "/ui/two-solutions.tsz"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        TDigitForm* view = window->form();
+        auto* panel = window->findChild<ClueEditorPanel*>(QStringLiteral("EditPanel"));
+        for (const bool rows : {true, false})
+            for (int line = 0; line < 5; ++line) {
+                const QPoint at = ClueCellCentre(*view, rows, line, 0);
+                view->PanelMouseDown(at, Qt::LeftButton);
+                view->PanelMouseUp(at, Qt::LeftButton);
+                QTRY_VERIFY(panel->isVisible());
+                QCOMPARE(view->session().editState().editLine, line);
+                const QRect band = view->editFrameRect();
+                QVERIFY(!band.isEmpty());
+                const QRect p = panel->geometry();
+                // A row is kept clear across the window; this window is too narrow for the panel
+                // to pass a column, so it keeps off the column's clues.
+                const bool clear =
+                    rows ? p.bottom() < band.top() || p.top() > band.bottom() : !p.intersects(band);
+                QVERIFY2(clear, qPrintable(QStringLiteral("%1 %2: panel %3,%4 %5x%6 band %7,%8 %9x%10")
+                                               .arg(rows ? "row" : "column")
+                                               .arg(line + 1)
+                                               .arg(p.x())
+                                               .arg(p.y())
+                                               .arg(p.width())
+                                               .arg(p.height())
+                                               .arg(band.x())
+                                               .arg(band.y())
+                                               .arg(band.width())
+                                               .arg(band.height())));
+            }
+    }
+
     void clueClickPicksTheLineAndToken() {
         ShellHome home;
         auto form = home.Start();
