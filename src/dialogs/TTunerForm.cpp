@@ -500,10 +500,22 @@ void TTunerForm::Build() {
         ShowAll();
     });
     connect(propbox_, &QCheckBox::toggled, this, [this](bool on) { tuner_.SetProportional(on); });
-    connect(hsidebox_->lineEdit(), &QLineEdit::editingFinished, this, &TTunerForm::WidthEntered);
-    connect(vdownbox_->lineEdit(), &QLineEdit::editingFinished, this, &TTunerForm::HeightEntered);
-    connect(hsidebox_, &QComboBox::activated, this, &TTunerForm::WidthEntered);
-    connect(vdownbox_, &QComboBox::activated, this, &TTunerForm::HeightEntered);
+    // Enter, the focus leaving a box, or a choice from its list apply the size in it. A box left
+    // as the tuner last filled it (say after "1:1") changes nothing: the combo box reports such a
+    // box as a choice from its list too when its text is one of the listed sizes.
+    const auto changed = [](const QComboBox* box, int shown) {
+        return box->lineEdit()->isModified() || box->currentText() != QString::number(shown);
+    };
+    const auto width = [this, changed] {
+        if (changed(hsidebox_, tuner_.Size().width)) WidthEntered();
+    };
+    const auto height = [this, changed] {
+        if (changed(vdownbox_, tuner_.Size().height)) HeightEntered();
+    };
+    connect(hsidebox_->lineEdit(), &QLineEdit::editingFinished, this, width);
+    connect(vdownbox_->lineEdit(), &QLineEdit::editingFinished, this, height);
+    connect(hsidebox_, &QComboBox::activated, this, width);
+    connect(vdownbox_, &QComboBox::activated, this, height);
     connect(scale_, &QSlider::valueChanged, this, &TTunerForm::BrightnessMoved);
     connect(scalecolor_, &QSlider::valueChanged, this, &TTunerForm::DepthMoved);
     connect(scale_, &QSlider::sliderPressed, this, [this] { brightnessHeld_ = true; });
@@ -622,7 +634,10 @@ void TTunerForm::ShowSize() {
     hsidebox_->setEditText(QString::number(tuner_.Size().width));
     vdownbox_->setEditText(QString::number(tuner_.Size().height));
     (tuner_.Size().fixed ? mfix_ : mcopy_)->setChecked(true);
-    accept_->setEnabled(tuner_.HasImage() && tuner_.ApplyEnabled());
+    // A result over 120 cells a side cannot be applied: the button's hint says why.
+    const bool tooLarge = tuner_.HasImage() && !tuner_.ApplyEnabled();
+    accept_->setEnabled(tuner_.HasImage() && !tooLarge);
+    accept_->setToolTip(tooLarge ? setup_.message(msg::kTunerApplyTooLarge) : accept_->text());
     const PixelRegion r = tuner_.Selection();
     selected_->setText(setup_.message(kSelectedText) + QStringLiteral(" %1 x %2").arg(r.width).arg(r.height));
 }

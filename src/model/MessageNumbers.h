@@ -176,6 +176,9 @@ inline constexpr int kCannotCreateFolder = 584;
 inline constexpr int kBrowseOpen = 586;   // the open command that shows the browser
 inline constexpr int kBrowseSaveAs = 587; // the save-as command that shows the browser
 
+// The tuner's Apply, disabled while the result is larger than a puzzle may be.
+inline constexpr int kTunerApplyTooLarge = 1040;
+
 // The clue marking's three kinds of marks (the aids menu).
 inline constexpr int kMarkEstablished = 591;
 inline constexpr int kMarkKnownLength = 592;

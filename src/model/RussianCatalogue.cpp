@@ -257,6 +257,7 @@ constexpr CatalogueEntry kRussian[] = {
     CatalogueEntry{903, "Не удается записать файл"},
     CatalogueEntry{904, "Число копий должно быть целым числом"},
     CatalogueEntry{905, "Принтер недоступен"},
+    CatalogueEntry{1040, "Задача - не более 120 x 120 клеток: выберите участок или размер поменьше"},
     CatalogueEntry{570, "  Папка:  "},
     CatalogueEntry{571, "Открыть"},
     CatalogueEntry{572, "Отмена"},

@@ -82,7 +82,7 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     // (345) and the note that only the first of several puzzles opened (346), the 121 texts of the
     // settings dialog (700-825), the six texts of the print window (900-905) and the file
     // browser's 15 captions and messages (570 to 587), and the three kinds of clue marks (591-593).
-    EXPECT_EQ(seen.size(), 263u);
+    EXPECT_EQ(seen.size(), 264u);
 }
 
 // How lines of a language file are found, or deliberately not found.

@@ -7,6 +7,7 @@
 #include "dialogs/TTunerForm.h"
 #include "dialogs/Thsv.h"
 #include "edit/TunerRules.h"
+#include "model/MessageNumbers.h"
 #include "model/Settings.h"
 #include "view/TDigitForm.h"
 
@@ -91,8 +92,10 @@ TTunerForm* OpenInTuner(TMainForm& form, ShellHome& home, const QString& path) {
     return tuner;
 }
 
+// As the user types into the box and presses Enter.
 void Type(QComboBox* box, const QString& text) {
     box->lineEdit()->setText(text);
+    box->lineEdit()->setModified(true);
     emit box->lineEdit()->editingFinished();
 }
 
@@ -165,14 +168,30 @@ class ImageWindowsTest : public QObject {
         QVERIFY(picture.save(path));
         TTunerForm* tuner = OpenInTuner(*form, home, path);
         QVERIFY(tuner);
-        QCOMPARE(Child<QAction>(tuner, "accept")->isEnabled(), enabled);
+        QAction* apply = Child<QAction>(tuner, "accept");
+        QCOMPARE(apply->isEnabled(), enabled);
         if (enabled) return;
+        QCOMPARE(apply->toolTip(), form->Message(msg::kTunerApplyTooLarge));
         // A colour move is refused with its reason; a smaller region makes Apply possible.
         QVERIFY(!tuner->CellClick(0, 0));
         QVERIFY(home.script().Shown().constLast().contains(QStringLiteral("must be less 120")));
         tuner->SelectRegion({10, 10, 60, 30});
         QCOMPARE(Child<QComboBox>(tuner, "hsidebox")->currentText(), QStringLiteral("60"));
-        QVERIFY(Child<QAction>(tuner, "accept")->isEnabled());
+        QVERIFY(apply->isEnabled());
+        QVERIFY(apply->toolTip() != form->Message(msg::kTunerApplyTooLarge));
+
+        // A typed width fixes the size; "1:1" goes back to the region's own size, and the focus
+        // leaving the width box afterwards does not fix it again.
+        QComboBox* width = Child<QComboBox>(tuner, "hsidebox");
+        Type(width, QStringLiteral("20"));
+        QVERIFY(Child<QAction>(tuner, "m_fix")->isChecked());
+        Child<QAction>(tuner, "m_copy")->trigger();
+        emit width->lineEdit()->editingFinished();
+        QVERIFY(Child<QAction>(tuner, "m_copy")->isChecked());
+        tuner->SelectRegion({0, 0, 50, 40});
+        QCOMPARE(width->currentText(), QStringLiteral("50"));
+        QCOMPARE(Child<QComboBox>(tuner, "vdownbox")->currentText(), QStringLiteral("40"));
+        QVERIFY(apply->isEnabled());
     }
 
     // Each bad file is named with its reason; no tuner and no puzzle window is left.
