@@ -87,6 +87,7 @@ void TMainForm::AidOptionsChanged() {
     const AidOptions options = AidOptionsOf(settings_);
     for (TPuzzleWindow* window : windows())
         window->game()->setOptions(options);
+    OptionsChanged();
     UpdateCommands();
 }
 

@@ -331,6 +331,7 @@ void TMainForm::WriteAllSettings() {
     }
     settings_.left = pos().x();
     settings_.top = pos().y();
+    settings_.winStyle = childMaximized_ ? 1 : 0;
     if (settings_.showNew > 0) --settings_.showNew;
     note(WriteProgramTheme());
     if (!mainFile_.Kept()) note(SaveMainSettings());
@@ -352,6 +353,13 @@ void TMainForm::WriteAllSettings() {
 
     if (!failures.isEmpty())
         Ask(QMessageBox::Warning, Message(msg::kError), failures.join(QLatin1Char('\n')));
+}
+
+// An option of the play aids, the monitors, the clue font or new games changed: main.ini takes it at
+// once, so that a crash loses no choice. A write that fails here is tried again, and reported, when
+// the program closes.
+void TMainForm::OptionsChanged() {
+    if (!mainFile_.Kept()) static_cast<void>(SaveMainSettings());
 }
 
 Result<> TMainForm::SaveMainSettings() {

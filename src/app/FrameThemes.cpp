@@ -128,6 +128,7 @@ void TMainForm::OpenSettings(int page, bool themeList) {
     note(WriteConversionProfile(env_.folders.convertDir, kGameProfile, result.gameProfile));
     settings_.playsizehor = result.gameWidth;
     settings_.playsizever = result.gameHeight;
+    OptionsChanged();
 
     // The windows take the new theme: only the active one while random themes are on, since
     // the others keep the favourites they were given.

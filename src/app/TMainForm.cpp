@@ -307,8 +307,10 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     form->setFitToPicture(action(QStringLiteral("fitWindow"))->isChecked());
     // The clue font reduction is the program's: every window starts with it, D and F change it.
     form->setFontReduction(settings_.dxfont);
-    connect(form, &TDigitForm::FontReductionChanged, this,
-            [this](int reduction) { settings_.dxfont = reduction; });
+    connect(form, &TDigitForm::FontReductionChanged, this, [this](int reduction) {
+        settings_.dxfont = reduction;
+        OptionsChanged();
+    });
     auto* window = new TPuzzleWindow(form, slot, messages_);
     slots_[static_cast<std::size_t>(slot)] = window;
     WindowRun* run = window->run();
@@ -427,6 +429,9 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
         RebuildRecentMenu();
     }
     StoreCellSize(settings_, doc.width, doc.height, doc.cellSize);
+    // The next window opens as this one was: maximized or not.
+    childMaximized_ = window->isMaximized();
+    settings_.winStyle = childMaximized_ ? 1 : 0;
     SaveMainSettings();
 
     slots_[static_cast<std::size_t>(window->slot())] = nullptr;
@@ -637,12 +642,14 @@ void TMainForm::ClipboardClick(PuzzleSession::ClipboardOp op) {
 void TMainForm::SetPictureMonitor(bool on) {
     settings_.picmonitor = on ? 1 : 0;
     ShowPictureMonitorChoice();
+    OptionsChanged();
 }
 
 void TMainForm::SetPictureMonitorSize(int size) {
     settings_.picmonwid = size;
     settings_.picmonitor = 1;
     ShowPictureMonitorChoice();
+    OptionsChanged();
 }
 
 // The check marks of the monitor's commands, and every window's monitor, follow the settings.
@@ -686,6 +693,7 @@ void TMainForm::SetClueMonitor(bool on) {
     settings_.digmonitor = on ? 1 : 0;
     for (TPuzzleWindow* window : windows())
         window->monitor()->setOption(on);
+    OptionsChanged();
 }
 
 void TMainForm::CloseActive() {

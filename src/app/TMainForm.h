@@ -240,6 +240,7 @@ class TMainForm : public QMainWindow {
     void ApplyFrameGeometry();
     void WriteAllSettings();
     Result<> SaveMainSettings();
+    void OptionsChanged();
     void ApplyCaptions();
     void TranslateQtDialogs();
 

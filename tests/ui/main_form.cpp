@@ -274,6 +274,39 @@ class MainFormTest : public QObject {
         QCOMPARE(mainIni.GetInt("Cel20"), std::optional<int>(50));
     }
 
+    // Options are in main.ini as soon as they change (a crash loses none); the next window opens
+    // maximized when the last one was.
+    void optionsAreWrittenAtOnceAndWindowsReopenMaximized() {
+        ShellHome home;
+        {
+            auto form = home.Start();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY(form->action(QStringLiteral("flags"))->isChecked());
+            form->action(QStringLiteral("flags"))->trigger();
+            QCOMPARE(ReadIni(home.Config(QStringLiteral("main.ini"))).GetInt("hintflag"),
+                     std::optional<int>(0));
+            TPuzzleWindow* window = form->NewTable();
+            QVERIFY(window);
+            window->form()->FontPlusButtonClick();
+            QCOMPARE(ReadIni(home.Config(QStringLiteral("main.ini"))).GetInt("dxfont"),
+                     std::optional<int>(form->settings().dxfont));
+            window->showMaximized();
+            home.script().answers = {QMessageBox::No};
+            form->close();
+            QTRY_VERIFY(!form->isVisible());
+        }
+        QCOMPARE(ReadIni(home.Config(QStringLiteral("main.ini"))).GetInt("WinStyle"), std::optional<int>(1));
+        auto again = home.Start();
+        again->show();
+        // A window fitted to its picture is restored to normal size: fitting is switched off.
+        again->action(QStringLiteral("fitWindow"))->trigger();
+        QVERIFY(!again->action(QStringLiteral("fitWindow"))->isChecked());
+        TPuzzleWindow* window = again->NewTable();
+        QVERIFY(window);
+        QVERIFY(window->isMaximized());
+    }
+
     void storedFolderThatIsGoneFallsBackToTheExamples() {
         ShellHome home;
         QDir().mkpath(home.Config(QString()));
