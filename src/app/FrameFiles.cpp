@@ -181,27 +181,30 @@ bool TMainForm::SaveAs(TPuzzleWindow* given) {
     const PuzzleDocument& doc = window->document();
 
     const QString caption = window->caption();
+    // A puzzle is offered in the format it came in (Save keeps that one too); a new one, or one
+    // of a format the program only reads, in the program's own.
+    const bool ownFile = IsAbsolute(doc.filePath) && doc.fileBacked;
+    const PuzzleFormat format = ownFile ? SaveFormatOf(doc.filePath) : PuzzleFormat::Tsz;
     FileDialogRequest request;
     request.save = true;
     request.title = QStringLiteral("Save '") + caption + QStringLiteral("'");
     request.filter = PuzzleFormatFilter(true);
-    request.defaultSuffix = QStringLiteral("tsz");
-    if (!IsAbsolute(doc.filePath) || !doc.fileBacked) {
+    request.selectedFilter = PuzzleFormatFilterOf(format);
+    request.defaultSuffix = FormatSuffix(format);
+    if (!ownFile) {
         request.folder = puzzleDir_;
         request.fileName = puzzleDir_ + caption;
     } else {
-        // Offered in the format it has, which Save keeps too.
-        const std::string_view name = FormatInfo(SaveFormatOf(doc.filePath)).name;
-        const QString suffix = QString::fromUtf8(name.data(), qsizetype(name.size()));
         const QFileInfo file(QString::fromStdString(doc.filePath));
         request.folder = WithSlash(file.absolutePath());
-        request.fileName = request.folder + file.completeBaseName() + QStringLiteral(".") + suffix;
+        request.fileName =
+            request.folder + file.completeBaseName() + QStringLiteral(".") + request.defaultSuffix;
     }
     if (!FolderExists(request.folder)) request.fileName.clear();
 
     QString path = env_.dialogs.file(this, request);
     if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tsz");
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".") + request.defaultSuffix;
     return WriteAs(window, QFileInfo(path).absoluteFilePath());
 }
 

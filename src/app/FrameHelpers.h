@@ -19,18 +19,27 @@ inline constexpr int kToolbarStateVersion = 1;
 
 inline const QString kPuzzleFilter = QStringLiteral(" .tsz (*.tsz)");
 
-// Open lists every puzzle file first, then each format; Save As the formats the program writes.
+inline QString FormatSuffix(PuzzleFormat format) {
+    const std::string_view name = FormatInfo(format).name;
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// The file dialogs' entry of one format; the program's own as it always was.
+inline QString PuzzleFormatFilterOf(PuzzleFormat format) {
+    if (format == PuzzleFormat::Tsz) return kPuzzleFilter;
+    const std::string_view description = FormatInfo(format).description;
+    return QString::fromUtf8(description.data(), qsizetype(description.size())) + QStringLiteral(" (*.") +
+           FormatSuffix(format) + QStringLiteral(")");
+}
+
+// Open lists every puzzle file first, then each format; Save As the formats the program writes,
+// the same list the command line's export takes.
 inline QString PuzzleFormatFilter(bool writableOnly) {
     QStringList filters, patterns;
     for (const PuzzleFormatInfo& info : PuzzleFormats()) {
         if (writableOnly && !info.writable) continue;
-        const QString pattern =
-            QStringLiteral("*.") + QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));
-        patterns << pattern;
-        filters << (info.format == PuzzleFormat::Tsz
-                        ? kPuzzleFilter
-                        : QString::fromUtf8(info.description.data(), qsizetype(info.description.size())) +
-                              QStringLiteral(" (") + pattern + QStringLiteral(")"));
+        patterns << QStringLiteral("*.") + FormatSuffix(info.format);
+        filters << PuzzleFormatFilterOf(info.format);
     }
     if (!writableOnly)
         filters.prepend(QStringLiteral("All puzzle files (") + patterns.join(QLatin1Char(' ')) +

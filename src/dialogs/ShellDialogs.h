@@ -5,7 +5,10 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace tg {
@@ -25,8 +28,9 @@ struct FileDialogRequest {
     QString title;
     QString folder;
     QString fileName;
-    QString filter;        // Qt filter syntax, e.g. " .tsz (*.tsz)"
-    QString defaultSuffix; // without the dot
+    QString filter;         // Qt filter syntax, e.g. " .tsz (*.tsz)"
+    QString selectedFilter; // one of `filter`'s entries, shown first; empty: the first
+    QString defaultSuffix;  // without the dot
 };
 
 // Everything by which the frame waits for the user. The interactive set shows real dialogs; tests
@@ -42,6 +46,10 @@ struct ShellDialogs {
         text;
     // Runs a modal dialog (the about box) and returns its result.
     std::function<int(QDialog& dialog)> exec;
+    // Shows a context menu at a point of the screen and returns the action chosen, or null.
+    std::function<QAction*(QMenu& menu, const QPoint& at)> menu;
+    // Hands a file or folder to the desktop's own program for it; false when none took it.
+    std::function<bool(const QString& path)> openExternally;
 
     static ShellDialogs Interactive();
 };

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TPuzzleWindow.h"
+#include "formats/PuzzleFormats.h"
 #include "model/DocumentOps.h"
 #include "model/PuzzleFile.h"
 #include "view/TDigitForm.h"
@@ -266,6 +267,95 @@ class ShellFilesTest : public QObject {
         // Save of a window that has its file writes there without a dialog.
         QVERIFY(form->Save(reopened));
         QCOMPARE(home.script().fileRequests.size(), std::size_t{1});
+    }
+
+    // Save As offers every format the program writes with the puzzle's own chosen, and writes the
+    // one chosen; from then on the window's file is that one, and Save keeps its format.
+    void saveAsKeepsTheFormatChosen() {
+        ShellHome home;
+        auto form = home.Start();
+        TPuzzleWindow* window = form->Open(home.Example(QStringLiteral("01-house.tsz")));
+        QVERIFY(window);
+        const QString non = home.Path(QStringLiteral("house.non"));
+        home.script().files = {non};
+        QVERIFY(form->SaveAs(window));
+        const FileDialogRequest first = home.script().fileRequests.at(0);
+        QCOMPARE(first.selectedFilter, QStringLiteral(" .tsz (*.tsz)"));
+        QCOMPARE(first.defaultSuffix, QStringLiteral("tsz"));
+        for (const PuzzleFormatInfo& info : PuzzleFormats()) {
+            const QString pattern = QStringLiteral("(*.") +
+                                    QString::fromUtf8(info.name.data(), qsizetype(info.name.size())) +
+                                    QLatin1Char(')');
+            QCOMPARE(first.filter.contains(pattern), info.writable);
+        }
+
+        const auto formatOf = [](const QString& path) {
+            PuzzleRecord record;
+            PuzzleFormat format = PuzzleFormat::Tsz;
+            return ReadAnyPuzzle(path.toStdString(), record, &format) ? format : PuzzleFormat::Cwd;
+        };
+        QCOMPARE(formatOf(non), PuzzleFormat::Non);
+        QCOMPARE(QString::fromStdString(window->document().filePath), non);
+        QCOMPARE(window->caption(), QStringLiteral("house"));
+        QVERIFY(window->document().fileBacked);
+        QVERIFY(QFile::remove(non));
+        QVERIFY(form->Save(window)); // to the .non, as a .non, without asking
+        QCOMPARE(home.script().fileRequests.size(), std::size_t{1});
+        QCOMPARE(formatOf(non), PuzzleFormat::Non);
+
+        // Opened from the .non, the puzzle is offered as a .non, and a name typed bare becomes one.
+        TPuzzleWindow* reopened = form->Open(non);
+        QVERIFY(reopened);
+        home.script().files = {home.Path(QStringLiteral("copy"))};
+        QVERIFY(form->SaveAs(reopened));
+        const FileDialogRequest& second = home.script().fileRequests.at(1);
+        QCOMPARE(second.selectedFilter, QStringLiteral("Simpson .non (*.non)"));
+        QCOMPARE(second.defaultSuffix, QStringLiteral("non"));
+        QCOMPARE(second.fileName, non);
+        QCOMPARE(formatOf(home.Path(QStringLiteral("copy.non"))), PuzzleFormat::Non);
+        QCOMPARE(reopened->caption(), QStringLiteral("copy"));
+        QVERIFY(home.script().messages.empty());
+    }
+
+    void saveAsRefusesWhatTheFormatCannotHold_data() {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a comment in .nin") << "01-house.tsz"
+                                           << "house.nin"
+                                           << "the comment";
+        QTest::newRow("symbols in .g") << "06-cup-x-star.tsz"
+                                       << "cup.g"
+                                       << "holds the symbol X";
+        QTest::newRow("clues without a picture in .pbm") << "02-sailboat.tsz"
+                                                         << "boat.pbm"
+                                                         << "a puzzle without its picture";
+    }
+
+    // The box says that nothing was written and why; the window keeps its own file.
+    void saveAsRefusesWhatTheFormatCannotHold() {
+        QFETCH(QString, example);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        ShellHome home;
+        auto form = home.Start();
+        const QString source = home.Example(example);
+        TPuzzleWindow* window = form->Open(source);
+        QVERIFY(window);
+        const QString caption = window->caption();
+        const QString path = home.Path(target);
+        home.script().files = {path};
+        QVERIFY(!form->SaveAs(window));
+        QCOMPARE(home.script().messages.size(), std::size_t{1});
+        const MessageRequest& told = home.script().messages[0];
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QVERIFY2(told.text.startsWith(QStringLiteral("Этот формат файла не может сохранить задачу")),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(path) && told.text.contains(reason), qPrintable(told.text));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QString::fromStdString(window->document().filePath), source);
+        QCOMPARE(window->caption(), caption);
+        QVERIFY(window->document().fileBacked);
     }
 
     void saveOfANewPuzzleRunsSaveAs() {
