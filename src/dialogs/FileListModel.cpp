@@ -153,6 +153,7 @@ QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
     if (urls.isEmpty()) return nullptr;
     auto* data = new QMimeData;
     data->setUrls(urls);
+    data->setData(kEntryDragFormat, QByteArrayLiteral("1"));
     return data;
 }
 
@@ -175,16 +176,19 @@ bool FileListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, i
                                  const QModelIndex& parent) {
     if (!canDropMimeData(data, action, row, column, parent)) return false;
     const FileItem* target = parent.isValid() ? At(parent.row()) : nullptr;
-    const std::string folder = target ? target->path : QFile::encodeName(folder_).toStdString();
-    for (const QUrl& url : data->urls()) {
+    CopyUrls(data->urls(), target ? target->path : QFile::encodeName(folder_).toStdString());
+    // The copy is there; nothing moves, so the source keeps its entry.
+    return false;
+}
+
+void FileListModel::CopyUrls(const QList<QUrl>& urls, const std::string& folder) {
+    for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         const QString source = url.toLocalFile();
         if (QFileInfo(source).isDir()) continue; // folders are not copied
         const Result<> copy = CopyIntoFolder(QFile::encodeName(source).toStdString(), folder);
         if (copied) copied(source, copy ? QString() : QString::fromStdString(copy.error().reason));
     }
-    // The copy is there; nothing moves, so the source keeps its entry.
-    return false;
 }
 
 } // namespace tg

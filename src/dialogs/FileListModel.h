@@ -6,11 +6,17 @@
 #include <QFileIconProvider>
 #include <QHash>
 #include <QIcon>
+#include <QList>
+#include <QUrl>
 
 #include <functional>
 #include <vector>
 
 namespace tg {
+
+// Marks a drag that started in the browser's own list, so that the list can tell it from files
+// dragged in from other programs.
+inline const QString kEntryDragFormat = QStringLiteral("application/x-teselgrid-browser-entry");
 
 // The browser's entries as a list model: names, icons and the summaries as they come. Files
 // dragged onto a folder entry (or onto the list's free space, the shown folder) are copied there,
@@ -29,6 +35,9 @@ class FileListModel : public QAbstractListModel {
     const FileItem* At(int row) const;
     int RowOfPath(const std::string& path) const;
 
+    // Copies the local files among `urls` into `folder` (folders are not copied), telling
+    // `copied` of each.
+    void CopyUrls(const QList<QUrl>& urls, const std::string& folder);
     // The copy's outcome: an empty text when it was made, otherwise why not.
     std::function<void(const QString& source, const QString& refusal)> copied;
 

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,9 +38,6 @@ namespace tg {
 namespace {
 
 constexpr int kPreviewSize = 150;
-// Folder watching: changes are listed at most this often, so that a program writing many files
-// does not keep the list busy.
-constexpr int kWatchInterval = 200;
 constexpr int kPollInterval = 50;
 
 // Texts of the browser that carry no number: they are the same in every language.
@@ -122,14 +118,7 @@ TFileForm::TFileForm(Mode mode, const FileFormMemory& memory, QStringList places
     if (memory.geometry.width() > 400 && memory.geometry.height() > 250) resize(memory.geometry.size());
     if (memory.geometry.left() != 0 || memory.geometry.top() != 0) move(memory.geometry.topLeft());
 
-    watcher_ = new QFileSystemWatcher(this);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { changed_ = true; });
-    watchTimer_ = new QTimer(this);
-    watchTimer_->setInterval(kWatchInterval);
-    connect(watchTimer_, &QTimer::timeout, this, [this] {
-        if (changed_) Refresh();
-    });
-    watchTimer_->start();
+    ConnectDesktop();
     pollTimer_ = new QTimer(this);
     pollTimer_->setInterval(kPollInterval);
     connect(pollTimer_, &QTimer::timeout, this, &TFileForm::TakeSummaries);
@@ -341,12 +330,9 @@ bool TFileForm::GoTo(const QString& folder) {
     }
     const bool sameFolder = clean == folder_;
     const std::string keep = !sameFolder || !Selected() ? std::string() : Selected()->path;
-    if (!sameFolder) {
-        if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
-        watcher_->addPath(clean);
-    }
     folder_ = clean;
     changed_ = false;
+    WatchShownFolder();
     reader_.Stop();
     std::vector<FileItem> items = std::move(listing.value().items);
     SortItems(items, sort_);
@@ -641,6 +627,8 @@ void TFileForm::SaveTyped() {
 }
 
 bool TFileForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && ViewportEvent(event)) return true;
+    if (watched == folderBox_ && FolderBoxEvent(event)) return true;
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

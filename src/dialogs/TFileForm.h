@@ -4,11 +4,15 @@
 #include "dialogs/ShellDialogs.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <future>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFileSystemWatcher;
@@ -84,6 +88,9 @@ class TFileForm : public QDialog {
     bool SummariesDone() const;
     FileListModel* model() const { return model_; }
     QListView* list() const { return list_; }
+    QComboBox* folderBox() const { return folderBox_; }
+    // The folders whose changes list the folder again: the shown one and those below it.
+    QStringList watchedFolders() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +103,16 @@ class TFileForm : public QDialog {
     void ShowSelection();
     void UpdateColumnWidth();
     const FileItem* Selected() const;
+    // The desktop around the browser (FileFormDesktop.cpp).
+    void ConnectDesktop();
+    void WatchShownFolder();
+    void StartWalk();
+    void WatchTick();
+    void ShowContextMenu(const QString& path, bool isFolder, bool inList, const QPoint& at);
+    void PasteInto(const QString& folder);
+    QString FolderBoxTarget() const;
+    bool FolderBoxEvent(QEvent* event);
+    bool ViewportEvent(QEvent* event);
     QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     QString AskText(const QString& title, const QString& label, const QString& text, bool* ok);
@@ -111,6 +128,10 @@ class TFileForm : public QDialog {
     QString folder_;       // with no trailing "/" except the root
     QString chosenPath_;
     int chosenMode_ = 0;
+    QPoint dragStart_; // where the last press in the list was: a drag starts there
+    // The folders below the shown one, walked on a thread of their own: a deep tree takes a while.
+    std::future<std::pair<QString, std::vector<std::string>>> watchWalk_;
+    bool walkWanted_ = false; // the folders changed while a walk was under way
 
     SummaryReader reader_;
     FileListModel* model_ = nullptr;

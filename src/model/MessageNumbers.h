@@ -178,6 +178,15 @@ inline constexpr int kBrowseSaveAs = 587; // the save-as command that shows the 
 
 // The tuner's Apply, disabled while the result is larger than a puzzle may be.
 inline constexpr int kTunerApplyTooLarge = 1040;
+// The file browser's context menu: the desktop's verbs for an entry or the shown folder.
+inline constexpr int kMenuOpenWithProgram = 1010; // a file, with the desktop's program for it
+inline constexpr int kMenuOpenFolder = 1011;      // a folder, in the desktop's file manager
+inline constexpr int kMenuCopy = 1012;            // the entry onto the clipboard, for a paste elsewhere
+inline constexpr int kMenuPaste = 1013;           // the files on the clipboard into the folder
+inline constexpr int kMenuCopyPath = 1014;
+inline constexpr int kMenuRename = 1015;
+inline constexpr int kMenuTrash = 1016;
+inline constexpr int kNoProgramOpens = 1017; // followed by the path
 
 // The clue marking's three kinds of marks (the aids menu).
 inline constexpr int kMarkEstablished = 591;

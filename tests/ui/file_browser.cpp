@@ -8,12 +8,17 @@
 #include "dialogs/TFileForm.h"
 #include "model/PuzzleDocument.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -31,6 +36,12 @@ struct BrowserScript {
     std::vector<MessageRequest> messages;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> names; // typed into name boxes; an empty text cancels
+    // Context menus: each one shown as its actions, "name text" with a "-" in front of a disabled
+    // one; the action to choose by name (none when empty).
+    std::vector<QStringList> menus;
+    std::deque<QString> choices;
+    QStringList opened; // handed to the desktop
+    bool desktopOpens = true;
 };
 
 ShellDialogs BrowserDialogs(const std::shared_ptr<BrowserScript>& script) {
@@ -47,6 +58,24 @@ ShellDialogs BrowserDialogs(const std::shared_ptr<BrowserScript>& script) {
         if (!script->names.empty()) script->names.pop_front();
         *ok = !name.isEmpty();
         return name;
+    };
+    dialogs.menu = [script](QMenu& menu, const QPoint&) -> QAction* {
+        QStringList shown;
+        QAction* chosen = nullptr;
+        const QString choice = script->choices.empty() ? QString() : script->choices.front();
+        if (!script->choices.empty()) script->choices.pop_front();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) continue;
+            shown << (action->isEnabled() ? QString() : QStringLiteral("-")) + action->objectName() +
+                         QLatin1Char(' ') + action->text();
+            if (action->objectName() == choice) chosen = action;
+        }
+        script->menus.push_back(shown);
+        return chosen;
+    };
+    dialogs.openExternally = [script](const QString& path) {
+        script->opened << path;
+        return script->desktopOpens;
     };
     return dialogs;
 }
@@ -150,6 +179,158 @@ class FileBrowserTest : public QObject {
                                  1000);
         QVERIFY(QFile::remove(folder_ + QStringLiteral("/ship.tsz")));
         QTRY_VERIFY_WITH_TIMEOUT(!Names(*form->model()).contains(QStringLiteral("ship")), 1000);
+    }
+
+    // Files appearing below the shown folder list it again, new subfolders join the watch, and a
+    // shown folder taken away leaves the browser in the folder above it, without a word.
+    void followsChangesBelowTheShownFolder() {
+        auto form = Browser();
+        QTRY_VERIFY(form->SummariesDone());
+        const QString sub = folder_ + QStringLiteral("/Старые задачи");
+        QTRY_VERIFY(form->watchedFolders().contains(sub));
+        QSignalSpy listed(form->model(), &QAbstractItemModel::modelReset);
+        QVERIFY(Copy(Example("02-sailboat.tsz"), sub + QStringLiteral("/boat.tsz")));
+        QTRY_VERIFY_WITH_TIMEOUT(listed.count() > 0, 2000);
+
+        QVERIFY(QDir().mkpath(sub + QStringLiteral("/2024")));
+        QTRY_VERIFY_WITH_TIMEOUT(form->watchedFolders().contains(sub + QStringLiteral("/2024")), 2000);
+        QTRY_VERIFY(form->SummariesDone());
+        listed.clear();
+        QVERIFY(Copy(Example("02-sailboat.tsz"), sub + QStringLiteral("/2024/boat.tsz")));
+        QTRY_VERIFY_WITH_TIMEOUT(listed.count() > 0, 2000);
+
+        QVERIFY(QDir(folder_).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(form->folder(), root_.path(), 2000);
+        QVERIFY(script_->messages.empty());
+    }
+
+    // The right button picks the entry under the pointer, or nothing on free space; the menu then
+    // holds what the desktop does with that entry, or with the shown folder.
+    void contextMenuActsOnTheEntryOrTheFolder() {
+        auto form = Browser();
+        form->resize(700, 400);
+        QTRY_VERIFY(form->SummariesDone());
+        QListView* list = form->list();
+        const auto menuAt = [&](const QString& name, const QString& choice) {
+            script_->choices = {choice};
+            QPoint at(list->viewport()->width() - 3, list->viewport()->height() - 3);
+            if (!name.isEmpty()) {
+                if (!form->SelectName(name)) return QStringList{QStringLiteral("no entry")};
+                at = list->visualRect(list->currentIndex()).center();
+            }
+            list->clearSelection();
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &event);
+            return script_->menus.empty() ? QStringList() : script_->menus.back();
+        };
+        QGuiApplication::clipboard()->clear();
+
+        QCOMPARE(menuAt(QStringLiteral("cup"), QStringLiteral("menuCopy")),
+                 (QStringList{"menuOpen 1010", "menuCopy 1012", "menuCopyPath 1014", "menuRename 1015",
+                              "menuTrash 1016"}));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(),
+                 QList<QUrl>{QUrl::fromLocalFile(folder_ + QStringLiteral("/cup.tsz"))});
+
+        const QString sub = folder_ + QStringLiteral("/Старые задачи");
+        QCOMPARE(menuAt(QStringLiteral("Старые задачи"), QStringLiteral("menuPaste")),
+                 (QStringList{"menuOpen 1011", "menuCopy 1012", "menuPaste 1013", "menuCopyPath 1014",
+                              "menuTrash 1016"}));
+        QVERIFY(QFile::exists(sub + QStringLiteral("/cup.tsz")));
+        QVERIFY(script_->messages.empty());
+        // Pasted again: the file there stays, and the box names the file and the folder.
+        menuAt(QStringLiteral("Старые задачи"), QStringLiteral("menuPaste"));
+        QCOMPARE(script_->messages.size(), std::size_t{1});
+        QVERIFY(script_->messages[0].text.startsWith(
+            QStringLiteral("Can't copy a file ' cup.tsz ' to folder: \n") + sub));
+
+        // Free space: the shown folder, which is not renamed or deleted from inside itself.
+        QCOMPARE(menuAt(QString(), QStringLiteral("menuCopyPath")),
+                 (QStringList{"menuOpen 1011", "menuCopy 1012", "menuPaste 1013", "menuCopyPath 1014"}));
+        QVERIFY(!list->currentIndex().isValid());
+        QCOMPARE(QGuiApplication::clipboard()->text(), folder_);
+        script_->desktopOpens = false;
+        menuAt(QString(), QStringLiteral("menuOpen"));
+        QCOMPARE(script_->opened, QStringList{folder_});
+        QCOMPARE(script_->messages.back().text, QStringLiteral("1017\n") + folder_);
+
+        // The menu key: the selected entry's menu.
+        QVERIFY(form->SelectName(QStringLiteral("house")));
+        script_->choices = {QStringLiteral("menuTrash")};
+        script_->answers = {QMessageBox::Yes}; // in case this disk has no trash
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+        QApplication::sendEvent(list, &key);
+        QVERIFY(script_->menus.back().contains(QStringLiteral("menuRename 1015")));
+        QVERIFY(!QFile::exists(folder_ + QStringLiteral("/house.tsz")));
+    }
+
+    // Files dropped onto the folder box go into the folder it shows, never over a file there.
+    void dropOntoTheFolderBoxCopiesIntoItsFolder() {
+        auto form = Browser();
+        QTRY_VERIFY(form->SummariesDone());
+        QComboBox* box = form->folderBox();
+        const QString elsewhere = root_.filePath(QStringLiteral("elsewhere"));
+        QDir().mkpath(elsewhere);
+        QVERIFY(Copy(Example("02-sailboat.tsz"), elsewhere + QStringLiteral("/boat.tsz")));
+        const QByteArray cup = ShellHome::ReadText(folder_ + QStringLiteral("/cup.tsz")).toUtf8();
+        const QPoint at = box->rect().center();
+        const auto drop = [&](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(box, &enter);
+            if (!enter.isAccepted()) return false;
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(box, &dropped);
+            return dropped.isAccepted();
+        };
+        QVERIFY(drop({QUrl::fromLocalFile(elsewhere + QStringLiteral("/boat.tsz")),
+                      QUrl::fromLocalFile(folder_ + QStringLiteral("/cup.tsz"))}));
+        QVERIFY(QFile::exists(folder_ + QStringLiteral("/boat.tsz")));
+        QCOMPARE(script_->messages.size(), std::size_t{1});
+        QVERIFY(script_->messages[0].text.startsWith(
+            QStringLiteral("Can't copy a file ' cup.tsz ' to folder: \n") + folder_));
+        QCOMPARE(ShellHome::ReadText(folder_ + QStringLiteral("/cup.tsz")).toUtf8(), cup);
+        QTRY_VERIFY_WITH_TIMEOUT(Names(*form->model()).contains(QStringLiteral("boat")), 1000);
+        QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/boat.tsz"))}));
+    }
+
+    void dragScrollsTheListToItsTop_data() {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("fromTheList");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("within the slack") << QPoint(30, -20) << true << false;
+        QTest::newRow("sideways") << QPoint(-31, 0) << true << true;
+        QTest::newRow("down") << QPoint(0, 21) << true << true;
+        QTest::newRow("another program's drag") << QPoint(60, 60) << false << false;
+    }
+
+    void dragScrollsTheListToItsTop() {
+        QFETCH(QPoint, move);
+        QFETCH(bool, fromTheList);
+        QFETCH(bool, scrolls);
+        for (int i = 0; i < 150; ++i)
+            QDir().mkpath(folder_ + QStringLiteral("/d%1").arg(i, 3, 10, QLatin1Char('0')));
+        auto form = Browser();
+        form->resize(500, 300);
+        QTRY_VERIFY(form->SummariesDone());
+        QListView* list = form->list();
+        QScrollBar* bar = list->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const QPoint start = list->viewport()->rect().center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+        const int cup =
+            form->model()->RowOfPath(QFile::encodeName(folder_ + QStringLiteral("/cup.tsz")).toStdString());
+        std::unique_ptr<QMimeData> data(form->model()->mimeData({form->model()->index(cup)}));
+        if (!fromTheList) {
+            data = std::make_unique<QMimeData>();
+            data->setUrls({QUrl::fromLocalFile(folder_ + QStringLiteral("/cup.tsz"))});
+        }
+        QDragMoveEvent moved(start + move, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &moved);
+        QCOMPARE(bar->value(), scrolls ? bar->minimum() : bar->maximum());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, start);
     }
 
     void renameAsksBeforeReplacing() {
