@@ -258,7 +258,7 @@ class FileBrowserTest : public QObject {
         QVERIFY(form->SelectName(QStringLiteral("house")));
         script_->choices = {QStringLiteral("menuTrash")};
         script_->answers = {QMessageBox::Yes}; // in case this disk has no trash
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), list->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(list, &key);
         QVERIFY(script_->menus.back().contains(QStringLiteral("menuRename 1015")));
         QVERIFY(!QFile::exists(folder_ + QStringLiteral("/house.tsz")));
@@ -328,6 +328,8 @@ class FileBrowserTest : public QObject {
             data->setUrls({QUrl::fromLocalFile(folder_ + QStringLiteral("/cup.tsz"))});
         }
         QDragMoveEvent moved(start + move, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QDragEnterEvent entered(start, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &entered);
         QApplication::sendEvent(list->viewport(), &moved);
         QCOMPARE(bar->value(), scrolls ? bar->minimum() : bar->maximum());
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, start);

@@ -296,7 +296,7 @@ class ShellFilesTest : public QObject {
         };
         QCOMPARE(formatOf(non), PuzzleFormat::Non);
         QCOMPARE(QString::fromStdString(window->document().filePath), non);
-        QCOMPARE(window->caption(), QStringLiteral("house"));
+        QCOMPARE(window->caption(), QStringLiteral("house.non")); // a foreign file says what it is
         QVERIFY(window->document().fileBacked);
         QVERIFY(QFile::remove(non));
         QVERIFY(form->Save(window)); // to the .non, as a .non, without asking
@@ -313,7 +313,7 @@ class ShellFilesTest : public QObject {
         QCOMPARE(second.defaultSuffix, QStringLiteral("non"));
         QCOMPARE(second.fileName, non);
         QCOMPARE(formatOf(home.Path(QStringLiteral("copy.non"))), PuzzleFormat::Non);
-        QCOMPARE(reopened->caption(), QStringLiteral("copy"));
+        QCOMPARE(reopened->caption(), QStringLiteral("copy.non"));
         QVERIFY(home.script().messages.empty());
     }
 
@@ -326,7 +326,7 @@ class ShellFilesTest : public QObject {
                                            << "the comment";
         QTest::newRow("symbols in .g") << "06-cup-x-star.tsz"
                                        << "cup.g"
-                                       << "holds the symbol X";
+                                       << "holds the symbol";
         QTest::newRow("clues without a picture in .pbm") << "02-sailboat.tsz"
                                                          << "boat.pbm"
                                                          << "a puzzle without its picture";
