@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tg::cli {
@@ -26,7 +27,10 @@ namespace {
 
 // "--preset" as the Play menu lists it: 0 the plain game, 1.. the presets in menu order.
 std::string PlayPresetList() {
-    std::string text = "Presets of the Play menu:\n  0  Классика (a plain game; the default)\n";
+    std::string text = "Presets of the Play menu:\n";
+    for (const PresetMenuEntry& entry : PresetMenuEntries(PresetMenu::Play))
+        if (std::string_view(entry.name) == "GameClassic")
+            text += "  0  " + std::string(entry.caption) + " (a plain game; the default)\n";
     for (int n = 1; n <= PresetCount(PresetMenu::Play); ++n)
         if (const PresetMenuEntry* entry = PresetByNumber(PresetMenu::Play, n))
             text += "  " + std::to_string(n) + "  " + entry->caption + "\n";

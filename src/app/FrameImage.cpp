@@ -120,6 +120,7 @@ void TMainForm::ChangeSizeClick() {
     setup.caption = window->caption();
     setup.sizerIni = env_.folders.File("sizer.ini").string();
     setup.dialogs = env_.dialogs;
+    setup.message = [this](int number) { return Message(number); };
     setup.sendNew = [this](std::unique_ptr<PuzzleRecord> record) { OpenImported(std::move(record)); };
     TResizeForm dialog(std::move(setup), this);
     // Under the toolbar that holds the size button, where the eye already is.

@@ -81,7 +81,7 @@ constexpr auto kLimitedMenu = std::to_array<PresetMenuEntry>({
     Item(7, "convlimfull", "Unlimited ( X * )", 0),
     Separator(),
     Item(kUserTag, "convlimUser", "Пользователь", 15),
-    Item(kSettingsTag, "convlimSettings", "настройка", 0),
+    Item(kSettingsTag, "convlimSettings", "настройка", 27),
 });
 
 // One preset as the menus give it: TD, D, PP, PS, 1s, 2s, G, U, *G, DP, TL; sort and replace 0.

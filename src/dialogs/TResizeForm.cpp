@@ -1,6 +1,7 @@
 #include "dialogs/TResizeForm.h"
 
 #include "edit/TunerRules.h"
+#include "model/MessageNumbers.h"
 #include "model/Settings.h"
 
 #include <QCheckBox>
@@ -27,10 +28,10 @@ constexpr int kMaxZoom = 1600;   // per cent
 constexpr int kMinZoomOut = 400; // zoom out stops once it is no longer above this
 constexpr int kZoomStep = 200;
 
-QComboBox* SizeBox(QWidget* parent, const char* name, const char* hint) {
+QComboBox* SizeBox(QWidget* parent, const char* name, const QString& hint) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setToolTip(QString::fromUtf8(hint));
+    box->setToolTip(hint);
     box->setEditable(true);
     box->setCompleter(nullptr); // "5" stays 5: the list's "50" is not completed into the box
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -40,10 +41,10 @@ QComboBox* SizeBox(QWidget* parent, const char* name, const char* hint) {
     return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint = "") {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    if (*hint) button->setToolTip(QString::fromUtf8(hint));
+    if (!hint.isEmpty()) button->setToolTip(hint);
     button->setAutoDefault(false);
     return button;
 }
@@ -159,11 +160,11 @@ class TResizeForm::FieldView : public QWidget {
 TResizeForm::TResizeForm(ResizeSetup setup, QWidget* parent)
     : QDialog(parent), setup_(std::move(setup)), tableWidth_(setup_.width), tableHeight_(setup_.height) {
     setObjectName(QStringLiteral("TResizeForm"));
-    setWindowTitle(QStringLiteral("Размер рисунка (от 5 до 120)"));
+    setWindowTitle(Text(msg::kResizeTitle));
 
-    horbox_ = SizeBox(this, "horbox", "ширина");
-    verbox_ = SizeBox(this, "verbox", "высота");
-    visual_ = new QCheckBox(QStringLiteral("Визуально (мышью)..."), this);
+    horbox_ = SizeBox(this, "horbox", Text(msg::kSizeWidth));
+    verbox_ = SizeBox(this, "verbox", Text(msg::kSizeHeight));
+    visual_ = new QCheckBox(Text(msg::kResizeVisual), this);
     visual_->setObjectName(QStringLiteral("visual"));
     auto* sizes = new QHBoxLayout;
     sizes->addWidget(horbox_);
@@ -174,23 +175,23 @@ TResizeForm::TResizeForm(ResizeSetup setup, QWidget* parent)
     sizes->addStretch(1);
 
     tools_ = new QWidget(this);
-    stretch_ = new QCheckBox(QStringLiteral("растяжение"), tools_);
+    stretch_ = new QCheckBox(Text(msg::kResizeStretch), tools_);
     stretch_->setObjectName(QStringLiteral("stretch"));
-    QPushButton* lef = Button(tools_, "lef", "15'", "влево на 15 град.");
-    QPushButton* rig = Button(tools_, "rig", "15'", "вправо на 15 град.");
+    QPushButton* lef = Button(tools_, "lef", QStringLiteral("15'"), Text(msg::kTurnLeft));
+    QPushButton* rig = Button(tools_, "rig", QStringLiteral("15'"), Text(msg::kTurnRight));
     edangle_ = new QLineEdit(QStringLiteral("0"), tools_);
     edangle_->setObjectName(QStringLiteral("edangle"));
     edangle_->setMaximumWidth(48);
-    fit_ = Button(tools_, "fit", "размер по рисунку");
-    QPushButton* zoomin = Button(tools_, "zoomin", "+");
-    QPushButton* zoomout = Button(tools_, "zoomout", "-");
-    QPushButton* reset = Button(tools_, "reset", "rs");
+    fit_ = Button(tools_, "fit", Text(msg::kFitToPicture));
+    QPushButton* zoomin = Button(tools_, "zoomin", QStringLiteral("+"));
+    QPushButton* zoomout = Button(tools_, "zoomout", QStringLiteral("-"));
+    QPushButton* reset = Button(tools_, "reset", QStringLiteral("rs"));
     aspx_ = new QLabel(QStringLiteral("0"), tools_);
     aspx_->setObjectName(QStringLiteral("aspx"));
     aspy_ = new QLabel(QStringLiteral("0"), tools_);
     aspy_->setObjectName(QStringLiteral("aspy"));
     for (QLabel* label : {aspx_, aspy_}) {
-        label->setToolTip(QStringLiteral("разница при растяжении"));
+        label->setToolTip(Text(msg::kStretchDifference));
         label->setMinimumWidth(28);
     }
     for (QPushButton* small : {lef, rig, zoomin, zoomout, reset})
@@ -205,9 +206,9 @@ TResizeForm::TResizeForm(ResizeSetup setup, QWidget* parent)
     area_ = new QScrollArea(this);
     area_->setMinimumSize(420, 320);
 
-    QPushButton* ok = Button(this, "ok", "Apply");
-    QPushButton* cansel = Button(this, "cansel", "Отмена");
-    QPushButton* sendnew = Button(this, "sendnew", "New", "новое окно в программе");
+    QPushButton* ok = Button(this, "ok", QStringLiteral("Apply"));
+    QPushButton* cansel = Button(this, "cansel", Text(msg::kCancel));
+    QPushButton* sendnew = Button(this, "sendnew", QStringLiteral("New"), Text(msg::kSendNewHint));
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -348,6 +349,10 @@ void TResizeForm::ShowVisual(bool on) {
     tools_->setVisible(on);
     area_->setVisible(on);
     adjustSize();
+}
+
+QString TResizeForm::Text(int number) const {
+    return setup_.message ? setup_.message(number) : QString::number(number);
 }
 
 void TResizeForm::Refresh() {

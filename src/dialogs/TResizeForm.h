@@ -30,10 +30,11 @@ struct ResizeSetup {
     QString caption;      // the puzzle window's caption: "New" titles its windows after it
     std::string sizerIni; // where the visual switch is kept
     ShellDialogs dialogs; // the error box of "New"
+    std::function<QString(int)> message;                        // a numbered text in the current language
     std::function<void(std::unique_ptr<PuzzleRecord>)> sendNew; // opens a window for "New"
 };
 
-// The size dialog "Размер рисунка (от 5 до 120)". In table mode it asks for two numbers; in
+// The size dialog, "Picture size (5 to 120)". In table mode it asks for two numbers; in
 // picture mode it places the picture in a working field and the new puzzle is the window dragged
 // or typed on it. "Apply" accepts the dialog: the caller takes width() and height(), or sizer(),
 // into the puzzle through its session.
@@ -64,6 +65,7 @@ class TResizeForm : public QDialog {
     void Zoom(int step);
     void ShowVisual(bool on);
     void Refresh();
+    QString Text(int number) const;
 
     ResizeSetup setup_;
     std::optional<PictureSizer> sizer_;

@@ -50,10 +50,10 @@ int NextZoom(int zoom, int direction) {
     return std::max(zoom <= 100 ? zoom - 25 : zoom - 50, kMinZoom);
 }
 
-QComboBox* SideBox(QWidget* parent, const char* name, const char* hint) {
+QComboBox* SideBox(QWidget* parent, const char* name, const QString& hint) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setToolTip(QString::fromUtf8(hint));
+    box->setToolTip(hint);
     box->setEditable(true);
     box->setCompleter(nullptr); // "5" stays 5: the list's "50" is not completed into the box
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -370,7 +370,7 @@ void TTunerForm::Build() {
     QAction* exit = add("exit", QStringLiteral("Close"));
     QAction* save = add("save", QStringLiteral("Save"));
     bar->addSeparator();
-    greed_ = add("greed", QStringLiteral("#"), QStringLiteral("показать сетку"));
+    greed_ = add("greed", QStringLiteral("#"), setup_.message(msg::kShowGrid));
     greed_->setCheckable(true);
     zoomin_ = add("zoomin", QStringLiteral("+"));
     zoomLabel_ = new QLabel(QStringLiteral("100%"), bar);
@@ -379,12 +379,12 @@ void TTunerForm::Build() {
     zoomLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(zoomLabel_);
     zoomout_ = add("zoomout", QStringLiteral("-"));
-    QAction* more = add("more", QStringLiteral("..."), QStringLiteral("дополнительно для рисунка"));
+    QAction* more = add("more", QStringLiteral("..."), setup_.message(msg::kAdjustImage));
     preview_ = add("preview", QStringLiteral("[ ]"), QStringLiteral("fit"));
     preview_->setCheckable(true);
     bar->addSeparator();
-    mcopy_ = add("m_copy", QStringLiteral("1:1"), QStringLiteral("Копия выделенного участка"));
-    mfix_ = add("m_fix", QStringLiteral("fix"), QStringLiteral("зафиксировать размер"));
+    mcopy_ = add("m_copy", QStringLiteral("1:1"), setup_.message(msg::kCopySelection));
+    mfix_ = add("m_fix", QStringLiteral("fix"), setup_.message(msg::kFixSize));
     auto* modes = new QActionGroup(this);
     for (QAction* a : {mcopy_, mfix_}) {
         a->setCheckable(true);
@@ -395,15 +395,15 @@ void TTunerForm::Build() {
     // designed width.
     auto* sizeBar = new QToolBar(this);
     sizeBar->setObjectName(QStringLiteral("sizeBar"));
-    hsidebox_ = SideBox(sizeBar, "hsidebox", "ширина");
+    hsidebox_ = SideBox(sizeBar, "hsidebox", setup_.message(msg::kSizeWidth));
     sizeBar->addWidget(hsidebox_);
-    propbox_ = new QCheckBox(QStringLiteral("пропорционально"), sizeBar);
+    propbox_ = new QCheckBox(setup_.message(msg::kProportional), sizeBar);
     propbox_->setObjectName(QStringLiteral("propbox"));
     propbox_->setChecked(true);
     sizeBar->addWidget(propbox_);
-    vdownbox_ = SideBox(sizeBar, "vdownbox", "высота");
+    vdownbox_ = SideBox(sizeBar, "vdownbox", setup_.message(msg::kSizeHeight));
     sizeBar->addWidget(vdownbox_);
-    selected_ = new QLabel(QStringLiteral("выделено:"), sizeBar);
+    selected_ = new QLabel(setup_.message(msg::kSelectedLabel), sizeBar);
     selected_->setObjectName(QStringLiteral("selected"));
     selected_->setMinimumWidth(120);
     sizeBar->addWidget(selected_);
@@ -806,7 +806,7 @@ void TTunerForm::AdjustClick() {
     if (!tuner_.HasImage()) return;
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("adjustDialog"));
-    dialog.setWindowTitle(QStringLiteral("дополнительно для рисунка"));
+    dialog.setWindowTitle(setup_.message(msg::kAdjustImage));
     const QImage small =
         tuner_.Reference().width() > 320 || tuner_.Reference().height() > 240
             ? tuner_.Reference().scaled(320, 240, Qt::KeepAspectRatio, Qt::FastTransformation)

@@ -32,33 +32,32 @@ inline constexpr std::uint8_t PicBlack = 2;
 inline constexpr std::uint8_t PicMarkedWhite = 7;
 inline constexpr std::uint8_t PicMarkedBlack = 8;
 
-// One toolbar item of a tool: its code, its item name and its hint.
+// One toolbar item of a tool: its code and its item name. Its hint is a numbered caption of the
+// main window's command table.
 struct PictureToolItem {
     PictureTool tool;
     const char* item;
-    const char* hint;
 };
 
 inline constexpr std::array<PictureToolItem, 8> kPictureToolItems{{
-    {ToolPoints, "ppen", "Точки"},
-    {ToolLine, "pline", "Линия"},
-    {ToolRectangle, "prect", "Прямоугольник"},
-    {ToolOval, "pcircle", "Овал"},
-    {ToolFilledRectangle, "pfillrect", "Заполненый прямоугольник"},
-    {ToolFilledOval, "pfillcircle", "Заполненый овал"},
-    {ToolFill, "pfill", "Заливка"},
-    {ToolSelect, "pselect", "Выделение"},
+    {ToolPoints, "ppen"},
+    {ToolLine, "pline"},
+    {ToolRectangle, "prect"},
+    {ToolOval, "pcircle"},
+    {ToolFilledRectangle, "pfillrect"},
+    {ToolFilledOval, "pfillcircle"},
+    {ToolFill, "pfill"},
+    {ToolSelect, "pselect"},
 }};
 
 struct PenItem {
     PenColour pen;
     const char* item;
-    const char* hint;
 };
 
 inline constexpr std::array<PenItem, 2> kPenItems{{
-    {PenBlack, "pblack", "Черный цвет пера"},
-    {PenWhite, "pwhite", "Белый цвет пера"},
+    {PenBlack, "pblack"},
+    {PenWhite, "pwhite"},
 }};
 
 // A box of cells, both ends included.

@@ -27,6 +27,7 @@ inline constexpr int kSearching = 237;
 inline constexpr int kProgress = 240;
 inline constexpr int kVariants = 242;
 inline constexpr int kStopRun = 51;     // the stop command while a run goes on
+inline constexpr int kCancel = 51;      // the same text on a dialog's Cancel button
 inline constexpr int kClearResult = 52; // the same command while a result is on show
 
 // Refusals and errors.
@@ -192,5 +193,26 @@ inline constexpr int kNoProgramOpens = 1017; // followed by the path
 inline constexpr int kMarkEstablished = 591;
 inline constexpr int kMarkKnownLength = 592;
 inline constexpr int kMarkReplaceSymbol = 593;
+
+// The size dialog (the picture tools' hints 920-932 are numbered in the command table).
+inline constexpr int kResizeTitle = 935;
+inline constexpr int kSizeWidth = 936; // the hints of the width and height boxes, here and in the tuner
+inline constexpr int kSizeHeight = 937;
+inline constexpr int kResizeVisual = 938;
+inline constexpr int kResizeStretch = 939;
+inline constexpr int kTurnLeft = 940;
+inline constexpr int kTurnRight = 941;
+inline constexpr int kFitToPicture = 942;
+inline constexpr int kStretchDifference = 943;
+inline constexpr int kSendNewHint = 944;
+// The tuner.
+inline constexpr int kShowGrid = 950;
+inline constexpr int kAdjustImage = 951; // the button's hint and the title of its dialog
+inline constexpr int kCopySelection = 952;
+inline constexpr int kFixSize = 953;
+inline constexpr int kProportional = 954;
+inline constexpr int kSelectedLabel = 955; // the selection label before a region is dragged
+// A search for determined cells that ends undecided on a numbers-only puzzle.
+inline constexpr int kNoUnique = 960; // "no unique...": the run's status
 
 } // namespace tg::msg

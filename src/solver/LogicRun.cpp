@@ -1,6 +1,7 @@
 #include "solver/LogicRun.h"
 
 #include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageTable.h"
 #include "solver/Row.h"
 #include "solver/Search.h"
@@ -201,7 +202,7 @@ std::string RunStatusText(const MessageTable& m, const RunOutcome& o) {
         case RunResult::Solved:
             return m.Message(210);
         default:
-            return o.symbolic ? m.Message(238) : "нет однозн...";
+            return o.symbolic ? m.Message(238) : m.Message(msg::kNoUnique);
         }
     }
     switch (o.result) {

@@ -513,7 +513,7 @@ struct CutCase {
 TEST(PuzzleFileReader, HouseCutShortIsRefusedSayingWhere) {
     const std::string house = ReadBytes(std::filesystem::path(TG_TEST_DATA) / ".." / ".." / "resources" /
                                         "examples" / "01-house.tsz");
-    ASSERT_EQ(296u, house.size());
+    ASSERT_EQ(357u, house.size());
     auto whole = NewRecord();
     ASSERT_TRUE(ParsePuzzleText(house, *whole));
     const CutCase cases[] = {
