@@ -183,14 +183,23 @@ void TSettingForm::ThemeChanged() {
 }
 
 void TSettingForm::EditStyleClick() {
-    editStack_->setCurrentWidget(editStack_->currentWidget() == appearance_ ? hiddenPanel_ : appearance_);
-    if (editStack_->currentWidget() == appearance_ && appearance_->currentItem() < 0)
-        appearance_->list()->setCurrentRow(1);
+    ShowEditPanel(editStack_->currentWidget() != appearance_);
+}
+
+void TSettingForm::ShowEditPanel(bool show) {
+    editStack_->setCurrentWidget(show ? appearance_ : hiddenPanel_);
+    if (show && appearance_->currentItem() < 0) appearance_->list()->setCurrentRow(1);
     UpdateButtons();
 }
 
 void TSettingForm::ShowThemeList(bool show) {
-    editStack_->setCurrentWidget(show ? static_cast<QWidget*>(themeList_) : hiddenPanel_);
+    // Leaving the list, by its OK or its Cancel, shows the items of the theme it leaves behind:
+    // the pane never goes empty under the user's eyes.
+    if (!show) {
+        ShowEditPanel(true);
+        return;
+    }
+    editStack_->setCurrentWidget(themeList_);
     UpdateButtons();
 }
 

@@ -65,6 +65,7 @@ class TSettingForm : public QDialog {
     void ThemeChanged();
     void PageChanged(int page);
     void ShowThemeList(bool show);
+    void ShowEditPanel(bool show);
     void UpdateButtons();
     void StorePanel();
 

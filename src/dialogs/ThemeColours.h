@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/Colour.h"
 #include "model/ThemeRecord.h"
 #include "view/ThemeColour.h"
 
@@ -13,12 +14,9 @@ inline ThemeColour ToThemeColour(const QColor& c) {
     return static_cast<ThemeColour>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// The colour value as the colour panel shows it: six hexadecimal digits, blue first as stored.
+// The colour value as the colour panel and the gradient dialog show it: "#RRGGBB".
 inline QString ColourHex(ThemeColour colour) {
-    if (colour == kNoColour) return QStringLiteral("------");
-    return QStringLiteral("%1")
-        .arg(static_cast<unsigned>(colour) & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
-        .toUpper();
+    return QString::fromStdString(ColourText(colour));
 }
 
 } // namespace tg

@@ -23,6 +23,18 @@ std::optional<Rgb> ResolveColour(ThemeColour colour) {
     return Rgb::Unpack(bits & 0xFFFFFFu);
 }
 
+std::string ColourText(ThemeColour colour) {
+    const std::optional<Rgb> rgb = ResolveColour(colour);
+    if (!rgb) return "------";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (const int channel : {rgb->r, rgb->g, rgb->b}) {
+        text += kDigits[channel >> 4];
+        text += kDigits[channel & 0xF];
+    }
+    return text;
+}
+
 Rgb ShiftColour(Rgb colour, int amount, int mode) {
     if (mode == 1) {
         const int brightness = colour.Brightness();

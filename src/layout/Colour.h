@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tg {
 
@@ -30,6 +31,10 @@ inline constexpr std::uint32_t kButtonFaceRgb = 0xF0F0F0;
 // The one place where a theme colour becomes a real colour: nullopt for "no colour" (-1), system
 // colours by their usual values, anything else by its low 24 bits.
 std::optional<Rgb> ResolveColour(ThemeColour colour);
+
+// A theme colour as people write colours, red first: "#FF0000" for the stored 0x0000FF. A system
+// colour shows the colour it stands for; "no colour" (-1) shows as "------".
+std::string ColourText(ThemeColour colour);
 
 // Mode 2 adds `amount` to every channel, clamped to 0..255. Mode 1 first raises the amount by
 // 50, 40, 30 or 20 as the colour's brightness is below 64, 128, 192 or higher, so that dark

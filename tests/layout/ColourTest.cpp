@@ -20,6 +20,21 @@ TEST(Colour, ThemeValuesToChannels) {
     EXPECT_EQ((Rgb{1, 2, 3}.Pack()), 0x030201u);
 }
 
+// The theme stores blue first; the user reads red first.
+TEST(Colour, ShownRedFirstWhateverTheFileStores) {
+    struct Case {
+        ThemeColour stored;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{255, "#FF0000"},
+                                           {0xFF0000, "#0000FF"},
+                                           {0x00FF8001, "#0180FF"},
+                                           {0, "#000000"},
+                                           {kButtonFace, "#F0F0F0"},
+                                           {kNoColour, "------"}})
+        EXPECT_EQ(ColourText(c.stored), c.shown) << c.stored;
+}
+
 TEST(Colour, ShiftClampsAndLightensDarkColoursMore) {
     EXPECT_EQ(ShiftColour({250, 10, 100}, 20, 2), (Rgb{255, 30, 120}));
     EXPECT_EQ(ShiftColour({5, 10, 100}, -20, 2), (Rgb{0, 0, 80}));

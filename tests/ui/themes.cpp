@@ -10,6 +10,7 @@
 #include "view/TDigitForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -123,17 +124,25 @@ class ThemesTest : public QObject {
         auto form = home.Start();
         form->show();
         TPuzzleWindow* window = form->NewTable();
-        form->setSettingsHooks(Scripted(home, {[](TSettingForm& dialog) {
-                                                   ThemeListPanel* list = dialog.themeList();
-                                                   QVERIFY(list->isVisibleTo(&dialog));
-                                                   const auto found = list->list()->findItems(
-                                                       QStringLiteral("dark"), Qt::MatchExactly);
-                                                   QCOMPARE(found.size(), 1);
-                                                   list->list()->setCurrentItem(found.front());
-                                                   found.front()->setCheckState(Qt::Unchecked);
-                                                   emit list->accepted();
-                                               },
-                                               true}));
+        form->setSettingsHooks(Scripted(
+            home, {[](TSettingForm& dialog) {
+                       ThemeListPanel* list = dialog.themeList();
+                       QVERIFY(list->isVisibleTo(&dialog));
+                       const auto found = list->list()->findItems(QStringLiteral("dark"), Qt::MatchExactly);
+                       QCOMPARE(found.size(), 1);
+                       list->list()->setCurrentItem(found.front());
+                       found.front()->setCheckState(Qt::Unchecked);
+                       emit list->accepted();
+                       // The pane shows the chosen theme's items; a colour reads red first.
+                       AppearancePage* items = dialog.appearance();
+                       QVERIFY(items->isVisibleTo(&dialog));
+                       QVERIFY(!list->isVisibleTo(&dialog));
+                       items->list()->setCurrentRow(kTaskBackground);
+                       items->ChoosePalette(kPaletteRed);
+                       QCOMPARE(items->findChild<QLabel*>(QStringLiteral("currentColour"))->text(),
+                                QStringLiteral("■ #FF0000"));
+                   },
+                   true}));
         form->action(QStringLiteral("chooseTheme"))->trigger();
         QCOMPARE(window->form()->theme().maincolor, 0x241f1b); // the dark theme's frame colour
         const QString favourites = ShellHome::ReadText(home.Config(QStringLiteral("styles/favorite.lst")));
