@@ -87,6 +87,8 @@ void RegisterPrintCommand(CLI::App& app) {
         bool solution = false;
         std::optional<std::string> title;
         std::string copies = "1";
+        std::string theme;
+        bool themeColours = false;
         bool json = false;
     };
     auto options = std::make_shared<Options>();
@@ -113,6 +115,15 @@ void RegisterPrintCommand(CLI::App& app) {
             "--copies", options->copies,
             "Copies of each page (PDF only): 0 writes nothing, below 0 counts as 1, above 100 as 100")
         ->capture_default_str();
+    CLI::Option* theme = command->add_option(
+        "--theme", options->theme,
+        "Theme file (.tsm) of the puzzle window to print from: its separator step, and with "
+        "--theme-colours its colours; without it the built-in theme");
+    command
+        ->add_flag("--theme-colours", options->themeColours,
+                   "Print filled cells and clues in the theme's colours; without it they are black, as "
+                   "paper is white and a dark theme's light colours would hardly show")
+        ->needs(theme);
     command->add_flag("--json", options->json, "One JSON object instead of text");
     command->callback([options] {
         const std::optional<SheetFormat> format = FormatOf(options->output);
@@ -134,8 +145,17 @@ void RegisterPrintCommand(CLI::App& app) {
         GuiApplication();
         PageFormat page;
         page.landscape = options->landscape;
-        const PageSize pageSize = PagePixels(page.widthMm, page.heightMm, page.pixelsPerMm, page.landscape);
-        const ThemeRecord theme = PrintTheme(DefaultTheme(), PrintSettings{});
+        const PageSize pageSize = page.Area();
+        ThemeRecord window = DefaultTheme();
+        if (!options->theme.empty()) {
+            const std::string folder = std::filesystem::path(options->theme).parent_path().string();
+            if (const Result<> read = ReadThemeFile(options->theme, folder.empty() ? "." : folder, window);
+                !read)
+                Fail(2, "Cannot read the theme: " + read.error().reason);
+        }
+        PrintSettings settings;
+        settings.themeColours = options->themeColours;
+        const ThemeRecord theme = PrintTheme(window, settings);
 
         // Every file is read before anything is written: a bad one leaves no half-made output.
         std::vector<PrintSheet> sheets;

@@ -51,10 +51,9 @@ TPrint1::TPrint1(PrintRequest request, QWidget* parent)
     if (file.Load()) settings_ = ReadPrintSettings(file.Content());
 
     const ThemeRecord theme = PrintTheme(request_.windowTheme, settings_);
-    const PageFormat format = Format();
-    sheet_ = DefaultSheet(
-        request_.doc, theme, PagePixels(format.widthMm, format.heightMm, pixelsPerMm_, settings_.landscape),
-        settings_.CellFor(request_.doc->width, request_.doc->height), false, request_.caption);
+    sheet_ =
+        DefaultSheet(request_.doc, theme, Format().Area(),
+                     settings_.CellFor(request_.doc->width, request_.doc->height), false, request_.caption);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,16 +87,10 @@ QString TPrint1::Caption(int number, const char* builtin) const {
     return QString::fromUtf8(builtin);
 }
 
+// The printer's paper with its margins: the sheet fills the area inside them, and a PDF of it
+// has the whole paper as its page, as the printer would print it.
 PageFormat TPrint1::Format() const {
-    QPageLayout page = printer_.pageLayout();
-    page.setOrientation(QPageLayout::Portrait);
-    const QRectF mm = page.paintRect(QPageLayout::Millimeter);
-    PageFormat format;
-    format.widthMm = mm.width();
-    format.heightMm = mm.height();
-    format.landscape = settings_.landscape;
-    format.pixelsPerMm = pixelsPerMm_;
-    return format;
+    return PageFormatOf(printer_.pageLayout(), settings_.landscape, pixelsPerMm_);
 }
 
 void TPrint1::BuildToolbar() {
@@ -151,6 +144,8 @@ void TPrint1::BuildToolbar() {
     add("fontminus", Caption(512, "-- меньше "), &TPrint1::FontSmaller);
     add("boldfont", Caption(513, "Полужирный"), &TPrint1::SetBold, true);
     add("italic", Caption(514, "Курсив"), &TPrint1::SetItalic, true);
+    add("themeColours", Text(msg::kPrintThemeColours), &TPrint1::SetThemeColours, true)
+        ->setToolTip(Text(msg::kPrintThemeColoursHint));
     bar->addSeparator();
     auto* paper = new QActionGroup(this);
     QAction* book = bar->addAction(QStringLiteral("▯"));
@@ -191,6 +186,7 @@ void TPrint1::ApplySettings() {
     findChild<QAction*>(QLatin1String(settings_.framed ? "bor1" : "bor0"))->setChecked(true);
     findChild<QAction*>(QStringLiteral("boldfont"))->setChecked(settings_.bold);
     findChild<QAction*>(QStringLiteral("italic"))->setChecked(settings_.italic);
+    findChild<QAction*>(QStringLiteral("themeColours"))->setChecked(settings_.themeColours);
     findChild<QAction*>(QLatin1String(settings_.landscape ? "album" : "book"))->setChecked(true);
     // Stored places count only while the block stays at least half on the page.
     const PageSize size = BlockSize(sheet_.shape, sheet_.cell);
@@ -234,8 +230,7 @@ void TPrint1::ThemeChanged() {
 }
 
 void TPrint1::LayOutPage() {
-    const PageFormat format = Format();
-    sheet_.page = PagePixels(format.widthMm, format.heightMm, pixelsPerMm_, settings_.landscape);
+    sheet_.page = Format().Area();
     Refresh();
     scroll_->horizontalScrollBar()->setValue(0);
     scroll_->verticalScrollBar()->setValue(0);
@@ -311,6 +306,11 @@ void TPrint1::SetBold(bool bold) {
 
 void TPrint1::SetItalic(bool italic) {
     settings_.italic = italic;
+    ThemeChanged();
+}
+
+void TPrint1::SetThemeColours(bool on) {
+    settings_.themeColours = on;
     ThemeChanged();
 }
 

@@ -61,6 +61,7 @@ class TPrint1 : public QDialog {
     void FontSmaller();
     void SetBold(bool bold);
     void SetItalic(bool italic);
+    void SetThemeColours(bool on);
     void SetLandscape(bool landscape);
 
     // Write the sheet on show; false (with the reason told) when the file could not be written.

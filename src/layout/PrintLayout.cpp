@@ -56,6 +56,7 @@ PrintSettings ReadPrintSettings(const KeyValueFile& file) {
     flag("fontitalic", s.italic);
     flag("album", s.landscape);
     flag("cellborder", s.framed);
+    flag("themecolours", s.themeColours);
     s.panelLeft = file.GetInt("panelleft");
     s.panelTop = file.GetInt("paneltop");
     s.pictureLeft = file.GetInt("fpanelleft");
@@ -77,6 +78,7 @@ void WritePrintSettings(const PrintSettings& s, KeyValueFile& file) {
     file.SetInt("fontitalic", s.italic ? 1 : 0);
     file.SetInt("album", s.landscape ? 1 : 0);
     file.SetInt("cellborder", s.framed ? 1 : 0);
+    file.SetInt("themecolours", s.themeColours ? 1 : 0);
     auto put = [&](std::string_view key, const std::optional<int>& value) {
         if (value) file.SetInt(key, *value);
     };
@@ -175,7 +177,9 @@ ThemeRecord PrintTheme(const ThemeRecord& window, const PrintSettings& s) {
     t.figempty = 2;
     t.figramka = s.framed ? 1 : 0;
     t.busyline = s.framed ? kNoColour : 0;
-    t.busyin = window.busyin;
+    // A dark theme's light ink would hardly show on paper.
+    const auto ink = [&s](ThemeColour colour) { return s.themeColours ? colour : ThemeColour{0}; };
+    t.busyin = ink(window.busyin);
     t.emptyin = kNoColour;
     t.font = "Tahoma";
     t.fonthor = t.fontver = s.font;
@@ -185,10 +189,10 @@ ThemeRecord PrintTheme(const ThemeRecord& window, const PrintSettings& s) {
     t.handemptyin = kNoColour;
     t.fonthorbold = t.fontverbold = s.bold ? 1 : 0;
     t.fonthoritalic = t.fontveritalic = s.italic ? 1 : 0;
-    t.fonthorcolor = window.fonthorcolor;
-    t.fontvercolor = window.fontvercolor;
-    t.symhorcolor = window.symhorcolor;
-    t.symvercolor = window.symvercolor;
+    t.fonthorcolor = ink(window.fonthorcolor);
+    t.fontvercolor = ink(window.fontvercolor);
+    t.symhorcolor = ink(window.symhorcolor);
+    t.symvercolor = ink(window.symvercolor);
     t.fonthordynamic = t.fontverdynamic = 10;
     return t;
 }

@@ -60,7 +60,10 @@ struct PrintSettings {
     bool bold = false;
     bool italic = false;
     bool landscape = false;
-    bool framed = false;                        // cell style of the picture block
+    bool framed = false; // cell style of the picture block
+    // Paper is white: the clues and cells print in black ink unless the window's own colours
+    // are asked for.
+    bool themeColours = false;
     std::optional<int> panelLeft, panelTop;     // puzzle block
     std::optional<int> pictureLeft, pictureTop; // picture block
     std::optional<int> windowTop, windowLeft, windowWidth, windowHeight;
@@ -138,7 +141,8 @@ SheetBlock BlockAt(int x, int y, const SheetRect& puzzle, const std::optional<Sh
                    SheetBlock front);
 
 // The fixed theme the sheet is drawn with: white areas and black lines, the puzzle window's
-// separator period, filled-cell colour and clue colours, and the clue font of the print settings.
+// separator period and the clue font of the print settings. Filled cells and clues are black, or
+// with `themeColours` in the window's filled-cell and clue colours.
 ThemeRecord PrintTheme(const ThemeRecord& window, const PrintSettings& settings);
 
 // "+рисунок" and the cell styles are offered only for a puzzle whose picture is known.

@@ -159,6 +159,8 @@ inline constexpr int kPrintToSvg = 902;        // "SVG..."
 inline constexpr int kPrintCannotWrite = 903;  // followed by the file and the reason
 inline constexpr int kPrintCopiesNumber = 904; // the copies field holds no whole number
 inline constexpr int kPrintNoPrinter = 905;    // the printing service refused the job
+inline constexpr int kPrintThemeColours = 906; // the check item: print in the window's colours
+inline constexpr int kPrintThemeColoursHint = 907;
 // The file browser.
 inline constexpr int kFileExists = 287;         // save or rename onto an existing file: replace it?
 inline constexpr int kBrowserFolderLabel = 570; // "  Папка:  "

@@ -289,6 +289,8 @@ constexpr CatalogueEntry kRussian[] = {
     CatalogueEntry{904, "Число копий должно быть целым числом"},
     CatalogueEntry{905, "Принтер недоступен"},
     CatalogueEntry{1040, "Задача - не более 120 x 120 клеток: выберите участок или размер поменьше"},
+    CatalogueEntry{906, "Цвета темы"},
+    CatalogueEntry{907, "Печатать клетки и цифры цветами темы окна (без отметки - черным)"},
     CatalogueEntry{570, "  Папка:  "},
     CatalogueEntry{571, "Открыть"},
     CatalogueEntry{572, "Отмена"},

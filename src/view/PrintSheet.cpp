@@ -303,6 +303,35 @@ bool PaintSheets(QPagedPaintDevice& device, const std::vector<const PrintSheet*>
     return painter.end();
 }
 
+PageSize PageFormat::Area() const {
+    return PagePixels(AreaWidthMm(), AreaHeightMm(), pixelsPerMm, landscape);
+}
+
+QPageLayout PageFormat::Layout() const {
+    // Turned a quarter: the upright paper's top margin comes to the left, and so on round.
+    const QMarginsF m =
+        landscape ? QMarginsF(marginsMm.top(), marginsMm.right(), marginsMm.bottom(), marginsMm.left())
+                  : marginsMm;
+    return QPageLayout(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, m,
+                       QPageLayout::Millimeter);
+}
+
+PageFormat PageFormatOf(const QPageLayout& layout, bool landscape, double pixelsPerMm) {
+    QPageLayout upright = layout;
+    upright.setOrientation(QPageLayout::Portrait);
+    const QRectF paper = upright.fullRect(QPageLayout::Millimeter);
+    const QRectF area = upright.paintRect(QPageLayout::Millimeter);
+    PageFormat format;
+    format.widthMm = paper.width();
+    format.heightMm = paper.height();
+    format.marginsMm = QMarginsF(area.left() - paper.left(), area.top() - paper.top(),
+                                 paper.right() - area.right(), paper.bottom() - area.bottom());
+    format.landscape = landscape;
+    format.pixelsPerMm = pixelsPerMm;
+    return format;
+}
+
 std::string WriteSheetsPdf(const std::string& path, const std::vector<const PrintSheet*>& sheets, int copies,
                            const PageFormat& format, const QString& creatorTitle) {
     QBuffer buffer;
@@ -312,11 +341,8 @@ std::string WriteSheetsPdf(const std::string& path, const std::vector<const Prin
         writer.setCreator(QStringLiteral("Teselgrid"));
         writer.setTitle(creatorTitle);
         writer.setResolution(600);
-        // The sheet is laid out on the whole page: no margins of the writer's own.
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(format.widthMm, format.heightMm), QPageSize::Millimeter),
-                        format.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        // The whole paper is the page; the writer draws inside its margins, as a printer does.
+        writer.setPageLayout(format.Layout());
         if (!PaintSheets(writer, sheets, std::max(copies, 1), format.pixelsPerMm))
             return "the PDF could not be drawn";
     }
@@ -334,11 +360,16 @@ std::string WriteSheetSvg(const std::string& path, const PrintSheet& sheet, cons
     // Drawn in preview pixels; the drawing states its size in millimetres.
     const double ppm = format.pixelsPerMm;
     svg.setResolution(static_cast<int>(std::lround(ppm * 25.4)));
-    svg.setSize(QSize(sheet.page.width, sheet.page.height));
-    svg.setViewBox(QRect(0, 0, sheet.page.width, sheet.page.height));
+    const QRectF paper = format.Layout().fullRect(QPageLayout::Millimeter);
+    const QRectF area = format.Layout().paintRect(QPageLayout::Millimeter);
+    const QSize size(static_cast<int>(std::lround(paper.width() * ppm)),
+                     static_cast<int>(std::lround(paper.height() * ppm)));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     QPainter painter;
     if (!painter.begin(&svg)) return "the SVG drawing could not be started";
-    painter.fillRect(QRect(0, 0, sheet.page.width, sheet.page.height), Qt::white);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.translate(area.left() * ppm, area.top() * ppm);
     DrawSheet(painter, sheet);
     painter.end();
     return WriteBuffer(path, buffer.data());
@@ -348,10 +379,10 @@ std::string WriteSheetPng(const std::string& path, const PrintSheet& sheet, cons
                           int dpi) {
     const double scale = dpi / (format.pixelsPerMm * 25.4);
     // The paper's own size at the resolution, not the preview page's (rounded to whole pixels).
-    const double across = format.landscape ? format.heightMm : format.widthMm;
-    const double down = format.landscape ? format.widthMm : format.heightMm;
-    const QSize size(static_cast<int>(std::lround(across / 25.4 * dpi)),
-                     static_cast<int>(std::lround(down / 25.4 * dpi)));
+    const QRectF paper = format.Layout().fullRect(QPageLayout::Millimeter);
+    const QRectF area = format.Layout().paintRect(QPageLayout::Millimeter);
+    const QSize size(static_cast<int>(std::lround(paper.width() / 25.4 * dpi)),
+                     static_cast<int>(std::lround(paper.height() / 25.4 * dpi)));
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return "the picture is too large";
     image.fill(Qt::white);
@@ -359,6 +390,7 @@ std::string WriteSheetPng(const std::string& path, const PrintSheet& sheet, cons
     image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     {
         QPainter painter(&image);
+        painter.translate(area.left() / 25.4 * dpi, area.top() / 25.4 * dpi);
         painter.scale(scale, scale);
         DrawSheet(painter, sheet);
     }

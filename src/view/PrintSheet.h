@@ -9,6 +9,8 @@
 #include "model/PuzzleDocument.h"
 #include "model/ThemeRecord.h"
 
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QString>
 
 #include <memory>
@@ -59,13 +61,26 @@ PrintSheet DefaultSheet(std::shared_ptr<const PuzzleDocument> doc, const ThemeRe
 // title.
 void DrawSheet(QPainter& painter, const PrintSheet& sheet);
 
-// The page the sheets are drawn on, as a paged device reports it (landscape already turned).
+// The paper the sheets are drawn on: its size and margins as the paper stands upright (A4 and no
+// margins unless a printer says otherwise). The sheet is laid out in the area inside the margins;
+// a file of the page is as large as the whole paper.
 struct PageFormat {
     double widthMm = 210;
     double heightMm = 297;
+    QMarginsF marginsMm;
     bool landscape = false;
     double pixelsPerMm = kDefaultPixelsPerMm;
+
+    double AreaWidthMm() const { return widthMm - marginsMm.left() - marginsMm.right(); }
+    double AreaHeightMm() const { return heightMm - marginsMm.top() - marginsMm.bottom(); }
+    // The area inside the margins in preview pixels, turned for landscape.
+    PageSize Area() const;
+    // The whole paper as a page layout, turned for landscape, with the margins turned alike.
+    QPageLayout Layout() const;
 };
+
+// The page a printer's layout describes: its paper and margins, whatever its orientation.
+PageFormat PageFormatOf(const QPageLayout& layout, bool landscape, double pixelsPerMm);
 
 // Draws `copies` copies of every sheet on a paged device (a printer or a PDF writer), a page
 // each, scaled from preview pixels to the device's pixels. False when the device cannot be
@@ -73,13 +88,14 @@ struct PageFormat {
 bool PaintSheets(QPagedPaintDevice& device, const std::vector<const PrintSheet*>& sheets, int copies,
                  double pixelsPerMm);
 
-// The sheets as a PDF file of A4 pages (written atomically); an empty text, or what failed.
+// The sheets as a PDF file of the format's pages (written atomically); an empty text, or what
+// failed.
 std::string WriteSheetsPdf(const std::string& path, const std::vector<const PrintSheet*>& sheets, int copies,
                            const PageFormat& format, const QString& creatorTitle);
-// One sheet as an SVG drawing of the page's size in millimetres.
+// One sheet as an SVG drawing of the paper's size in millimetres.
 std::string WriteSheetSvg(const std::string& path, const PrintSheet& sheet, const PageFormat& format,
                           const QString& title);
-// One sheet as a PNG picture at `dpi`.
+// One sheet as a PNG picture of the whole paper at `dpi`.
 std::string WriteSheetPng(const std::string& path, const PrintSheet& sheet, const PageFormat& format,
                           int dpi);
 

@@ -267,6 +267,52 @@ TEST_F(PrintCli, RenderedPageShowsGridAndPictureWhereTheLayoutSays) {
     }
 }
 
+// A dark theme's light clues and cells come out black on the white page, and in its own colours
+// only with --theme-colours.
+TEST_F(PrintCli, DarkThemePrintsInBlackInkUnlessItsColoursAreAsked) {
+    const QString file = kExamples + QStringLiteral("/01-house.tsz");
+    const QString dark = kExamples + QStringLiteral("/../styles/dark.tsm");
+    const auto doc = Load(file);
+    struct Ink {
+        int clues = 255, cells = 255;
+    };
+    auto printed = [&](const QStringList& extra) {
+        const QString png = Out(QStringLiteral("dark.png"));
+        const Outcome run = Cli(QStringList{file, QStringLiteral("-o"), png, QStringLiteral("--theme"), dark,
+                                            QStringLiteral("--solution"), QStringLiteral("--json")} +
+                                extra);
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        const nlohmann::json sheet = Json(run)["sheets"][0];
+        const QImage page(png);
+        ViewLayout l;
+        Ink ink;
+        if (page.isNull() || !LayoutBlock(ShapeOf(*doc, 5), sheet["cell"], l)) return ink;
+        const double k = 150.0 / 96.0; // page pixels per preview pixel
+        auto gray = [&](double x, double y) { return qGray(page.pixel(int(x * k), int(y * k))); };
+        const GridMetrics& m = l.metrics;
+        const double left = sheet["puzzleBlock"][0], top = sheet["puzzleBlock"][1];
+        for (int r = 0; r < l.height; ++r)
+            for (int c = 0; c < l.rowDepth; ++c)
+                for (double y = CellStart(m, r) + 2; y < CellStart(m, r) + m.cell - 2; y += 0.5)
+                    for (double x = ClueCellStart(m, c) + 2; x < ClueCellStart(m, c) + m.cell - 2; x += 0.5)
+                        ink.clues =
+                            std::min(ink.clues, gray(left + l.rowClues.x + x, top + l.rowClues.y + y));
+        const double pl = sheet["pictureBlock"][0], pt = sheet["pictureBlock"][1];
+        for (int r = 0; r < l.height; ++r)
+            for (int c = 0; c < l.width; ++c)
+                if (doc->record.SolutionPicture[static_cast<std::size_t>(CellIndex(r, c))] != 0)
+                    ink.cells = std::min(ink.cells, gray(pl + l.grid.x + CellStart(m, c) + m.cell / 2.0,
+                                                         pt + l.grid.y + CellStart(m, r) + m.cell / 2.0));
+        return ink;
+    };
+    const Ink black = printed({});
+    EXPECT_LT(black.clues, 80);
+    EXPECT_LT(black.cells, 40);
+    const Ink theme = printed({QStringLiteral("--theme-colours")});
+    EXPECT_GT(theme.clues, 150);
+    EXPECT_GT(theme.cells, 200);
+}
+
 TEST_F(PrintCli, SvgAndPngAreWellFormed) {
     const QString file = kExamples + QStringLiteral("/06-cup-x-star.tsz");
     const QString svg = Out(QStringLiteral("cup.svg")), png = Out(QStringLiteral("cup.png"));
@@ -364,6 +410,7 @@ TEST_F(PrintCli, BadInputWritesNothing) {
         {{house, QStringLiteral("--cell"), QStringLiteral("40")}, 2, QStringLiteral("--cell 40")},
         {{house, QStringLiteral("--copies"), QStringLiteral("two")}, 2, QStringLiteral("--copies two")},
         {{house, QStringLiteral("--copies"), QStringLiteral("0")}, 1, QStringLiteral("not written")},
+        {{house, QStringLiteral("--theme"), missing}, 2, missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -42,7 +42,7 @@ TEST(PrintSettings, ReadWriteKeepsUnknownLinesAndReadsBack) {
     EXPECT_FALSE(s.panelLeft);
     s.font = "DejaVu Sans";
     s.dxfont = 3;
-    s.bold = s.landscape = s.framed = true;
+    s.bold = s.landscape = s.framed = s.themeColours = true;
     s.panelLeft = -10;
     s.pictureTop = 400;
     s.windowWidth = 900;
@@ -55,7 +55,8 @@ TEST(PrintSettings, ReadWriteKeepsUnknownLinesAndReadsBack) {
     const PrintSettings back = ReadPrintSettings(KeyValueFile::Parse(text));
     EXPECT_EQ(back.font, "DejaVu Sans");
     EXPECT_EQ(back.dxfont, 3);
-    EXPECT_TRUE(back.bold && back.landscape && back.framed);
+    EXPECT_TRUE(back.bold && back.landscape && back.framed && back.themeColours);
+    EXPECT_FALSE(ReadPrintSettings(KeyValueFile::Parse("")).themeColours) << "black ink by default";
     EXPECT_FALSE(back.italic);
     EXPECT_EQ(back.panelLeft, -10);
     EXPECT_EQ(back.pictureTop, 400);
@@ -176,11 +177,13 @@ TEST(PrintBlocks, FrontBlockIsDrawnLastAndWinsThePointer) {
     EXPECT_EQ(BlockAt(200, 5, puzzle, picture, B::Puzzle), B::None);
 }
 
-TEST(PrintTheme, WhiteAreasBlackLinesAndTheWindowsClueColours) {
+TEST(PrintTheme, WhiteAreasBlackInkAndTheWindowsColoursOnRequest) {
     ThemeRecord window = DefaultTheme();
     window.sepstep = 4;
-    window.busyin = 0x123456;
-    window.fonthorcolor = 0xFF;
+    // A dark theme: light cells and clues that would hardly show on white paper.
+    window.busyin = 0xE6E0D8;
+    window.fonthorcolor = window.fontvercolor = 0xF0EAE6;
+    window.symhorcolor = window.symvercolor = 0x4BB8F2;
     window.linecolor = 0xFF00;
     window.linewid = 7;
     PrintSettings settings;
@@ -189,8 +192,9 @@ TEST(PrintTheme, WhiteAreasBlackLinesAndTheWindowsClueColours) {
     settings.dxfont = 2;
     ThemeRecord plain = PrintTheme(window, settings);
     EXPECT_EQ(plain.sepstep, 4);
-    EXPECT_EQ(plain.busyin, 0x123456);
-    EXPECT_EQ(plain.fonthorcolor, 0xFF);
+    for (const ThemeColour ink :
+         {plain.busyin, plain.fonthorcolor, plain.fontvercolor, plain.symhorcolor, plain.symvercolor})
+        EXPECT_EQ(ink, 0);
     EXPECT_EQ(plain.linecolor, 0);
     EXPECT_EQ(plain.linewid, 1);
     EXPECT_EQ(plain.sepwid, 2);
@@ -204,6 +208,12 @@ TEST(PrintTheme, WhiteAreasBlackLinesAndTheWindowsClueColours) {
     const ThemeRecord framed = PrintTheme(window, settings);
     EXPECT_EQ(framed.figramka, 1);
     EXPECT_EQ(framed.busyline, kNoColour);
+    settings.themeColours = true;
+    const ThemeRecord coloured = PrintTheme(window, settings);
+    EXPECT_EQ(coloured.busyin, 0xE6E0D8);
+    EXPECT_EQ(coloured.fonthorcolor, 0xF0EAE6);
+    EXPECT_EQ(coloured.symvercolor, 0x4BB8F2);
+    EXPECT_EQ(coloured.linecolor, 0) << "lines stay black";
 }
 
 } // namespace

@@ -82,9 +82,10 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     // (345) and the note that only the first of several puzzles opened (346), the 121 texts of the
     // settings dialog (700-825), the six texts of the print window (900-905) and the file
     // browser's 15 captions and messages (570 to 587) with the eight of its context menu
-    // (1010-1017), the three kinds of clue marks (591-593), the tuner's Apply limit (1040), and the
-    // 30 texts of the picture tools, the size dialog, the tuner and an undecided search (920-960).
-    EXPECT_EQ(seen.size(), 302u);
+    // (1010-1017), the three kinds of clue marks (591-593), the tuner's Apply limit (1040), the
+    // 30 texts of the picture tools, the size dialog, the tuner and an undecided search (920-960),
+    // and the print window's theme-colours item with its hint (906, 907).
+    EXPECT_EQ(seen.size(), 304u);
 }
 
 // How lines of a language file are found, or deliberately not found.
