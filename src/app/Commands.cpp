@@ -49,10 +49,6 @@ namespace {
 
 // Enabled-when, visible-when and checked-when.
 
-// The commands whose work belongs to features still to come: shown, never enabled yet.
-bool NotYet(const CommandContext&) {
-    return false;
-}
 bool Never(const CommandContext&) {
     return false;
 }
@@ -373,8 +369,9 @@ const std::array kCommands{
                .handler = AidChanged, .check = Check::Off, .followsCheck = true},
     CommandRow{.name = "chooseTheme", .builtin = "Выбрать тему...", .number = 111,
                .handler = [](TMainForm& f, bool) { f.ChooseThemeClick(); }},
-    CommandRow{.name = "background", .builtin = "Фоновый рисунок", .number = 112, .enabled = NotYet,
-               .check = Check::Off},
+    CommandRow{.name = "background", .builtin = "Фоновый рисунок", .number = 112,
+               .handler = [](TMainForm& f, bool on) { f.SetMainBackground(on); }, .check = Check::Off,
+               .followsCheck = true},
     CommandRow{.name = "scrollBars", .builtin = "Полосы прокрутки", .number = 113,
                .handler = [](TMainForm& f, bool on) { f.ShowScrollBars(on); }, .check = Check::Off,
                .followsCheck = true},

@@ -5,6 +5,7 @@
 #include "formats/PuzzleFormats.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,14 @@ inline QString PuzzleFormatFilter(bool writableOnly) {
     return filters.join(QStringLiteral(";;"));
 }
 inline const QString kBitmapFilter = QStringLiteral("Windows Bitmap (.bmp) (*.bmp)");
+
+// Every format the image plugins read, offered together and one by one.
+inline QString ImageFilter() {
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
+    return QStringLiteral("Images (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
 
 inline QString FromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());

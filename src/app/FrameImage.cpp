@@ -19,18 +19,6 @@ namespace tg {
 
 using namespace frame;
 
-namespace {
-
-// Every format the image plugins read, offered together and one by one.
-QString ImageFilter() {
-    QStringList patterns;
-    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
-    return QStringLiteral("Images (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
-} // namespace
-
 // The dialog starts where the last image came from, while that folder exists; else in the
 // frame's picture folder.
 void TMainForm::OpenImageClick() {

@@ -133,6 +133,11 @@ void TMainForm::ReadSettings() {
     ApplyFrameGeometry();
     action(QStringLiteral("scrollBars"))->setChecked(settings_.scrollBar != 0);
     {
+        // The check mark only: the background is painted once the theme is read.
+        const QSignalBlocker quiet(action(QStringLiteral("background")));
+        action(QStringLiteral("background"))->setChecked(settings_.mainFon == 2);
+    }
+    {
         // The check mark only: windows take the option as they open.
         const QSignalBlocker quiet(action(QStringLiteral("clueMonitor")));
         action(QStringLiteral("clueMonitor"))->setChecked(settings_.digmonitor != 0);

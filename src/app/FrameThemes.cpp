@@ -5,10 +5,16 @@
 #include "app/TPuzzleWindow.h"
 #include "convert/ConversionProfile.h"
 #include "dialogs/TSettingForm.h"
+#include "layout/ThemeItems.h"
+#include "layout/ThemeWords.h"
 #include "model/MessageNumbers.h"
 #include "view/Backgrounds.h"
+#include "view/PictureFile.h"
 #include "view/TDigitForm.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QRandomGenerator>
@@ -54,15 +60,75 @@ void TMainForm::ThemeNewWindow(TDigitForm* form) {
     if (chosen.programChanged) ApplyMainBackground();
 }
 
+// The area behind the puzzle windows: the program theme's main background while "Фоновый
+// рисунок" is on, else the plain frame. Painted for the area's size, and again when it changes.
 void TMainForm::ApplyMainBackground() {
     if (!mdiArea_) return;
     const QSize size = mdiArea_->viewport()->size().expandedTo(QSize(64, 64));
     const int style = programTheme_.theme.mainstyle & 0xFF;
-    if (style == 0) {
+    if (settings_.mainFon != 2 || style == 0) {
         mdiArea_->setBackground(palette().brush(QPalette::Dark));
         return;
     }
     mdiArea_->setBackground(QBrush(WindowBackground(programTheme_.theme, true, size)));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (mdiArea_ && watched == mdiArea_->viewport() && event->type() == QEvent::Resize &&
+        settings_.mainFon == 2)
+        ApplyMainBackground();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::SetMainBackground(bool on) {
+    QAction* item = action(QStringLiteral("background"));
+    const auto refuse = [&] {
+        const QSignalBlocker quiet(item);
+        item->setChecked(settings_.mainFon == 2);
+    };
+    if (!on) {
+        settings_.mainFon = 0;
+        ApplyMainBackground();
+        return;
+    }
+    // A theme whose frame shows nothing of its own gets the picture chosen now.
+    ThemeRecord theme = programTheme_.theme;
+    const bool choose = MainBackgroundPlain(theme);
+    std::string path = theme.picture;
+    if (choose) {
+        FileDialogRequest request;
+        request.title = item->text();
+        request.folder = pictureDir_;
+        request.filter = ImageFilter();
+        const QString chosen = env_.dialogs.file(this, request);
+        if (chosen.isEmpty()) return refuse();
+        path = chosen.toStdString();
+    }
+    if ((theme.mainstyle & 0xFF) == StylePicture || choose) {
+        std::string why;
+        if (ReadPictureFile(path, kMaxThemePictureBytes, &why).isNull()) {
+            Ask(QMessageBox::Warning, Message(msg::kError),
+                Message(msg::kBackgroundNotShown).arg(QString::fromStdString(path + ": " + why)));
+            return refuse();
+        }
+    }
+    if (choose) {
+        pictureDir_ = WithSlash(QFileInfo(QString::fromStdString(path)).absolutePath());
+        SetMainPicture(theme, path);
+        programTheme_.theme = theme;
+        // The start theme keeps its own copy of the picture, as the settings dialog's OK does.
+        if (const Result<> written = WriteProgramTheme(); !written) {
+            ShowInfo(QString::fromStdString(messages_.Message(msg::kThemeNotSaved))
+                         .arg(QString::fromStdString(written.error().reason)));
+        } else {
+            ThemeRecord back = programTheme_.theme;
+            if (ReadThemeFile((env_.folders.configDir / kStartThemeFile).string(),
+                              env_.folders.stylesDir.string(), back))
+                programTheme_.theme = back;
+        }
+    }
+    settings_.mainFon = 2;
+    ApplyMainBackground();
 }
 
 void TMainForm::setSettingsHooks(SettingsDialogHooks hooks) {

@@ -60,6 +60,8 @@ TMainForm::TMainForm(ShellEnvironment environment, QWidget* parent)
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea_);
+    // The background is painted for the area's size: a gradient or a centred picture follows it.
+    mdiArea_->viewport()->installEventFilter(this);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::OnSubWindowActivated);
     mdiArea_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mdiArea_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

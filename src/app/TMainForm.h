@@ -135,6 +135,10 @@ class TMainForm : public QMainWindow {
     void TileHorizontally();
     void TileVertically();
     void ShowScrollBars(bool show);
+    // "Фоновый рисунок": the program theme's background behind the puzzle windows, or the plain
+    // frame. A theme with nothing of its own to show asks for a picture first; a picture that
+    // cannot be read is said so and changes nothing.
+    void SetMainBackground(bool on);
     void ShowWindowTabs(bool show);
     // Images (FrameImage.cpp). "Рисунок (bmp, jpg, gif...)": the open dialog, then the image in
     // the tuner, which is made when there is none; OpenImageFile skips the dialog.
@@ -193,6 +197,7 @@ class TMainForm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QMenu* createPopupMenu() override;
 
   private:

@@ -207,6 +207,26 @@ void SetItemPicture(ThemeRecord& theme, int item, const std::string& file, int p
     SetItemPictureKept(theme, item, file, style, 0, PackPicturePoint(0, std::max(pictureHeight - 1, 0)));
 }
 
+bool MainBackgroundPlain(const ThemeRecord& theme) {
+    switch (theme.mainstyle & 0xFF) {
+    case StyleColour:
+        return theme.maincolor == kButtonFace || theme.maincolor == kNoColour;
+    case StyleGradientAcross:
+    case StyleGradientDown:
+        return false;
+    case StylePicture:
+        return theme.picture.empty();
+    default:
+        return true;
+    }
+}
+
+void SetMainPicture(ThemeRecord& theme, const std::string& file) {
+    theme.picture = file;
+    theme.mainstyle = StylePicture | (PlaceTile << 8);
+    theme.mainHSV = 0;
+}
+
 void SetPicturePlacement(ThemeRecord& theme, int item, int placement) {
     const PictureItemKeys keys = PictureKeysOf(item);
     theme.*keys.style = WithByte(theme.*keys.style, 1, std::clamp(placement, 6, 9));

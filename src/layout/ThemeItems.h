@@ -59,6 +59,12 @@ void SetItemPicture(ThemeRecord& theme, int item, const std::string& file, int p
 // The same picture chosen again keeps what was set for it.
 void SetItemPictureKept(ThemeRecord& theme, int item, const std::string& file, std::int32_t style,
                         std::int32_t adjustment, std::int32_t transparency);
+// The frame's background as the theme has it shows nothing but the plain frame: the button face,
+// no colour, or a picture style without a picture.
+bool MainBackgroundPlain(const ThemeRecord& theme);
+// The frame's background becomes `file`, tiled and unadjusted; the grid's pictures stay as they
+// are.
+void SetMainPicture(ThemeRecord& theme, const std::string& file);
 // Byte 1 (placement: 6..9) and byte 2 (behind: 0..3) of the item's style word.
 void SetPicturePlacement(ThemeRecord& theme, int item, int placement);
 void SetPictureBehind(ThemeRecord& theme, int item, int behind);

@@ -161,6 +161,8 @@ inline constexpr int kPrintCopiesNumber = 904; // the copies field holds no whol
 inline constexpr int kPrintNoPrinter = 905;    // the printing service refused the job
 inline constexpr int kPrintThemeColours = 906; // the check item: print in the window's colours
 inline constexpr int kPrintThemeColoursHint = 907;
+// The frame's background picture cannot be shown: %1 the file and why.
+inline constexpr int kBackgroundNotShown = 908;
 // The file browser.
 inline constexpr int kFileExists = 287;         // save or rename onto an existing file: replace it?
 inline constexpr int kBrowserFolderLabel = 570; // "  Папка:  "

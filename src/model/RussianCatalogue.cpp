@@ -291,6 +291,7 @@ constexpr CatalogueEntry kRussian[] = {
     CatalogueEntry{1040, "Задача - не более 120 x 120 клеток: выберите участок или размер поменьше"},
     CatalogueEntry{906, "Цвета темы"},
     CatalogueEntry{907, "Печатать клетки и цифры цветами темы окна (без отметки - черным)"},
+    CatalogueEntry{908, "Не удается показать фоновый рисунок %1"},
     CatalogueEntry{570, "  Папка:  "},
     CatalogueEntry{571, "Открыть"},
     CatalogueEntry{572, "Отмена"},

@@ -20,7 +20,7 @@ constexpr std::array kKeys{
     SettingsKey{"main.ini", "FileSort", "0", "file browser sort order"},
     SettingsKey{"main.ini", "ScrollBar", "0", "scroll bars of the frame"},
     SettingsKey{"main.ini", "PageSet", "0", "page last shown in the settings dialog"},
-    SettingsKey{"main.ini", "MainFon", "0", "2: the frame takes each random theme's background"},
+    SettingsKey{"main.ini", "MainFon", "0", "2: the frame shows its theme's background and takes each random theme's"},
     SettingsKey{"main.ini", "WinStyle", "0", "puzzle windows open maximized"},
     SettingsKey{"main.ini", "ShowNew", "0", "starts left during which new presets are marked"},
     SettingsKey{"main.ini", "Scroll", "0", "view tuning"},

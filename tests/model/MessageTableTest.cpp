@@ -84,8 +84,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     // browser's 15 captions and messages (570 to 587) with the eight of its context menu
     // (1010-1017), the three kinds of clue marks (591-593), the tuner's Apply limit (1040), the
     // 30 texts of the picture tools, the size dialog, the tuner and an undecided search (920-960),
-    // and the print window's theme-colours item with its hint (906, 907).
-    EXPECT_EQ(seen.size(), 304u);
+    // and the print window's theme-colours item with its hint and the frame's background note
+    // (906-908).
+    EXPECT_EQ(seen.size(), 305u);
 }
 
 // How lines of a language file are found, or deliberately not found.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QTest>
 
 #include <functional>
@@ -104,6 +105,77 @@ class ThemesTest : public QObject {
         TPuzzleWindow* window = again->NewTable();
         QCOMPARE(window->form()->theme().fonthor, std::string("DejaVu Serif"));
         CloseFrame(*again, home.script());
+    }
+
+    // "Фоновый рисунок": the program theme's background behind the puzzle windows, or the plain
+    // frame. A theme with nothing of its own to show asks for a picture; one that cannot be read
+    // is said so and changes nothing.
+    void backgroundPictureBehindTheWindows() {
+        ShellHome home;
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = home.Path(QStringLiteral("red.png"));
+        QVERIFY(red.save(picture));
+        const QString broken = home.Path(QStringLiteral("broken.png"));
+        QVERIFY(ShellHome::WriteText(broken, "not a picture"));
+        QVERIFY(QDir().mkpath(home.Config(QString())));
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("init.tsm")), "mainstyle=0\n"));
+        DialogScript& script = home.script();
+        const auto shows = [](TMainForm& form) {
+            const QBrush brush = form.mdiArea()->background();
+            return brush.style() == Qt::TexturePattern && brush.textureImage().pixel(3, 3) == qRgb(255, 0, 0);
+        };
+        {
+            auto form = home.Start();
+            form->show();
+            QAction* item = form->action(QStringLiteral("background"));
+            QVERIFY(item->isEnabled() && item->isCheckable() && !item->isChecked());
+            const Qt::BrushStyle plain = form->mdiArea()->background().style();
+
+            script.files = {broken};
+            item->trigger();
+            QCOMPARE(script.messages.size(), std::size_t{1});
+            QVERIFY2(script.messages.back().text.contains(broken), qPrintable(script.messages.back().text));
+            QVERIFY(!item->isChecked());
+            QCOMPARE(form->settings().mainFon, 0);
+            QVERIFY(form->programTheme().theme.picture.empty());
+            QCOMPARE(form->mdiArea()->background().style(), plain);
+
+            script.files = {picture};
+            item->trigger();
+            QVERIFY(item->isChecked());
+            QCOMPARE(form->settings().mainFon, 2);
+            QVERIFY(shows(*form));
+            QVERIFY(ShellHome::ReadText(home.Config(QStringLiteral("init.tsm")))
+                        .contains(QStringLiteral("picture=red.png")));
+            form->resize(form->width() + 40, form->height() + 30);
+            QTRY_COMPARE(form->mdiArea()->background().textureImage().size(),
+                         form->mdiArea()->viewport()->size());
+
+            item->trigger();
+            QCOMPARE(form->mdiArea()->background().style(), plain);
+            QCOMPARE(form->settings().mainFon, 0);
+            const std::size_t asked = script.fileRequests.size();
+            item->trigger(); // the theme has its picture now: nothing more to choose
+            QCOMPARE(script.fileRequests.size(), asked);
+            QVERIFY(shows(*form));
+            CloseFrame(*form, script);
+        }
+        auto again = home.Start();
+        again->show();
+        QAction* item = again->action(QStringLiteral("background"));
+        QVERIFY(item->isChecked());
+        QVERIFY(shows(*again));
+        // The theme's own copy of the picture is damaged meanwhile: it is said so, and it stays off.
+        QVERIFY(ShellHome::WriteText(home.Config(QStringLiteral("styles/red.png")), "damaged"));
+        item->trigger();
+        script.messages.clear();
+        item->trigger();
+        QCOMPARE(script.messages.size(), std::size_t{1});
+        QVERIFY(script.messages.back().text.contains(QStringLiteral("red.png")));
+        QVERIFY(!item->isChecked());
+        QCOMPARE(again->settings().mainFon, 0);
+        CloseFrame(*again, script);
     }
 
     void cancelChangesNothing() {
