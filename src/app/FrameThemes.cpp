@@ -60,13 +60,18 @@ void TMainForm::ThemeNewWindow(TDigitForm* form) {
     if (chosen.programChanged) ApplyMainBackground();
 }
 
-// The area behind the puzzle windows: the program theme's main background while "Фоновый
-// рисунок" is on, else the plain frame. Painted for the area's size, and again when it changes.
+// The area behind the puzzle windows takes the program theme's main background; its picture only
+// while "Фоновый рисунок" is on (a colour or a gradient shows either way). Painted for the area's
+// size, and again when it changes.
+bool TMainForm::MainBackgroundShown() const {
+    const int style = programTheme_.theme.mainstyle & 0xFF;
+    return style != StyleButtonFace && (style != StylePicture || settings_.mainFon == 2);
+}
+
 void TMainForm::ApplyMainBackground() {
     if (!mdiArea_) return;
     const QSize size = mdiArea_->viewport()->size().expandedTo(QSize(64, 64));
-    const int style = programTheme_.theme.mainstyle & 0xFF;
-    if (settings_.mainFon != 2 || style == 0) {
+    if (!MainBackgroundShown()) {
         mdiArea_->setBackground(palette().brush(QPalette::Dark));
         return;
     }
@@ -75,7 +80,7 @@ void TMainForm::ApplyMainBackground() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (mdiArea_ && watched == mdiArea_->viewport() && event->type() == QEvent::Resize &&
-        settings_.mainFon == 2)
+        MainBackgroundShown())
         ApplyMainBackground();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -246,6 +246,7 @@ class TMainForm : public QMainWindow {
     void WriteAllSettings();
     Result<> SaveMainSettings();
     void OptionsChanged();
+    bool MainBackgroundShown() const;
     void ApplyCaptions();
     void TranslateQtDialogs();
 
