@@ -1,3 +1,5 @@
+#include "Corpus.h"
+
 #include "formats/PuzzleFormats.h"
 
 #include "model/DocumentOps.h"
@@ -338,21 +340,30 @@ TEST(Formats, FilesAreReadBySniffingAndTooLargeOnesAreRefused) {
     fs::remove_all(folder);
 }
 
-// The public corpus beside the source tree, when it is there: every puzzle reads.
-TEST(Formats, CorpusReads) {
-    const fs::path corpus = fs::path(TG_TEST_DATA) / "../../../shared/corpus";
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-    int count = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
-        if (entry.path().extension() != ".nin") continue;
+// Every puzzle of the corpus reads as .nin: the repository's own always, the public one where it
+// is there.
+void CheckCorpusReads(const std::vector<test::CorpusPuzzle>& puzzles) {
+    for (const test::CorpusPuzzle& puzzle : puzzles) {
         auto record = std::make_unique<PuzzleRecord>();
         PuzzleFormat format = PuzzleFormat::Tsz;
-        const Result<> read = ReadAnyPuzzle(entry.path().string(), *record, &format);
-        ASSERT_TRUE(read) << entry.path() << ": " << read.error().reason;
-        EXPECT_EQ(format, PuzzleFormat::Nin) << entry.path();
-        ++count;
+        const Result<> read = ReadAnyPuzzle(puzzle.path.string(), *record, &format);
+        ASSERT_TRUE(read) << puzzle.path << ": " << read.error().reason;
+        EXPECT_EQ(format, PuzzleFormat::Nin) << puzzle.path;
     }
-    EXPECT_GT(count, 0);
+}
+
+TEST(Formats, CorpusReads) {
+    const auto puzzles = test::CorpusPuzzles(test::RepoCorpus());
+    ASSERT_GE(puzzles.size(), 20u) << test::RepoCorpus();
+    CheckCorpusReads(puzzles);
+}
+
+TEST(Formats, PublicCorpusReads) {
+    const fs::path corpus = test::PublicCorpus();
+    if (corpus.empty()) GTEST_SKIP() << "no public corpus here (TG_CORPUS names one)";
+    const auto puzzles = test::CorpusPuzzles(corpus);
+    ASSERT_FALSE(puzzles.empty()) << "no puzzles in " << corpus;
+    CheckCorpusReads(puzzles);
 }
 
 } // namespace

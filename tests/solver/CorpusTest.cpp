@@ -1,4 +1,6 @@
-// Runs the logic over the public corpus when it sits beside the source tree; skipped otherwise.
+// Runs the logic over the corpus kept in tests/data/corpus, and over the public corpus too where
+// it is there.
+#include "Corpus.h"
 #include "PuzzleFixture.h"
 
 #include "formats/PuzzleFormats.h"
@@ -11,8 +13,6 @@ namespace tg::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kCorpus = fs::path(TG_TEST_DATA) / ".." / ".." / ".." / "shared" / "corpus";
 
 std::vector<int> Clue(const ClueLine& line) {
     std::vector<int> clue;
@@ -39,31 +39,46 @@ std::vector<int> RunsOf(const std::vector<std::string>& rows, int index, bool ro
     return runs;
 }
 
-// Whatever the logic finishes must satisfy every clue; whatever it cannot finish must not be an error.
-TEST(Corpus, LogicSolutionsSatisfyTheirClues) {
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
-    int puzzles = 0, solved = 0;
-    for (const char* set : {"survey-free", "dom", "wilk", "nonogram-db", "other"}) {
-        for (const auto& entry : fs::directory_iterator(kCorpus / set)) {
-            auto doc = std::make_unique<PuzzleDocument>();
-            ASSERT_TRUE(ReadPuzzleTable(entry.path().string(), *doc).ok()) << entry.path();
-            const int w = doc->width, h = doc->height;
-            SolveState state(*doc);
-            ASSERT_TRUE(PrepareRows(state));
-            const RunResult result = LogicPhase(state, nullptr);
-            ++puzzles;
-            ASSERT_NE(result, RunResult::Error) << entry.path();
-            if (result != RunResult::Solved) continue;
-            ++solved;
-            const auto grid = SolvedRows(*doc);
-            for (int r = 0; r < h; ++r)
-                ASSERT_EQ(RunsOf(grid, r, true), Clue(doc->RowClues[r])) << entry.path() << " row " << r;
-            for (int c = 0; c < w; ++c)
-                ASSERT_EQ(RunsOf(grid, c, false), Clue(doc->ColumnClues[c]))
-                    << entry.path() << " column " << c;
-        }
+// Whatever the logic finishes must satisfy every clue; whatever it cannot finish must not be an
+// error. Counts the puzzles it solved, so that a run that checked no grid fails.
+void CheckLogicSolutions(const std::vector<CorpusPuzzle>& puzzles, int& solved) {
+    solved = 0;
+    for (const CorpusPuzzle& puzzle : puzzles) {
+        auto doc = std::make_unique<PuzzleDocument>();
+        ASSERT_TRUE(ReadPuzzleTable(puzzle.path.string(), *doc).ok()) << puzzle.path;
+        const int w = doc->width, h = doc->height;
+        SolveState state(*doc);
+        ASSERT_TRUE(PrepareRows(state));
+        const RunResult result = LogicPhase(state, nullptr);
+        ASSERT_NE(result, RunResult::Error) << puzzle.name;
+        if (result != RunResult::Solved) continue;
+        ++solved;
+        const auto grid = SolvedRows(*doc);
+        for (int r = 0; r < h; ++r)
+            ASSERT_EQ(RunsOf(grid, r, true), Clue(doc->RowClues[r])) << puzzle.name << " row " << r;
+        for (int c = 0; c < w; ++c)
+            ASSERT_EQ(RunsOf(grid, c, false), Clue(doc->ColumnClues[c])) << puzzle.name << " column " << c;
     }
-    RecordProperty("solved", std::to_string(solved) + " of " + std::to_string(puzzles));
+    ::testing::Test::RecordProperty("solved",
+                                    std::to_string(solved) + " of " + std::to_string(puzzles.size()));
+}
+
+TEST(Corpus, LogicSolutionsSatisfyTheirClues) {
+    const auto puzzles = CorpusPuzzles(RepoCorpus());
+    ASSERT_GE(puzzles.size(), 20u) << RepoCorpus();
+    int solved = 0;
+    CheckLogicSolutions(puzzles, solved);
+    EXPECT_GE(solved, 10);
+}
+
+TEST(Corpus, PublicLogicSolutionsSatisfyTheirClues) {
+    const fs::path corpus = PublicCorpus();
+    if (corpus.empty()) GTEST_SKIP() << "no public corpus here (TG_CORPUS names one)";
+    const auto puzzles = CorpusPuzzles(corpus, {"survey-free", "dom", "wilk", "nonogram-db", "other"});
+    ASSERT_FALSE(puzzles.empty()) << "no puzzles in " << corpus;
+    int solved = 0;
+    CheckLogicSolutions(puzzles, solved);
+    EXPECT_GT(solved, 0);
 }
 
 } // namespace

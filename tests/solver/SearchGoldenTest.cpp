@@ -2,9 +2,11 @@
 // level counters, step records, the final grids with their block numbers), hashed and compared
 // with what the search answered before it was made faster: the speed-ups must change nothing.
 //
-// Two sets: random pictures made here (always run), and the public corpus beside the source tree
-// (run when present; the slow ones only with TG_GOLDEN_ALL=1). TG_GOLDEN_WRITE=<file> writes the
-// table afresh instead of comparing, leaving out runs cut off after TG_GOLDEN_LIMIT seconds.
+// Three sets: random pictures made here and the corpus kept in tests/data/corpus (both always
+// run), and the public corpus (run when present; the slow ones only with TG_GOLDEN_ALL=1).
+// TG_GOLDEN_WRITE=<file> writes the table afresh instead of comparing, leaving out runs cut off
+// after TG_GOLDEN_LIMIT seconds.
+#include "Corpus.h"
 #include "SearchFixture.h"
 
 #include "formats/PuzzleFormats.h"
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace tg::test {
@@ -31,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(TG_TEST_DATA) / "search";
-const fs::path kCorpus = fs::path(TG_TEST_DATA) / ".." / ".." / ".." / "shared" / "corpus";
 
 std::uint64_t Fnv(const std::string& text) {
     std::uint64_t hash = 1469598103934665603ull;
@@ -164,23 +166,15 @@ std::vector<std::pair<std::string, Maker>> MadePuzzles() {
     return out;
 }
 
-// The corpus puzzles of the table: every set but taai2011, whose every tenth board stands for it.
-std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    for (const char* set : {"survey-free", "dom", "wilk", "nonogram-db", "other", "taai2011"}) {
-        if (!fs::is_directory(kCorpus / set)) continue;
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(kCorpus / set))
-            if (entry.path().extension() == ".nin") found.push_back(entry.path());
-        std::sort(found.begin(), found.end());
-        for (std::size_t i = 0; i < found.size(); ++i)
-            if (std::string(set) != "taai2011" || i % 10 == 0) files.push_back(found[i]);
-    }
+// The public corpus puzzles of the table: every set but taai2011, whose every tenth board stands
+// for it.
+std::vector<CorpusPuzzle> PublicPuzzles() {
+    std::vector<CorpusPuzzle> files;
+    int taai = 0;
+    for (CorpusPuzzle& puzzle :
+         CorpusPuzzles(PublicCorpus(), {"survey-free", "dom", "wilk", "nonogram-db", "other", "taai2011"}))
+        if (puzzle.name.rfind("taai2011/", 0) != 0 || taai++ % 10 == 0) files.push_back(std::move(puzzle));
     return files;
-}
-
-std::string CorpusName(const fs::path& file) {
-    return file.parent_path().filename().string() + "/" + file.filename().string();
 }
 
 Maker CorpusMaker(const fs::path& file) {
@@ -212,10 +206,16 @@ bool WriteGolden() {
     };
     for (const auto& [name, make] : MadePuzzles())
         one(name, make);
-    for (const fs::path& file : CorpusFiles()) {
+    // A puzzle of the repository's corpus that is also in the public one is written once.
+    std::set<std::string> written;
+    std::vector<CorpusPuzzle> corpus = CorpusPuzzles(RepoCorpus());
+    for (CorpusPuzzle& puzzle : PublicPuzzles())
+        corpus.push_back(std::move(puzzle));
+    for (const CorpusPuzzle& puzzle : corpus) {
         auto doc = std::make_unique<PuzzleDocument>();
-        if (!ReadPuzzleTable(file.string(), *doc) || CheckRunStart(*doc)) continue;
-        one(CorpusName(file), CorpusMaker(file));
+        if (!written.insert(puzzle.name).second) continue;
+        if (!ReadPuzzleTable(puzzle.path.string(), *doc) || CheckRunStart(*doc)) continue;
+        one(puzzle.name, CorpusMaker(puzzle.path));
     }
     return true;
 }
@@ -233,20 +233,36 @@ TEST(SearchGolden, MadePuzzlesAnswerAsBefore) {
     EXPECT_GE(compared, 30);
 }
 
-TEST(SearchGolden, CorpusPuzzlesAnswerAsBefore) {
+// Every puzzle of the repository's corpus has its line, so a puzzle added without one fails.
+TEST(SearchGolden, RepoCorpusAnswersAsBefore) {
     if (std::getenv("TG_GOLDEN_WRITE")) GTEST_SKIP() << "writing";
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+    const auto golden = ReadGolden(kData / "golden.txt");
+    const auto puzzles = CorpusPuzzles(RepoCorpus());
+    ASSERT_GE(puzzles.size(), 20u) << RepoCorpus();
+    for (const CorpusPuzzle& puzzle : puzzles) {
+        const auto it = golden.find(puzzle.name);
+        ASSERT_NE(it, golden.end()) << puzzle.name << " has no line in golden.txt";
+        EXPECT_EQ(GoldenLine(puzzle.name, RunBoth(CorpusMaker(puzzle.path), 0), 0)
+                      .substr(0, it->second.line.size()),
+                  it->second.line);
+    }
+}
+
+TEST(SearchGolden, PublicCorpusAnswersAsBefore) {
+    if (std::getenv("TG_GOLDEN_WRITE")) GTEST_SKIP() << "writing";
+    if (PublicCorpus().empty()) GTEST_SKIP() << "no public corpus here (TG_CORPUS names one)";
     const bool all = std::getenv("TG_GOLDEN_ALL") != nullptr;
     const auto golden = ReadGolden(kData / "golden.txt");
     int compared = 0;
-    for (const fs::path& file : CorpusFiles()) {
-        const std::string name = CorpusName(file);
-        const auto it = golden.find(name);
+    for (const CorpusPuzzle& puzzle : PublicPuzzles()) {
+        const auto it = golden.find(puzzle.name);
         if (it == golden.end() || (!all && it->second.ms > 1000)) continue;
-        EXPECT_EQ(GoldenLine(name, RunBoth(CorpusMaker(file), 0), 0).substr(0, it->second.line.size()),
+        EXPECT_EQ(GoldenLine(puzzle.name, RunBoth(CorpusMaker(puzzle.path), 0), 0)
+                      .substr(0, it->second.line.size()),
                   it->second.line);
         ++compared;
     }
+    EXPECT_GT(compared, 0) << "no puzzle of " << PublicCorpus() << " has a line in golden.txt";
     RecordProperty("compared", compared);
 }
 
