@@ -12,9 +12,9 @@
 #include "model/MessageNumbers.h"
 #include "view/TDigitForm.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QAction>
 #include <QMdiArea>
 #include <QMenu>
 #include <QUrl>
