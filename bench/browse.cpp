@@ -8,6 +8,7 @@
 #include "model/PuzzleFile.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
@@ -49,7 +50,8 @@ struct PuzzleFolder {
             doc->record.hasPicture = true;
             doc->mode = ModeTable;
             PrepareRecord(*doc);
-            WriteDocument(*doc, (path / ("puzzle " + std::to_string(i) + ".tsz")).string());
+            if (!WriteDocument(*doc, (path / ("puzzle " + std::to_string(i) + ".tsz")).string()))
+                std::abort();
         }
     }
     ~PuzzleFolder() {

@@ -70,11 +70,12 @@ std::vector<LanguageFile> OfferedLanguages(const SettingsFolders& folders) {
 void UseStartLanguage(MessageTable& table) {
     const SettingsFolders folders = ProcessFolders();
     KeyValueFile mainIni;
-    mainIni.Load(folders.File("main.ini").string());
+    // No main.ini yet: the defaults.
+    static_cast<void>(mainIni.Load(folders.File("main.ini").string()));
     std::vector<LanguageFile> files = OfferedLanguages(folders);
     const int index = PickStartLanguage(ReadMainSettings(mainIni).language, LocaleLanguage(), files);
     table.SetLanguageFiles(std::move(files));
-    table.ChooseLanguage(index);
+    static_cast<void>(table.ChooseLanguage(index));
 }
 
 } // namespace

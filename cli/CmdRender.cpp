@@ -54,7 +54,8 @@ void ShowSolution(PuzzleDocument& doc) {
 void ShowAsOpened(PuzzleDocument& doc, const PuzzleRecord& record) {
     doc.WorkGrid.fill(0);
     if (record.type == ModeGame && record.gameText && !record.gameText->empty()) {
-        DecodeGameLine(*record.gameText, doc);
+        // A damaged saved game leaves the board empty (the grid is untouched on failure).
+        static_cast<void>(DecodeGameLine(*record.gameText, doc));
     } else if (record.type == ModePicture) {
         for (std::size_t i = 0; i < doc.WorkGrid.size(); ++i)
             doc.WorkGrid[i] = doc.PictureGrid[i] != 0 ? WorkFilled : WorkUnknown;

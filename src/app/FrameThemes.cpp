@@ -42,10 +42,12 @@ void TMainForm::ReadProgramTheme(QStringList& problems) {
             programTheme_.read = true;
         }
     }
-    // The favourite the program starts with becomes the start theme.
+    // The favourite the program starts with becomes the start theme; a start theme that cannot be
+    // written is written again, and its failure reported, when the program closes.
     if (read && settings_.randomstyle != 0)
-        WriteThemeFile(programTheme_.theme, (env_.folders.configDir / kStartThemeFile).string(),
-                       env_.folders.stylesDir.string());
+        static_cast<void>(WriteThemeFile(programTheme_.theme,
+                                         (env_.folders.configDir / kStartThemeFile).string(),
+                                         env_.folders.stylesDir.string()));
     ApplyMainBackground();
 }
 
@@ -163,8 +165,8 @@ void TMainForm::OpenSettings(int page, bool themeList) {
     // A profile that cannot be read shows its defaults, as the presets menus take them.
     state.userProfile = ProfileDefaults();
     state.gameProfile = ProfileDefaults();
-    ReadConversionProfile(env_.folders.convertDir, kUserProfile, state.userProfile);
-    ReadConversionProfile(env_.folders.convertDir, kGameProfile, state.gameProfile);
+    static_cast<void>(ReadConversionProfile(env_.folders.convertDir, kUserProfile, state.userProfile));
+    static_cast<void>(ReadConversionProfile(env_.folders.convertDir, kGameProfile, state.gameProfile));
     state.gameWidth = settings_.playsizehor;
     state.gameHeight = settings_.playsizever;
     state.page = page;

@@ -201,7 +201,7 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
     // The next window opens as this one was: maximized or not.
     childMaximized_ = window->isMaximized();
     settings_.winStyle = childMaximized_ ? 1 : 0;
-    SaveMainSettings();
+    OptionsChanged();
 
     slots_[static_cast<std::size_t>(window->slot())] = nullptr;
     RebuildWindowList();

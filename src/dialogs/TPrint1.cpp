@@ -408,10 +408,11 @@ void TPrint1::SaveSettings() {
     // A file that cannot be read now is never written over (Update refuses).
     if (!file.Load()) return;
     const PrintSettings now = settings_;
-    file.Update([&now](KeyValueFile current) {
+    // A failed write keeps the settings the file had; the print itself is done.
+    static_cast<void>(file.Update([&now](KeyValueFile current) {
         WritePrintSettings(now, current);
         return current;
-    });
+    }));
 }
 
 } // namespace tg

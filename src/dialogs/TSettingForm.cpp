@@ -101,7 +101,13 @@ TSettingForm::TSettingForm(SettingsDialogState state, const MessageTable& messag
         }
     });
     connect(themeList_, &ThemeListPanel::accepted, this, [this] {
-        WriteFavourites(state_.stylesDir, themeList_->favourites());
+        // The favourites list is kept apart from the theme; a failed write is said, the choice stays.
+        if (const Result<> written = WriteFavourites(state_.stylesDir, themeList_->favourites());
+            !written && hooks_.shell.message)
+            hooks_.shell.message(this, {QMessageBox::Warning,
+                                        QString::fromStdString(messages_.Message(msg::kError)),
+                                        QString::fromStdString(messages_.Message(msg::kThemeNotSaved))
+                                            .arg(QString::fromStdString(written.error().reason))});
         state_.randomThemes = themeList_->random();
         ShowThemeList(false);
     });

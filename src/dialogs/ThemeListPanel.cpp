@@ -50,7 +50,8 @@ ThemeListPanel::ThemeListPanel(std::filesystem::path stylesDir, const MessageTab
 
 void ThemeListPanel::Fill(const std::string& current, bool random) {
     std::vector<std::string> favourites;
-    ReadFavourites(stylesDir_, favourites);
+    // No readable list: nothing is marked a favourite.
+    static_cast<void>(ReadFavourites(stylesDir_, favourites));
     const QSignalBlocker quiet(list_);
     list_->clear();
     for (const std::string& name : ListThemes(stylesDir_)) {

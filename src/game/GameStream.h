@@ -142,7 +142,6 @@ class GSTREAM : public Worker {
     std::int64_t Now() const;
     void Wake();
     void Idle();
-    bool AnythingToDo() const;
     void BeginBusy();
     void EndBusy();
     void CopyIn();

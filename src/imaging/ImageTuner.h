@@ -85,7 +85,6 @@ class ImageTuner {
     ColourMove ClickColour(QRgb colour);
     ColourMove ClickCell(int row, int column);
     void Hover(std::optional<QRgb> colour) { hovered_ = colour; }
-    std::optional<QRgb> Hovered() const { return hovered_; }
     static constexpr QRgb kWouldBeBlack = 0xFF800000; // dark red
     static constexpr QRgb kWouldBeWhite = 0xFFC0C0C0; // silver
 

@@ -23,7 +23,7 @@ inline InputError Refusal(int message, int line, std::string reason) {
 
 // A value read from input, or the InputError that says why there is none. Result<> carries no
 // value: readers that fill a large record in place return it.
-template <class T = void> class Result {
+template <class T = void> class [[nodiscard]] Result {
   public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(InputError error) : state_(std::in_place_index<1>, std::move(error)) {}
@@ -42,7 +42,7 @@ template <class T = void> class Result {
     std::variant<T, InputError> state_;
 };
 
-template <> class Result<void> {
+template <> class [[nodiscard]] Result<void> {
   public:
     Result() = default;
     Result(InputError error) : error_(std::move(error)) {}

@@ -154,7 +154,8 @@ Result<> ReadStartTheme(ProgramTheme& program, const fs::path& configDir, const 
     if (!program.read) program.theme = DefaultTheme();
     if (program.read && rule.randomThemes) {
         std::vector<std::string> favourites;
-        ReadFavourites(rule.stylesDir, favourites);
+        // No readable list: no favourites to choose from.
+        static_cast<void>(ReadFavourites(rule.stylesDir, favourites));
         const int count = static_cast<int>(favourites.size());
         program.favouriteIndex = FirstFavourite(randomValue, count);
         if (count > 0) {

@@ -59,7 +59,6 @@ class Worker {
     virtual void RequestStop();
     bool StopRequested() const { return stop_.load(std::memory_order_acquire); }
     const std::atomic<bool>* StopFlag() const { return &stop_; }
-    void ClearStop() { stop_.store(false, std::memory_order_release); }
 
     // Pause takes effect when the body next reaches a safe point; WaitUntilPaused blocks until it
     // has (or the body has ended).

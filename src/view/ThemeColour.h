@@ -18,9 +18,6 @@ inline QColor ToQColor(ThemeColour colour) {
 inline Rgb FromQColor(const QColor& c) {
     return {c.red(), c.green(), c.blue()};
 }
-inline Rgb FromQRgb(QRgb c) {
-    return {qRed(c), qGreen(c), qBlue(c)};
-}
 inline QColor ButtonFace() {
     return ToQColor(Rgb::Unpack(kButtonFaceRgb));
 }

@@ -383,7 +383,7 @@ TEST(MessageTable, LookupsDuringLanguageSwitch) {
         }
     });
     for (int i = 0; i < 200; ++i)
-        table.ChooseLanguage(i % 2 == 0 ? 0 : kBuiltinLanguage);
+        static_cast<void>(table.ChooseLanguage(i % 2 == 0 ? 0 : kBuiltinLanguage));
     done = true;
     reader.join();
     EXPECT_EQ(wrong, 0);

@@ -67,7 +67,7 @@ Cells PictureOf(const PuzzleDocument& doc, const CellGrid& grid) {
 
 KeyValueFile ReadIni(const QString& path) {
     KeyValueFile file;
-    file.Load(path.toStdString());
+    static_cast<void>(file.Load(path.toStdString())); // a missing file reads as empty
     return file;
 }
 

@@ -52,7 +52,7 @@ void CloseFrame(TMainForm& form, DialogScript& script) {
 
 KeyValueFile ReadIni(const QString& path) {
     KeyValueFile file;
-    file.Load(path.toStdString());
+    static_cast<void>(file.Load(path.toStdString())); // a missing file reads as empty
     return file;
 }
 
