@@ -174,7 +174,7 @@ const GameStatus& WindowGame::status() const {
 }
 
 void WindowGame::Hint() {
-    if (worker_ && form_->session().gameAidsActive()) worker_->RequestHint();
+    run_->Execute(CommandKind::Hint);
 }
 
 void WindowGame::Carried(const SessionOutcome& out) {
@@ -193,6 +193,7 @@ void WindowGame::Carried(const SessionOutcome& out) {
     if (!worker_) return;
     if (out.gameRestart) worker_->Restart();
     if (out.gameBoardMoved) worker_->BoardMoved();
+    if (out.gameHint) worker_->RequestHint();
 }
 
 void WindowGame::NewGame(const ConversionRecord& record, bool symbols, GameSize size, int level,

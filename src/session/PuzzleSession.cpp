@@ -220,6 +220,10 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
     case CommandKind::ToGame:
         EnterGameMode(out);
         break;
+    case CommandKind::Hint:
+        // A symbolic puzzle too large for the aids has no hint either.
+        out.gameHint = gameLive_ && gameAidsActive_;
+        break;
     case CommandKind::KeepBuildResult:
         if (commands_.buildPending && !commands_.buildRunning) SettlePending(true, out);
         break;

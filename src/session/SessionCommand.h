@@ -72,6 +72,7 @@ enum class CommandKind : std::uint8_t {
     Build,     // "Построить логический"
     ToNumbers, // "В цифры": the symbols become the numbers of the known solution
     ToGame,    // "Игра": the window enters game mode
+    Hint,      // "Подсказка" (F8): the game worker serves a hint
 };
 
 struct Command {
@@ -107,6 +108,7 @@ struct SessionOutcome {
     bool closeWindow = false;                       // the window has nothing to show: it closes
     bool gameRestart = false;    // undo, redo or a continued board: the game worker marks and checks again
     bool gameBoardMoved = false; // a stroke ended: the game worker marks, records and checks
+    bool gameHint = false;       // the game worker serves a hint, unless one is pending
     TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's
     RunRefusal refusal;                          // a start check said no
     bool statusChanged = false;                  // the run's status text or picture

@@ -159,6 +159,7 @@ void TDigitForm::Forward(const SessionOutcome& out) {
         case CommandKind::Build:
         case CommandKind::ToNumbers:
         case CommandKind::ToGame:
+        case CommandKind::Hint:
         case CommandKind::Steps:
         case CommandKind::RepeatStep:
             break;

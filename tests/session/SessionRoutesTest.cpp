@@ -238,6 +238,16 @@ TEST(PuzzleSession, LogicRunShowsItsResultAndClearsIt) {
 }
 
 // A refused start announces its message and leaves the window idle; an empty table is refused.
+// F8 asks the game worker for a hint through the session, and only while a game is played.
+TEST(PuzzleSession, HintGoesToTheGameWorkerOnlyInAGame) {
+    auto session = Staged(ModeTable, RunState::Idle);
+    EXPECT_FALSE(session->Apply(K::Hint).gameHint);
+    const SessionOutcome entered = session->Apply(K::ToGame);
+    ASSERT_EQ(entered.game, WorkerRequest::Start);
+    ASSERT_TRUE(session->gameLive());
+    EXPECT_TRUE(session->Apply(K::Hint).gameHint);
+}
+
 TEST(PuzzleSession, RefusedStartAnnouncesTheRefusal) {
     auto doc = std::make_unique<PuzzleDocument>();
     CreateDocument(*doc);
