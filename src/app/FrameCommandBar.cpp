@@ -10,7 +10,9 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
 
