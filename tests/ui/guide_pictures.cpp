@@ -15,9 +15,11 @@
 #include "model/PuzzleDocument.h"
 #include "view/TDigitForm.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -25,12 +27,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPoint>
 #include <QPointer>
+#include <QPolygon>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QString>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -52,9 +58,9 @@ void Settle() {
     }
 }
 
-// The guide's pictures stay small: a palette of at most 256 colours, which the program's flat
-// colours fit without visible loss.
-// A `height` above 0 keeps only the top of the widget.
+// Grabs the widget (only its top `height` pixels when that is above 0). The guide's pictures stay
+// small: a palette of at most 256 colours, which the program's flat colours fit without visible
+// loss.
 void Keep(QWidget& widget, const QString& language, const QString& scene, int height = 0) {
     Settle();
     QImage image = widget.grab().toImage();
@@ -81,9 +87,9 @@ bool WaitForRun(TPuzzleWindow* window) {
 
 // A user's home with the shipped files, and the main window at a size the pictures can show whole.
 struct Scene {
-    explicit Scene(const QString& locale, QSize size = {840, 470}) : home(locale) {
+    explicit Scene(const QString& locale) : home(locale) {
         form = home.Start();
-        form->resize(size);
+        form->resize(840, 470);
         form->show();
     }
     TPuzzleWindow* Example(const char* name) const { return form->Open(home.Example(QLatin1String(name))); }
