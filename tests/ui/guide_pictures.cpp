@@ -89,7 +89,7 @@ bool WaitForRun(TPuzzleWindow* window) {
 struct Scene {
     explicit Scene(const QString& locale) : home(locale) {
         form = home.Start();
-        form->resize(840, 470);
+        form->resize(900, 640);
         form->show();
     }
     TPuzzleWindow* Example(const char* name) const { return form->Open(home.Example(QLatin1String(name))); }
