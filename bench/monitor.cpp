@@ -44,7 +44,7 @@ void OneCheck(benchmark::State& st, PuzzleDocument* doc) {
     MonitorCheck check;
     MonitorResult result;
     for (auto _ : st)
-        result = check.Run(*doc, MonitorRowClues, row, 0);
+        result = check.Run(*doc, HitRowClues, row, 0);
     st.counters["flag"] = static_cast<double>(result.flag);
 }
 
@@ -86,7 +86,7 @@ void AbandonAfterMove(benchmark::State& st) {
             moved = std::chrono::steady_clock::now();
             poll.moved = true;
         });
-        result = check.Run(*doc, MonitorColumnClues, 0, 0, &poll);
+        result = check.Run(*doc, HitColumnClues, 0, 0, &poll);
         const auto ended = std::chrono::steady_clock::now();
         mover.join();
         st.SetIterationTime(std::chrono::duration<double>(ended - moved).count());

@@ -37,10 +37,10 @@ void RegisterMonitorCommand(CLI::App& app) {
 
         MonitorCheck check;
         nlohmann::ordered_json all = nlohmann::ordered_json::array();
-        for (const int area : {MonitorRowClues, MonitorColumnClues}) {
-            const ClueTable& table = area == MonitorRowClues ? doc->RowClues : doc->ColumnClues;
-            const int lines = area == MonitorRowClues ? doc->height : doc->width;
-            const char* name = area == MonitorRowClues ? "row" : "column";
+        for (const int area : {HitRowClues, HitColumnClues}) {
+            const ClueTable& table = area == HitRowClues ? doc->RowClues : doc->ColumnClues;
+            const int lines = area == HitRowClues ? doc->height : doc->width;
+            const char* name = area == HitRowClues ? "row" : "column";
             for (int line = 0; line < lines; ++line) {
                 const int count = LineTokenCount(table[line]);
                 for (int index = 0; index < count; ++index) {

@@ -134,7 +134,7 @@ void RegisterNewCommand(CLI::App& app) {
                 ParseTable(*o.rows, o.height, o.width, "row", doc->RowClues);
                 ParseTable(*o.columns, o.width, o.height, "column", doc->ColumnClues);
             }
-            std::int16_t mode = o.game ? ModeGame : (o.picture && !o.rows ? ModePicture : ModeTable);
+            DocumentMode mode = o.game ? ModeGame : (o.picture && !o.rows ? ModePicture : ModeTable);
             if (o.type) mode = *o.type == "game" ? ModeGame : *o.type == "picture" ? ModePicture : ModeTable;
             if (mode == ModePicture && !o.picture) throw BadInput{"--type picture needs a --picture"};
 

@@ -33,7 +33,7 @@ CommandContext ContextOf(TPuzzleWindow* window) {
     c.stepMode = run->StepMode();
     c.stepsWalkable = run->StepsWalkable();
     c.variantsShown = run->variantBrowser().shown && !c.running;
-    const PuzzleSession& session = window->form()->session();
+    const PuzzleSession& session = window->session();
     c.gameLive = session.gameLive() || session.newGameRunning();
     c.gameAids = c.gameLive && session.gameAidsActive();
     c.aidMarking = window->game()->options().marking;
@@ -114,15 +114,6 @@ template <int Tool> bool ToolChecked(const CommandContext& c) {
 }
 template <int Pen> bool PenChecked(const CommandContext& c) {
     return c.state && c.state->pen == Pen;
-}
-template <int Tool> void ChooseTool(TMainForm& f, bool) {
-    f.PictureCommand(CommandKind::PictureTool, Tool);
-}
-template <int Pen> void ChoosePen(TMainForm& f, bool) {
-    f.PictureCommand(CommandKind::PicturePen, Pen);
-}
-template <CommandKind Kind> void PictureAction(TMainForm& f, bool) {
-    f.PictureCommand(Kind);
 }
 // Undo and redo go to the clue tables in table mode, to the picture in picture mode and to the
 // board in a game.
@@ -229,11 +220,11 @@ const std::array kCommands{
 
     // Edit.
     CommandRow{.name = "stopClear", .builtin = "Очистить", .number = msg::kClearResult, .enabled = StopOrClear,
-               .handler = [](TMainForm& f, bool) { f.StopRunClick(); }, .refresh = StopClearLook},
+               .session = CommandKind::StopOrClear, .refresh = StopClearLook},
     CommandRow{.name = "undo", .builtin = "Отменить", .hint = 53, .key = "Ctrl+Z", .icon = QStyle::SP_ArrowBack,
-               .enabled = CanUndo, .handler = [](TMainForm& f, bool) { f.UndoClick(); }},
+               .enabled = CanUndo, .session = CommandKind::Undo},
     CommandRow{.name = "redo", .builtin = "Восстановить", .hint = 54, .key = "Ctrl+Y", .icon = QStyle::SP_ArrowForward,
-               .enabled = CanRedo, .handler = [](TMainForm& f, bool) { f.RedoClick(); }},
+               .enabled = CanRedo, .session = CommandKind::Redo},
     CommandRow{.name = "cut", .builtin = "Вырезать", .number = 55, .key = "Ctrl+X", .enabled = BlockFloats,
                .handler = [](TMainForm& f, bool) { f.ClipboardClick(PuzzleSession::ClipboardOp::Cut); }},
     CommandRow{.name = "copy", .builtin = "Копировать", .number = 56, .key = "Ctrl+C", .enabled = BlockFloats,
@@ -243,13 +234,13 @@ const std::array kCommands{
     CommandRow{.name = "delete", .builtin = "Удалить", .number = 58, .key = "Del", .enabled = BlockFloats,
                .handler = [](TMainForm& f, bool) { f.ClipboardClick(PuzzleSession::ClipboardOp::Delete); }},
     CommandRow{.name = "nextVariant", .builtin = "Следующий", .number = 60, .key = "PgUp", .enabled = VariantsShown,
-               .handler = [](TMainForm& f, bool) { f.NextClick(); }},
+               .session = CommandKind::NextVariant},
     CommandRow{.name = "previousVariant", .builtin = "Предыдущий", .number = 61, .key = "PgDown",
-               .enabled = VariantsShown, .handler = [](TMainForm& f, bool) { f.PreviousClick(); }},
+               .enabled = VariantsShown, .session = CommandKind::PreviousVariant},
     CommandRow{.name = "copyVariantEdit", .builtin = "Копия варианта", .number = 62, .key = "C",
                .enabled = VariantsShown, .handler = [](TMainForm& f, bool) { f.CopyVariantClick(); }},
     CommandRow{.name = "clueEditor", .builtin = "Редактор цифр", .number = 63, .key = "E", .enabled = EditorAllowed,
-               .handler = [](TMainForm& f, bool) { f.ShowEditor(true); }, .check = Check::Off,
+               .session = CommandKind::ShowEditor, .check = Check::Off,
                .checked = EditorShown},
     CommandRow{.name = "size", .builtin = "20 x 20", .enabled = SizeAllowed,
                .handler = [](TMainForm& f, bool) { f.ChangeSizeClick(); }, .refresh = SizeLook},
@@ -275,27 +266,27 @@ const std::array kCommands{
                .handler = [](TMainForm& f, bool) { f.ToGameClick(); }, .check = Check::Off, .checked = InGameMode},
     CommandRow{.name = "logic", .builtin = "Логическое решение", .number = 86, .key = "F5",
                .icon = QStyle::SP_MediaPlay, .enabled = LogicAllowed,
-               .handler = [](TMainForm& f, bool) { f.LogicClick(); }, .visible = LogicShown},
+               .session = CommandKind::Logic, .visible = LogicShown},
     CommandRow{.name = "full", .builtin = "Полное", .number = 87, .key = "F6", .icon = QStyle::SP_MediaSeekForward,
-               .enabled = FullAllowed, .handler = [](TMainForm& f, bool) { f.FullClick(); }, .visible = FullShown},
+               .enabled = FullAllowed, .session = CommandKind::Full, .visible = FullShown},
     CommandRow{.name = "stepByStep", .builtin = "Пошаговое", .number = 88, .key = "F7",
                .icon = QStyle::SP_MediaSkipForward, .enabled = StepsAllowed,
-               .handler = [](TMainForm& f, bool) { f.HandClick(); }, .visible = StepsShown},
+               .session = CommandKind::Steps, .visible = StepsShown},
     CommandRow{.name = "stepBack", .builtin = "Ход назад", .hint = 89, .key = "F3", .icon = QStyle::SP_ArrowBack,
-               .enabled = StepsWalkable, .handler = [](TMainForm& f, bool) { f.HandBackClick(); }},
+               .enabled = StepsWalkable, .session = CommandKind::StepBack},
     CommandRow{.name = "stepForward", .builtin = "Ход вперед", .hint = 90, .key = "F4",
                .icon = QStyle::SP_ArrowForward, .enabled = StepsWalkable,
-               .handler = [](TMainForm& f, bool) { f.HandForwardClick(); }},
+               .session = CommandKind::StepForward},
     CommandRow{.name = "toNumbers", .builtin = "в цифры", .hint = 93, .enabled = Converting,
-               .handler = [](TMainForm& f, bool) { f.ToNumbersClick(); }},
+               .session = CommandKind::ToNumbers},
     // Opens the preset list; a preset starts the conversion.
     CommandRow{.name = "convert", .builtin = "конвертация", .hint = 91, .enabled = Converting},
     CommandRow{.name = "userPreset", .builtin = "Пользователь", .number = 15, .key = "Ctrl+Q", .enabled = Converting,
                .handler = [](TMainForm& f, bool) { f.PresetClick(PresetMenu::Conversion, -1); }, .check = Check::Off},
     CommandRow{.name = "build", .builtin = "Построить логический", .hint = 96, .key = "Ctrl+B", .enabled = Drawing,
-               .handler = [](TMainForm& f, bool) { f.BuildClick(); }},
+               .session = CommandKind::Build},
     CommandRow{.name = "hint", .builtin = "Подсказка", .hint = 95, .key = "F8", .icon = QStyle::SP_DialogHelpButton,
-               .enabled = HintAllowed, .handler = [](TMainForm& f, bool) { f.HintClick(); }},
+               .enabled = HintAllowed, .session = CommandKind::Hint},
     CommandRow{.name = "monitor", .builtin = "Мониторинг", .hint = 102, .enabled = InPictureMode,
                .handler = [](TMainForm& f, bool on) { f.SetPictureMonitor(on); }, .check = Check::Off,
                .followsCheck = true},
@@ -303,37 +294,37 @@ const std::array kCommands{
                .enabled = WithWindow, .handler = [](TMainForm& f, bool) { f.CloseActive(); },
                .refresh = CloseItemLook},
     CommandRow{.name = "blackPen", .builtin = "Черное перо", .hint = 613, .enabled = Drawing,
-               .handler = ChoosePen<PenBlack>, .check = Check::Off, .checked = PenChecked<PenBlack>},
+               .session = CommandKind::PicturePen, .value = PenBlack, .check = Check::Off, .checked = PenChecked<PenBlack>},
     CommandRow{.name = "whitePen", .builtin = "Белое перо", .hint = 614, .enabled = Drawing,
-               .handler = ChoosePen<PenWhite>, .check = Check::Off, .checked = PenChecked<PenWhite>},
+               .session = CommandKind::PicturePen, .value = PenWhite, .check = Check::Off, .checked = PenChecked<PenWhite>},
     // The drawing tools: their buttons show pictures, so the hints name them.
     CommandRow{.name = "ppen", .builtin = "Точки", .hint = 920, .enabled = Drawing,
-               .handler = ChooseTool<ToolPoints>, .check = Check::Off, .checked = ToolChecked<ToolPoints>},
+               .session = CommandKind::PictureTool, .value = ToolPoints, .check = Check::Off, .checked = ToolChecked<ToolPoints>},
     CommandRow{.name = "pline", .builtin = "Линия", .hint = 921, .enabled = Drawing,
-               .handler = ChooseTool<ToolLine>, .check = Check::Off, .checked = ToolChecked<ToolLine>},
+               .session = CommandKind::PictureTool, .value = ToolLine, .check = Check::Off, .checked = ToolChecked<ToolLine>},
     CommandRow{.name = "prect", .builtin = "Прямоугольник", .hint = 922, .enabled = Drawing,
-               .handler = ChooseTool<ToolRectangle>, .check = Check::Off, .checked = ToolChecked<ToolRectangle>},
+               .session = CommandKind::PictureTool, .value = ToolRectangle, .check = Check::Off, .checked = ToolChecked<ToolRectangle>},
     CommandRow{.name = "pcircle", .builtin = "Овал", .hint = 923, .enabled = Drawing,
-               .handler = ChooseTool<ToolOval>, .check = Check::Off, .checked = ToolChecked<ToolOval>},
+               .session = CommandKind::PictureTool, .value = ToolOval, .check = Check::Off, .checked = ToolChecked<ToolOval>},
     CommandRow{.name = "pfillrect", .builtin = "Заполненый прямоугольник", .hint = 924, .enabled = Drawing,
-               .handler = ChooseTool<ToolFilledRectangle>, .check = Check::Off,
+               .session = CommandKind::PictureTool, .value = ToolFilledRectangle, .check = Check::Off,
                .checked = ToolChecked<ToolFilledRectangle>},
     CommandRow{.name = "pfillcircle", .builtin = "Заполненый овал", .hint = 925, .enabled = Drawing,
-               .handler = ChooseTool<ToolFilledOval>, .check = Check::Off, .checked = ToolChecked<ToolFilledOval>},
+               .session = CommandKind::PictureTool, .value = ToolFilledOval, .check = Check::Off, .checked = ToolChecked<ToolFilledOval>},
     CommandRow{.name = "pfill", .builtin = "Заливка", .hint = 926, .enabled = Drawing,
-               .handler = ChooseTool<ToolFill>, .check = Check::Off, .checked = ToolChecked<ToolFill>},
+               .session = CommandKind::PictureTool, .value = ToolFill, .check = Check::Off, .checked = ToolChecked<ToolFill>},
     CommandRow{.name = "pselect", .builtin = "Выделение", .hint = 927, .enabled = Drawing,
-               .handler = ChooseTool<ToolSelect>, .check = Check::Off, .checked = ToolChecked<ToolSelect>},
+               .session = CommandKind::PictureTool, .value = ToolSelect, .check = Check::Off, .checked = ToolChecked<ToolSelect>},
     CommandRow{.name = "pturn", .builtin = "Повернуть на 90°", .hint = 928, .enabled = Drawing,
-               .handler = PictureAction<CommandKind::PictureTurn>},
+               .session = CommandKind::PictureTurn},
     CommandRow{.name = "plefrig", .builtin = "Отразить слева направо", .hint = 929, .enabled = Drawing,
-               .handler = PictureAction<CommandKind::PictureMirrorLeftRight>},
+               .session = CommandKind::PictureMirrorLeftRight},
     CommandRow{.name = "ptopdown", .builtin = "Отразить сверху вниз", .hint = 930, .enabled = Drawing,
-               .handler = PictureAction<CommandKind::PictureMirrorTopDown>},
+               .session = CommandKind::PictureMirrorTopDown},
     CommandRow{.name = "pnegativ", .builtin = "Негатив", .hint = 931, .enabled = Drawing,
-               .handler = PictureAction<CommandKind::PictureNegative>},
+               .session = CommandKind::PictureNegative},
     CommandRow{.name = "pclear", .builtin = "Очистить рисунок", .hint = 932, .enabled = Drawing,
-               .handler = PictureAction<CommandKind::PictureClear>},
+               .session = CommandKind::PictureClear},
 
     // Options.
     CommandRow{.name = "clueMonitor", .builtin = "Мониторинг цифр", .number = 101,

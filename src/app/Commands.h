@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/ViewCommands.h"
+#include "session/SessionCommand.h"
 
 #include <QString>
 #include <QStyle>
@@ -19,7 +20,7 @@ class TPuzzleWindow;
 // checked states are worked out. Every command is decided from this alone.
 struct CommandContext {
     const ViewCommandState* state = nullptr; // null while no puzzle window is active
-    int mode = 0;                            // the active document's mode
+    DocumentMode mode = ModeNone;            // the active document's mode
     bool running = false;                    // a worker of the active window runs
     bool stepMode = false;
     bool stepsWalkable = false; // step back and step forward have a step to go to
@@ -57,6 +58,9 @@ struct CommandRow {
     QStyle::StandardPixmap icon = kNoIcon;
     CommandTest enabled = nullptr; // null: always enabled
     CommandHandler handler = nullptr;
+    // Or, for a command of the puzzle window: what its session is sent, with its value.
+    CommandKind session = CommandKind::None;
+    int value = 0;
     Check check = Check::No;
     bool followsCheck = false;     // the handler runs on every change of the check mark
     CommandTest checked = nullptr; // null: the check mark is the user's

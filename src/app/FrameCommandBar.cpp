@@ -46,6 +46,9 @@ void TMainForm::BuildCommands() {
                 connect(command, &QAction::toggled, this, run);
             else
                 connect(command, &QAction::triggered, this, run);
+        } else if (row.session != CommandKind::None) {
+            const Command sent{row.session, {}, -1, 0, row.value};
+            connect(command, &QAction::triggered, this, [this, sent] { Execute(sent); });
         }
         commands_.push_back({command, &row});
     }

@@ -131,12 +131,7 @@ void TMainForm::CarryPresetOutcome(const MenuOutcome& outcome, PresetMenu menu) 
     }
     if (outcome.action != MenuOutcome::Action::StartConversion) return;
     if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("convert"))->isEnabled())
-        window->run()->Carry(window->form()->session().StartConversion(conversionRecord_));
-}
-
-void TMainForm::ToNumbersClick() {
-    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("toNumbers"))->isEnabled())
-        window->run()->Execute(CommandKind::ToNumbers);
+        window->run()->Carry(window->session().StartConversion(conversionRecord_));
 }
 
 // The check marks of the last session; a position on a separator or past the end checks nothing.

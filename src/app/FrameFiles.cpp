@@ -86,9 +86,7 @@ TPuzzleWindow* TMainForm::Open(const QString& givenPath, int mode) {
     // A puzzle keeps the format it came in for Save; one whose name does not say its format, or
     // of a format the program does not write, asks where to go instead.
     doc->fileBacked = SavesInPlace(record->name, format);
-    // The drawing starts from the stored picture, as entering picture mode does; a save commits
-    // the drawing, so without this a picture saved unchanged would come back empty.
-    if (doc->mode == ModePicture) doc->WorkGrid = doc->PictureGrid;
+    // A picture's drawing starts from the stored picture: the session enters picture mode so.
     TPuzzleWindow* window = CreatePuzzleWindow(std::move(doc));
     // The puzzle opened, but not all of it as it stands in the file (a saved game cut or dropped,
     // clues the table cannot hold): the user should know before a save writes it so.
@@ -126,9 +124,8 @@ bool TMainForm::WriteTo(TPuzzleWindow* window, const QString& path) {
         Result<> written;
         {
             // A running game's worker may be putting a hint on the board.
-            PuzzleSession& session = window->form()->session();
-            std::unique_lock<std::mutex> board;
-            if (session.gameLive()) board = std::unique_lock(session.game().mutex);
+            PuzzleSession& session = window->session();
+            const std::unique_lock<std::mutex> board = session.BoardLock();
             written = WriteDocumentAs(window->document(), path.toStdString(), consent);
         }
         if (written) return true;
@@ -235,8 +232,8 @@ TPuzzleWindow* TMainForm::CopyWindow(TPuzzleWindow* given, bool variant) {
     } else {
         CopyDocument(*doc, original, false);
     }
-    const std::int16_t mode = original.mode;
-    doc->mode = mode == ModePicture || mode == ModeGame ? mode : std::int16_t{ModeTable};
+    const DocumentMode mode = original.mode;
+    doc->mode = mode == ModePicture || mode == ModeGame ? mode : ModeTable;
     return CreatePuzzleWindow(std::move(doc));
 }
 

@@ -69,10 +69,6 @@ void TMainForm::StartNewGame(const ConversionRecord& record, bool symbols) {
     UpdateCommands();
 }
 
-void TMainForm::HintClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->game()->Hint();
-}
-
 void TMainForm::ShowAidChoices() {
     for (const AidItem& item : kAidItems) {
         QAction* command = action(QString::fromLatin1(item.action));

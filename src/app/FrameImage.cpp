@@ -80,15 +80,14 @@ TPuzzleWindow* TMainForm::OpenImported(std::unique_ptr<PuzzleRecord> record) {
     }
     auto doc = std::make_unique<PuzzleDocument>();
     LoadRecord(*doc, *record, PreferredCellSize(settings_, record->recordWidth, record->recordHeight));
-    // The drawing starts from the imported picture.
-    doc->WorkGrid = doc->PictureGrid;
+    // The record comes as a picture: the session starts the drawing from it.
     return CreatePuzzleWindow(std::move(doc));
 }
 
 void TMainForm::ChangeSizeClick() {
     TPuzzleWindow* window = activeWindow();
     if (!window) return;
-    PuzzleSession& session = window->form()->session();
+    PuzzleSession& session = window->session();
     const PuzzleDocument& doc = window->document();
     if (doc.mode == ModeGame) {
         Ask(QMessageBox::Information, QString(), Message(msg::kNoSizeInGame));

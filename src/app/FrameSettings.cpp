@@ -208,10 +208,9 @@ void TMainForm::BuildLanguageMenu() {
         languageMenu_->insertAction(languageMenu_->actions().value(0), item);
         if (!current.empty() && files[i].mainMenuName == current) item->setChecked(true);
         // A flag is a small picture; anything larger is not one.
-        const QImage flag = ReadPictureFile(files[i].FlagPath().string(), 1u << 20);
-        if (!flag.isNull())
-            item->setIcon(QIcon(
-                QPixmap::fromImage(flag.scaled(16, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+        if (const Result<QImage> flag = ReadPictureFile(files[i].FlagPath().string(), 1u << 20))
+            item->setIcon(QIcon(QPixmap::fromImage(
+                flag.value().scaled(16, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
         connect(item, &QAction::triggered, this, [this, index] { ChooseLanguage(index); });
     }
 }
@@ -304,7 +303,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // One window at a time: each asks its question, and when it has closed it asks the frame
         // to close again. A Cancel anywhere ends the whole close.
         TPuzzleWindow* next = open.front();
-        if (!next->document().closing)
+        if (!next->session().Closing())
             QMetaObject::invokeMethod(
                 next, [next] { next->close(); }, Qt::QueuedConnection);
         event->ignore();

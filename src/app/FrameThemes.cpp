@@ -112,10 +112,10 @@ void TMainForm::SetMainBackground(bool on) {
         path = chosen.toStdString();
     }
     if ((theme.mainstyle & 0xFF) == StylePicture || choose) {
-        std::string why;
-        if (ReadPictureFile(path, kMaxThemePictureBytes, &why).isNull()) {
+        if (const Result<QImage> picture = ReadPictureFile(path, kMaxThemePictureBytes); !picture) {
             Ask(QMessageBox::Warning, Message(msg::kError),
-                Message(msg::kBackgroundNotShown).arg(QString::fromStdString(path + ": " + why)));
+                Message(msg::kBackgroundNotShown)
+                    .arg(QString::fromStdString(path + ": " + picture.error().reason)));
             return refuse();
         }
     }

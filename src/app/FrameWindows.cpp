@@ -85,7 +85,8 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
         Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
         return nullptr;
     }
-    auto* form = new TDigitForm(std::move(doc));
+    auto* window = new TPuzzleWindow(std::make_unique<PuzzleSession>(std::move(doc)), slot, messages_);
+    TDigitForm* form = window->form();
     ThemeNewWindow(form);
     form->setFitToPicture(action(QStringLiteral("fitWindow"))->isChecked());
     // The clue font reduction is the program's: every window starts with it, D and F change it.
@@ -94,7 +95,6 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
         settings_.dxfont = reduction;
         OptionsChanged();
     });
-    auto* window = new TPuzzleWindow(form, slot, messages_);
     slots_[static_cast<std::size_t>(slot)] = window;
     WindowRun* run = window->run();
     connect(run, &WindowRun::Refused, this,
@@ -138,7 +138,7 @@ TPuzzleWindow* TMainForm::CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc
     return window;
 }
 
-TPuzzleWindow* TMainForm::NewDocument(std::int16_t mode, int captionNumber) {
+TPuzzleWindow* TMainForm::NewDocument(DocumentMode mode, int captionNumber) {
     const int slot = FreeSlot();
     if (slot < 0) {
         Ask(QMessageBox::Warning, QString(), Message(msg::kTooManyWindows));
@@ -164,9 +164,12 @@ TPuzzleWindow* TMainForm::NewPicture() {
 }
 
 void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
-    PuzzleDocument& doc = window->document();
+    PuzzleSession& session = window->session();
+    const PuzzleDocument& doc = window->document();
     const QString caption = window->caption();
-    if (!doc.closing && doc.mode != ModeBusy) {
+    // Asked once: a close that waits for a run to end comes back with its answer.
+    CloseStep step = session.Closing() ? session.closeStep() : CloseStep::Discard;
+    if (!session.Closing() && doc.mode != ModeBusy) {
         const QMessageBox::StandardButton answer =
             Ask(QMessageBox::Question,
                 Message(msg::kClosing) + QStringLiteral(" '") + caption + QStringLiteral("'"),
@@ -177,14 +180,13 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
             closingAll_ = false;
             return;
         }
-        doc.saveAction = answer == QMessageBox::Yes ? 2 : 3;
+        step = answer == QMessageBox::Yes ? CloseStep::Save : CloseStep::Discard;
     }
-    doc.stopRequested = true;
-    doc.closing = true;
+    session.BeginClose(step);
     if (window->run()->Running()) {
         // The worker ends at its next stop check; the close is asked again once it has, and
         // then goes through without a second question.
-        window->run()->StopRunClick();
+        window->run()->Execute(CommandKind::StopOrClear);
         QPointer<TPuzzleWindow> again(window);
         connect(
             window->run(), &WindowRun::RunEnded, this,
@@ -196,12 +198,10 @@ void TMainForm::OnCloseRequested(TPuzzleWindow* window, bool& accept) {
         return;
     }
 
-    if (doc.saveAction == 2 && !Save(window)) {
+    if (step == CloseStep::Save && !Save(window)) {
         // The user asked for the puzzle to be kept: a save that did not happen (dialog cancelled,
         // disk full) must not throw it away. The window stays, and so does the frame.
-        doc.closing = false;
-        doc.stopRequested = false;
-        doc.saveAction = 0;
+        session.CancelClose();
         accept = false;
         closingAll_ = false;
         return;

@@ -78,41 +78,6 @@ TDigitForm* FormOf(TPuzzleWindow* window) {
 }
 } // namespace
 
-void TMainForm::LogicClick() {
-    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("logic"))->isEnabled())
-        window->run()->LogicClick();
-}
-
-void TMainForm::FullClick() {
-    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("full"))->isEnabled())
-        window->run()->FullClick();
-}
-
-void TMainForm::HandClick() {
-    if (TPuzzleWindow* window = activeWindow(); window && action(QStringLiteral("stepByStep"))->isEnabled())
-        window->run()->HandClick();
-}
-
-void TMainForm::HandBackClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->HandBackClick();
-}
-
-void TMainForm::HandForwardClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->HandForwardClick();
-}
-
-void TMainForm::StopRunClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->StopRunClick();
-}
-
-void TMainForm::NextClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->NextClick();
-}
-
-void TMainForm::PreviousClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->PreviousClick();
-}
-
 void TMainForm::CopyVariantClick() {
     if (TPuzzleWindow* window = activeWindow(); window && window->run()->variantBrowser().shown)
         CopyWindow(window, true);
@@ -181,14 +146,14 @@ void TMainForm::ToPictureClick() {
     UpdateCommands();
 }
 
-void TMainForm::PictureCommand(CommandKind kind, int value) {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(Command{kind, {}, -1, 0, value});
+void TMainForm::Execute(const Command& command) {
+    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(command);
     UpdateCommands();
 }
 
 void TMainForm::ClipboardClick(PuzzleSession::ClipboardOp op) {
     if (TPuzzleWindow* window = activeWindow())
-        window->run()->Carry(window->form()->session().PictureClipboard(op, clipboard_));
+        window->run()->Carry(window->session().PictureClipboard(op, clipboard_));
     UpdateCommands();
 }
 
@@ -221,25 +186,6 @@ void TMainForm::ShowPictureMonitorChoice() {
     }
     for (TPuzzleWindow* window : windows())
         window->pictureMonitor()->setOption(settings_.picmonitor != 0, settings_.picmonwid);
-}
-
-void TMainForm::BuildClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Build);
-    UpdateCommands();
-}
-
-void TMainForm::UndoClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Undo);
-}
-
-void TMainForm::RedoClick() {
-    if (TPuzzleWindow* window = activeWindow()) window->run()->Execute(CommandKind::Redo);
-}
-
-void TMainForm::ShowEditor(bool show) {
-    if (TPuzzleWindow* window = activeWindow())
-        window->run()->Execute(show ? CommandKind::ShowEditor : CommandKind::CloseEditor);
-    UpdateCommands();
 }
 
 void TMainForm::SetClueMonitor(bool on) {

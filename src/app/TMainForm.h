@@ -84,14 +84,6 @@ class TMainForm : public QMainWindow {
     void ShowHelp();
     // The active window's view and run commands (F5, F6, F7, F3, F4, stop / clear, Page Up and
     // Page Down, A, S, D, F, G).
-    void LogicClick();
-    void FullClick();
-    void HandClick();
-    void HandBackClick();
-    void HandForwardClick();
-    void StopRunClick();
-    void NextClick();
-    void PreviousClick();
     void CopyVariantClick();
     void ZoomIn();
     void ZoomOut();
@@ -102,9 +94,6 @@ class TMainForm : public QMainWindow {
     // Switches the active window to table mode.
     void ToTableClick();
     // The active window's clue tables: undo, redo and the clue editor.
-    void UndoClick();
-    void RedoClick();
-    void ShowEditor(bool show);
     // "Мониторинг цифр" for every window.
     void SetClueMonitor(bool on);
     // Switches the active window to picture mode, asking first when its picture is unknown or
@@ -113,18 +102,16 @@ class TMainForm : public QMainWindow {
     // "Игра": the window (the active one by default) enters game mode.
     void ToGameClick(TPuzzleWindow* window = nullptr);
     // F8: a hint in the active game.
-    void HintClick();
     // The play aids' menu items changed: main.ini's keys follow, and every window takes them.
     void AidOptionsChanged();
     // The active window's drawing commands: tools, pens and the whole-picture commands.
-    void PictureCommand(CommandKind kind, int value = 0);
+    // A command row of the puzzle window: the active window's door applies it.
+    void Execute(const Command& command);
     // "Мониторинг рисунка": on or off, and the size of the tested square (each size turns it on).
     void SetPictureMonitor(bool on);
     void SetPictureMonitorSize(int size);
     // "Построить логический": the active picture made solvable by logic.
-    void BuildClick();
     // "В цифры" of the active window.
-    void ToNumbersClick();
     // A preset menu item (by the menu and the item's tag): fills the record it names and starts
     // the conversion of the active window.
     void PresetClick(PresetMenu menu, int tag);
@@ -254,7 +241,7 @@ class TMainForm : public QMainWindow {
     int FreeSlot() const;
     bool HoldsWindow(const TPuzzleWindow* window) const;
     TPuzzleWindow* CreatePuzzleWindow(std::unique_ptr<PuzzleDocument> doc);
-    TPuzzleWindow* NewDocument(std::int16_t mode, int captionNumber);
+    TPuzzleWindow* NewDocument(DocumentMode mode, int captionNumber);
     void OnCloseRequested(TPuzzleWindow* window, bool& accept);
     void OnWindowGone(TPuzzleWindow* window);
     void OnSubWindowActivated(QMdiSubWindow* window);

@@ -9,6 +9,7 @@
 #include "app/WindowPictureMonitor.h"
 #include "app/WindowRun.h"
 #include "model/DocumentOps.h"
+#include "session/PuzzleSession.h"
 #include "view/TDigitForm.h"
 
 #include <QCloseEvent>
@@ -18,29 +19,29 @@
 
 namespace tg {
 
-TPuzzleWindow::TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& messages, QWidget* parent)
-    : QMdiSubWindow(parent), form_(form), slot_(slot) {
+TPuzzleWindow::TPuzzleWindow(std::unique_ptr<PuzzleSession> session, int slot, const MessageTable& messages,
+                             QWidget* parent)
+    : QMdiSubWindow(parent), session_(std::move(session)), slot_(slot) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWidget(form_);
+    form_ = std::make_unique<TDigitForm>(*session_);
+    setWidget(form_.get());
     setWindowIcon(ProgramIcon());
-    run_ = new WindowRun(form_, messages, this);
-    editor_ = new WindowEditor(form_, run_, messages, this);
-    monitor_ = new WindowMonitor(form_, run_, this);
-    pictureMonitor_ = new WindowPictureMonitor(form_, run_, this);
-    build_ = new WindowBuild(form_, run_, messages, this);
-    conversion_ = new WindowConversion(form_, run_, this);
-    game_ = new WindowGame(form_, run_, messages, this);
+    TDigitForm* form = form_.get();
+    run_ = std::make_unique<WindowRun>(form, messages, this);
+    form->setInput(run_.get());
+    WindowRun* run = run_.get();
+    editor_ = std::make_unique<WindowEditor>(form, run, messages, this);
+    monitor_ = std::make_unique<WindowMonitor>(form, run, this);
+    pictureMonitor_ = std::make_unique<WindowPictureMonitor>(form, run, this);
+    build_ = std::make_unique<WindowBuild>(form, run, messages, this);
+    conversion_ = std::make_unique<WindowConversion>(form, run, this);
+    game_ = std::make_unique<WindowGame>(form, run, messages, this);
     UpdateCaption();
 }
 
 TPuzzleWindow::~TPuzzleWindow() {
-    // The workers work on the form's document: they have to end before the form goes.
-    delete game_;
-    delete conversion_;
-    delete build_;
-    delete pictureMonitor_;
-    delete monitor_;
-    delete run_;
+    // The view sends nothing more once the door has gone.
+    form_->setInput(nullptr);
 }
 
 PuzzleDocument& TPuzzleWindow::document() const {

@@ -2,6 +2,8 @@
 
 #include <QMdiSubWindow>
 
+#include <memory>
+
 namespace tg {
 
 class MessageTable;
@@ -13,26 +15,31 @@ class WindowGame;
 class WindowMonitor;
 class WindowPictureMonitor;
 class WindowRun;
+class PuzzleSession;
 struct PuzzleDocument;
 
-// The frame's holder of one puzzle window in the multiple-document area: it takes a window slot,
-// carries the caption shown in the title, the window list and the tabs, and routes a close
+// One puzzle window in the frame's multiple-document area. It owns the window's session (the
+// document and its run), the view that shows it, and the door (`run`) through which every input
+// and command reaches the session, with the owners of the window's workers. It takes a window
+// slot, carries the caption shown in the title, the window list and the tabs, and routes a close
 // request through the frame, which asks the close question and may refuse.
 class TPuzzleWindow : public QMdiSubWindow {
     Q_OBJECT
 
   public:
-    TPuzzleWindow(TDigitForm* form, int slot, const MessageTable& messages, QWidget* parent = nullptr);
+    TPuzzleWindow(std::unique_ptr<PuzzleSession> session, int slot, const MessageTable& messages,
+                  QWidget* parent = nullptr);
     ~TPuzzleWindow() override;
 
-    TDigitForm* form() const { return form_; }
-    WindowRun* run() const { return run_; }
-    WindowEditor* editor() const { return editor_; }
-    WindowMonitor* monitor() const { return monitor_; }
-    WindowPictureMonitor* pictureMonitor() const { return pictureMonitor_; }
-    WindowBuild* build() const { return build_; }
-    WindowConversion* conversion() const { return conversion_; }
-    WindowGame* game() const { return game_; }
+    PuzzleSession& session() const { return *session_; }
+    TDigitForm* form() const { return form_.get(); }
+    WindowRun* run() const { return run_.get(); }
+    WindowEditor* editor() const { return editor_.get(); }
+    WindowMonitor* monitor() const { return monitor_.get(); }
+    WindowPictureMonitor* pictureMonitor() const { return pictureMonitor_.get(); }
+    WindowBuild* build() const { return build_.get(); }
+    WindowConversion* conversion() const { return conversion_.get(); }
+    WindowGame* game() const { return game_.get(); }
     PuzzleDocument& document() const;
     int slot() const { return slot_; }
 
@@ -52,14 +59,17 @@ class TPuzzleWindow : public QMdiSubWindow {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    TDigitForm* form_;
-    WindowRun* run_;
-    WindowEditor* editor_;
-    WindowMonitor* monitor_;
-    WindowPictureMonitor* pictureMonitor_;
-    WindowBuild* build_;
-    WindowConversion* conversion_;
-    WindowGame* game_;
+    // In the order they depend on each other: each part goes before those declared above it, so
+    // the workers end while the view and the session they use are still there.
+    std::unique_ptr<PuzzleSession> session_;
+    std::unique_ptr<TDigitForm> form_;
+    std::unique_ptr<WindowRun> run_;
+    std::unique_ptr<WindowEditor> editor_;
+    std::unique_ptr<WindowMonitor> monitor_;
+    std::unique_ptr<WindowPictureMonitor> pictureMonitor_;
+    std::unique_ptr<WindowBuild> build_;
+    std::unique_ptr<WindowConversion> conversion_;
+    std::unique_ptr<WindowGame> game_;
     int slot_;
 };
 

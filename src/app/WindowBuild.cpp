@@ -33,8 +33,6 @@ class WindowBuild::Events : public BuildEvents {
 WindowBuild::WindowBuild(TDigitForm* form, WindowRun* run, const MessageTable& messages, QObject* parent)
     : QObject(parent), form_(form), run_(run), messages_(messages), events_(std::make_unique<Events>(this)) {
     connect(run_, &WindowRun::Carried, this, &WindowBuild::Carried);
-    connect(form_, &TDigitForm::BuildResultKept, run_,
-            [this] { run_->Execute(CommandKind::KeepBuildResult); });
 }
 
 WindowBuild::~WindowBuild() {

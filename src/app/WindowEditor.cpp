@@ -20,9 +20,6 @@ WindowEditor::WindowEditor(TDigitForm* form, WindowRun* run, const MessageTable&
             [this](const QString& text) { form_->session().SetEditText(text.toStdString()); });
     connect(panel_, &ClueEditorPanel::CloseRequested, this,
             [this] { run_->Execute(CommandKind::CloseEditor); });
-    connect(form_, &TDigitForm::ClueClicked, this, [this](const HitResult& hit) {
-        run_->Execute(Command{CommandKind::ClueClick, hit});
-    });
     connect(run_, &WindowRun::Carried, this, &WindowEditor::Take);
     form_->installEventFilter(this);
     SyncPanel();

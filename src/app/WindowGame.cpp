@@ -132,10 +132,6 @@ WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& mes
     connect(run_, &WindowRun::Carried, this, &WindowGame::Carried);
     // Called directly: the command that leaves the game is applied right after.
     connect(run_, &WindowRun::GameEnding, this, &WindowGame::StopNow, Qt::DirectConnection);
-    connect(form_, &TDigitForm::GamePress, this, &WindowGame::Press);
-    connect(form_, &TDigitForm::GameMove, this, &WindowGame::Move);
-    connect(form_, &TDigitForm::GameRelease, this, &WindowGame::Release);
-    connect(form_, &TDigitForm::GameWorkerWake, this, &WindowGame::PointerMoved);
     tick_ = new QTimer(this);
     tick_->setInterval(1000);
     connect(tick_, &QTimer::timeout, this, &WindowGame::ShowClock);
@@ -169,12 +165,8 @@ void WindowGame::setOptions(const AidOptions& options) {
     if (Running()) ShowMarks();
 }
 
-const GameStatus& WindowGame::status() const {
-    return form_->session().game().status;
-}
-
-void WindowGame::Hint() {
-    run_->Execute(CommandKind::Hint);
+GameStatus WindowGame::status() const {
+    return form_->session().gameStatus();
 }
 
 void WindowGame::Carried(const SessionOutcome& out) {
@@ -191,9 +183,14 @@ void WindowGame::Carried(const SessionOutcome& out) {
     if (out.game == WorkerRequest::Start && !thread_) Start();
     if (out.game == WorkerRequest::Stop) StopNow();
     if (!worker_) return;
+    if (out.wakeGameWorker) PointerMoved();
     if (out.gameRestart) worker_->Restart();
     if (out.gameBoardMoved) worker_->BoardMoved();
     if (out.gameHint) worker_->RequestHint();
+    // After the board's move: the worker looks at the board once the stroke is over.
+    if (out.gameStroke != HoldRequest::Keep) worker_->SetStroke(out.gameStroke == HoldRequest::Begin);
+    if (out.gameLeftButton != HoldRequest::Keep)
+        worker_->SetLeftButton(out.gameLeftButton == HoldRequest::Begin);
 }
 
 void WindowGame::NewGame(const ConversionRecord& record, bool symbols, GameSize size, int level,
@@ -281,38 +278,12 @@ void WindowGame::Finish() {
 
 // --- The player's strokes ----------------------------------------------------------------------------
 
-void WindowGame::Press(const HitResult& hit, int button) {
-    if (!worker_) return;
-    PuzzleSession& session = form_->session();
-    if (hit.area == HitGrid) {
-        run_->Carry(session.GameStrokePress(hit, button, worker_->Busy()));
-        if (session.gameStrokeActive()) worker_->SetStroke(true);
-    } else if ((hit.area == HitRowClues || hit.area == HitColumnClues) && button == 0) {
-        leftOnClues_ = true;
-        worker_->SetLeftButton(true);
-    }
-}
-
-void WindowGame::Move(const HitResult& hit) {
-    if (worker_ && form_->session().gameStrokeActive()) run_->Carry(form_->session().GameStrokeMove(hit));
-}
-
-void WindowGame::Release() {
-    if (!worker_) return;
-    run_->Carry(form_->session().GameStrokeRelease());
-    worker_->SetStroke(false);
-    if (leftOnClues_) {
-        leftOnClues_ = false;
-        worker_->SetLeftButton(false);
-    }
-}
-
 void WindowGame::PointerMoved() {
     if (!worker_) return;
     const HitResult& hit = form_->pointer();
     GamePointer pointer;
     if (hit.area == HitGrid || hit.area == HitRowClues || hit.area == HitColumnClues)
-        pointer = {static_cast<GamePlace>(hit.area), hit.column, hit.row};
+        pointer = {static_cast<HitArea>(hit.area), hit.column, hit.row};
     worker_->SetPointer(pointer);
 }
 
@@ -346,7 +317,7 @@ void WindowGame::ShowMarks() {
 
 void WindowGame::PointerShown(const GamePointer& pointer) {
     form_->ClearGameAids();
-    if (status().state == GameState::Playing && pointer.place != GamePlace::None)
+    if (status().state == GameState::Playing && pointer.place != HitNone)
         emit run_->InfoText(QString::fromStdString(GamePointerText(pointer)));
 }
 
@@ -354,10 +325,7 @@ void WindowGame::ShowError(int line, bool aidShown) {
     PuzzleSession& session = form_->session();
     if (!options_.flags && !options_.marking && !options_.position) {
         // With every aid off, errors are not announced: the bar keeps the pointer's place.
-        {
-            std::lock_guard board(session.game().mutex);
-            session.game().status = GameStatus{};
-        }
+        session.ForgetGameError();
         PointerShown({});
         return;
     }

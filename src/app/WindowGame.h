@@ -41,8 +41,6 @@ class WindowGame : public QObject {
     const AidOptions& options() const { return options_; }
     // The tests shorten the worker's times before the game starts.
     void setTiming(const GameTiming& timing) { timing_ = timing; }
-    // F8: a hint, unless one is pending or the worker is busy.
-    void Hint();
     // A new game in this window: made on a thread of lower priority into a document of its own,
     // with symbols by `record` when `symbols`; the window then plays it, or closes when nothing
     // was made. "Отмена" stops the making.
@@ -51,7 +49,7 @@ class WindowGame : public QObject {
     // Ends the worker now and waits for it; the game ends with it (the board is kept).
     void StopNow();
     // Where the game stands, for the tests and the status.
-    const GameStatus& status() const;
+    GameStatus status() const;
 
   signals:
     // The game started or ended; the board was solved.
@@ -65,9 +63,6 @@ class WindowGame : public QObject {
     void Carried(const SessionOutcome& outcome);
     void Start();
     void ThreadEnded();
-    void Press(const HitResult& hit, int button);
-    void Move(const HitResult& hit);
-    void Release();
     void PointerMoved();
     void Finish();
     void ShowMarks();
@@ -86,7 +81,6 @@ class WindowGame : public QObject {
     QThread* thread_ = nullptr;
     AidOptions options_;
     GameTiming timing_;
-    bool leftOnClues_ = false;
     ReplacementList shownList_; // the list the clue areas asked for last
     void ShowClock();
     void StartNewGameThread();

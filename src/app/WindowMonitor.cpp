@@ -21,7 +21,7 @@ class WindowMonitor::Pointer : public MonitorPointer {
     bool EditorPanelOpen() const override { return editor.load(std::memory_order_acquire); }
     bool StepMode() const override { return steps.load(std::memory_order_acquire); }
 
-    std::atomic<int> area{MonitorNone}, line{-1}, position{-1};
+    std::atomic<int> area{HitNone}, line{-1}, position{-1};
     std::atomic<bool> rightPress{false}, browser{false}, workers{false}, editor{false}, steps{false};
 };
 
@@ -50,14 +50,16 @@ class WindowMonitor::Events : public MonitorEvents {
 WindowMonitor::WindowMonitor(TDigitForm* form, WindowRun* run, QObject* parent)
     : QObject(parent), form_(form), run_(run), pointer_(std::make_unique<Pointer>()),
       events_(std::make_unique<Events>(this)) {
-    connect(form_, &TDigitForm::TableMonitorWake, this, &WindowMonitor::PointerChanged);
     // A run takes the monitor's processor time and may show what the flags would cover.
     connect(run_, &WindowRun::RunStarting, this, [this] {
         pointer_->workers.store(true, std::memory_order_release);
         Sync();
     });
     connect(run_, &WindowRun::RunEnded, this, &WindowMonitor::Sync);
-    connect(run_, &WindowRun::Carried, this, &WindowMonitor::Sync);
+    connect(run_, &WindowRun::Carried, this, [this](const SessionOutcome& out) {
+        if (out.wakeTableMonitor) PointerChanged();
+        Sync();
+    });
     Sync();
 }
 

@@ -58,7 +58,6 @@ WindowPictureMonitor::WindowPictureMonitor(TDigitForm* form, WindowRun* run, QOb
     connect(busyTimer_, &QTimer::timeout, this, [this] {
         if (Busy() && pointer_->active.load()) form_->setBusyCursor(true);
     });
-    connect(form_, &TDigitForm::PictureMonitorWake, this, &WindowPictureMonitor::PointerChanged);
     connect(run_, &WindowRun::RunStarting, this, [this] {
         pointer_->workers.store(true, std::memory_order_release);
         if (worker_) worker_->Wake();
@@ -100,6 +99,7 @@ void WindowPictureMonitor::Sync() {
 }
 
 void WindowPictureMonitor::Carried(const SessionOutcome& out) {
+    if (out.wakePictureMonitor) PointerChanged();
     if (out.pictureChanged && worker_) {
         // The marks were about the picture before the change.
         form_->setPictureMarks({});

@@ -37,17 +37,6 @@ WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* pa
     handTimer_->setObjectName(QStringLiteral("HandTimer"));
     handTimer_->setInterval(500);
     connect(handTimer_, &QTimer::timeout, this, [this] { Execute(CommandKind::RepeatStep); });
-    connect(form_, &TDigitForm::LogicRequested, this,
-            [this](bool full) { full ? FullClick() : LogicClick(); });
-    connect(form_, &TDigitForm::StopRunRequested, this, &WindowRun::StopRunClick);
-    connect(form_, &TDigitForm::StepForwardRequested, this, &WindowRun::HandForwardClick);
-    connect(form_, &TDigitForm::StepBackRequested, this, &WindowRun::HandBackClick);
-    connect(form_, &TDigitForm::StepRepeatStopped, this, [this] { Execute(CommandKind::StopStepRepeat); });
-    connect(form_, &TDigitForm::NextVariantRequested, this, &WindowRun::NextClick);
-    connect(form_, &TDigitForm::PreviousVariantRequested, this, &WindowRun::PreviousClick);
-    connect(form_, &TDigitForm::PictureStroke, this, [this](int phase, const HitResult& hit, int button) {
-        Execute(Command{CommandKind::PictureStroke, hit, button, phase, 0});
-    });
 }
 
 WindowRun::~WindowRun() {
@@ -89,50 +78,18 @@ void WindowRun::RefreshTexts() {
 
 // --- Commands -------------------------------------------------------------------------------------
 
-void WindowRun::LogicClick() {
-    Execute(CommandKind::Logic);
-}
-
-void WindowRun::FullClick() {
-    Execute(CommandKind::Full);
-}
-
-void WindowRun::HandClick() {
-    Execute(CommandKind::Steps);
-}
-
-void WindowRun::StopRunClick() {
-    Execute(CommandKind::StopOrClear);
-}
-
-void WindowRun::HandForwardClick() {
-    Execute(CommandKind::StepForward);
-}
-
-void WindowRun::HandBackClick() {
-    Execute(CommandKind::StepBack);
-}
-
-void WindowRun::NextClick() {
-    Execute(CommandKind::NextVariant);
-}
-
-void WindowRun::PreviousClick() {
-    Execute(CommandKind::PreviousVariant);
-}
-
 void WindowRun::Execute(CommandKind command) {
     Execute(Command{command});
 }
 
 void WindowRun::Execute(const Command& command) {
-    const bool start = command.kind == CommandKind::Logic || command.kind == CommandKind::Full ||
-                       command.kind == CommandKind::Steps;
-    // A new run waits until the last one's thread has gone.
-    if (start && thread_) return;
     // The game worker writes the board: a command that leaves the game waits until it has ended.
     if (session().EndsGame(command)) emit GameEnding();
     Carry(form_->session().Apply(command));
+}
+
+bool WindowRun::Input(const SessionInput& input) {
+    return form_->session().Handle(input, [this](const SessionOutcome& out) { Carry(out); });
 }
 
 // Shows what the session's outcome says and does the plumbing it asks for.
@@ -154,6 +111,9 @@ void WindowRun::Carry(const SessionOutcome& out) {
         }
         form_->setStepFrame(frame);
     }
+    if (out.pointerShown)
+        form_->setStatus(
+            QStringLiteral("X %1 : Y %2").arg(out.pointerCell.column + 1).arg(out.pointerCell.row + 1));
     if (out.stepTimer == TimerRequest::Start)
         handTimer_->start(session().stepBrowser().timerInterval);
     else if (out.stepTimer == TimerRequest::Stop)
@@ -198,6 +158,7 @@ void WindowRun::ThreadEnded() {
     thread_->deleteLater();
     thread_ = nullptr;
     worker_.reset();
+    form_->session().OnWorkerThreadEnded();
     emit CommandsChanged();
     emit RunEnded();
 }

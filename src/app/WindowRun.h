@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/PuzzleSession.h"
+#include "view/PuzzleInput.h"
 #include "view/TDigitForm.h"
 
 #include <QObject>
@@ -15,11 +16,13 @@ namespace tg {
 
 class MessageTable;
 
-// The thread plumbing of one puzzle window's solving: starts the worker its session asks for on a
-// QThread, carries the worker's reports to the session on the interface thread, runs the step
-// repeat timer, and shows on the form what the session's outcomes say. The worker reports through
-// queued (post) and blocking queued (send) calls into this object.
-class WindowRun : public QObject {
+// The door of one puzzle window: every input of its view and every command of the frame goes to
+// the session here, and every outcome the session returns is carried out here (shown on the view,
+// a worker started or stopped, the step repeat timer) and then handed to the owners of the
+// window's other workers by `Carried`. It also runs the solving worker on a QThread and carries
+// its reports to the session on the interface thread, through queued (post) and blocking queued
+// (send) calls into this object.
+class WindowRun : public QObject, public PuzzleInput {
     Q_OBJECT
 
   public:
@@ -27,22 +30,12 @@ class WindowRun : public QObject {
     // Stops a running worker and waits for it; a worker blocked in a send is released.
     ~WindowRun() override;
 
-    // The commands. Each is ignored while it may not run (a worker runs, the mode has no use
-    // for it); refusals of the start checks are announced by `Refused`.
-    void LogicClick();
-    void FullClick();
-    void HandClick();
-    // Stops a running worker; otherwise clears the result on show.
-    void StopRunClick();
-    void HandForwardClick();
-    void HandBackClick();
-    void NextClick();
-    void PreviousClick();
-
     // Applies any session command of the window and shows what it did (the solving commands
     // above, the clue editor's, undo and redo, the mode switch).
     void Execute(CommandKind command);
-    void Execute(const Command& command);
+    void Execute(const Command& command) override;
+    // A pointer or key event of the view: the session routes and applies it.
+    bool Input(const SessionInput& input) override;
     // Shows what a session outcome says and does the plumbing it asks for; then tells the other
     // owners of the window's parts (the clue editor, the table monitor) by `Carried`.
     void Carry(const SessionOutcome& outcome);

@@ -1,6 +1,7 @@
 #include "dialogs/TSetChild.h"
 
 #include "layout/SetupSample.h"
+#include "session/PuzzleSession.h"
 #include "view/Backgrounds.h"
 #include "view/TDigitForm.h"
 
@@ -16,14 +17,17 @@ TSetChild::TSetChild(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("SetUp"));
     auto doc = std::make_unique<PuzzleDocument>();
     MakeSetupSample(*doc);
-    form_ = new TDigitForm(std::move(doc), this);
+    session_ = std::make_unique<PuzzleSession>(std::move(doc));
+    form_ = std::make_unique<TDigitForm>(*session_, this);
     form_->setObjectName(QStringLiteral("SetUp"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(form_);
+    layout->addWidget(form_.get());
     SetCell(kStartCell);
     setMinimumSize(300, 260);
 }
+
+TSetChild::~TSetChild() = default;
 
 void TSetChild::SetTheme(const ThemeRecord& theme) {
     theme_ = theme;

@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace tg {
 
+class PuzzleSession;
 class TDigitForm;
 
 // The preview of the settings dialog: the sample puzzle drawn with the edited theme in a small
@@ -19,12 +22,13 @@ class TSetChild : public QWidget {
     static constexpr int kMaxCell = 30;
 
     explicit TSetChild(QWidget* parent = nullptr);
+    ~TSetChild() override;
 
     void SetTheme(const ThemeRecord& theme);
     void ZoomIn();
     void ZoomOut();
     int cellSize() const;
-    TDigitForm* form() const { return form_; }
+    TDigitForm* form() const { return form_.get(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +36,9 @@ class TSetChild : public QWidget {
   private:
     void SetCell(int size);
 
-    TDigitForm* form_ = nullptr;
+    // The form shows the session: declared after it, it goes first.
+    std::unique_ptr<PuzzleSession> session_;
+    std::unique_ptr<TDigitForm> form_;
     ThemeRecord theme_;
 };
 

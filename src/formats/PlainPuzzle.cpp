@@ -1,4 +1,5 @@
 #include "formats/PlainPuzzle.h"
+#include "model/TextLines.h"
 
 #include "model/DocumentOps.h"
 #include "model/MessageNumbers.h"
@@ -142,17 +143,8 @@ std::string ClueLineText(const std::vector<ClueToken>& clues, std::string_view s
     return text;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool IsBlank(std::string_view s) {
-    return TrimBlanks(s).empty();
+    return Trim(s, Blanks::PlainText).empty();
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

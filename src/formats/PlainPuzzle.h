@@ -3,6 +3,7 @@
 #include "model/ClueToken.h"
 #include "model/PuzzleDocument.h"
 #include "model/Result.h"
+#include "model/TextLines.h"
 
 #include <cstdint>
 #include <string>
@@ -64,7 +65,10 @@ Result<> FromRecord(const PuzzleRecord& record, const FormatHolds& holds, PlainP
 // The lines of a text: "\n", "\r\n" and "\r" end a line, a byte order mark is skipped, and the
 // end of the last line is not a line of its own.
 std::vector<std::string_view> SplitLines(std::string_view text);
-std::string_view TrimBlanks(std::string_view s);
+// The blanks other programs' text formats put round a value.
+inline std::string_view TrimBlanks(std::string_view s) {
+    return Trim(s, Blanks::PlainText);
+}
 bool IsBlank(std::string_view s);
 
 // The numbers of a clue line separated by blanks, tabs or commas; a zero is no clue, so "0" is an

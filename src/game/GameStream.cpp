@@ -11,7 +11,7 @@ std::uint64_t PackPointer(const GamePointer& p) {
 
 GamePointer UnpackPointer(std::uint64_t packed) {
     GamePointer p;
-    p.place = static_cast<GamePlace>(packed >> 32 & 0xFF);
+    p.place = static_cast<HitArea>(packed >> 32 & 0xFF);
     p.column = static_cast<std::int16_t>(packed >> 16 & 0xFFFF);
     p.row = static_cast<std::int16_t>(packed & 0xFFFF);
     return p;
@@ -45,6 +45,8 @@ GSTREAM::GSTREAM(PuzzleDocument& doc, GameShared& shared, GameEvents& events, bo
                  GameTiming timing)
     : doc_(doc), shared_(shared), gameEvents_(events), aidsActive_(aidsActive), timing_(std::move(timing)),
       work_(std::make_unique<PuzzleDocument>()) {
+    // A worker stopped while busy leaves the flag behind.
+    shared_.busy.store(false, std::memory_order_release);
     if (!timing_.clock)
         timing_.clock = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -162,12 +164,12 @@ bool GSTREAM::Poll::AbandonNow() const {
 }
 
 void GSTREAM::BeginBusy() {
-    busy_.store(true, std::memory_order_release);
+    shared_.busy.store(true, std::memory_order_release);
     busySince_.store(Now(), std::memory_order_relaxed);
 }
 
 void GSTREAM::EndBusy() {
-    busy_.store(false, std::memory_order_release);
+    shared_.busy.store(false, std::memory_order_release);
     busySince_.store(-1, std::memory_order_relaxed);
     if (busyCursor_.exchange(false)) gameEvents_.BusyCursor(false);
 }
@@ -327,7 +329,7 @@ void GSTREAM::BoardDisplay(const GamePointer& at, std::int64_t start) {
 }
 
 void GSTREAM::ClueDisplay(const GamePointer& at, bool apply, std::int64_t start) {
-    const bool rows = at.place == GamePlace::RowClues;
+    const bool rows = at.place == HitRowClues;
     const int index = rows ? at.row : at.column;
     const int position = rows ? at.column : at.row;
     if (index < 0 || index >= (rows ? work_->height : work_->width)) return;
@@ -393,12 +395,12 @@ bool GSTREAM::PointerPass() {
     if (fragmentsShown_) gameEvents_.ClearFragments();
     positionShown_ = fragmentsShown_ = false;
     if (StopRequested()) return true;
-    if (now.place == GamePlace::None) return true;
+    if (now.place == HitNone) return true;
     gameEvents_.PointerMoved(now);
     const AidOptions o = Options();
-    if (now.place == GamePlace::Board && (o.position || o.fragments))
+    if (now.place == HitGrid && (o.position || o.fragments))
         BoardDisplay(now, start);
-    else if (now.place != GamePlace::Board && o.flags)
+    else if (now.place != HitGrid && o.flags)
         ClueDisplay(now, false, start);
     return true;
 }
@@ -487,7 +489,7 @@ void GSTREAM::Run() {
         }
         if (stroke_.load(std::memory_order_acquire)) {
             const GamePointer now = UnpackPointer(pointer_.load(std::memory_order_acquire));
-            if (aidsActive_ && now.place == GamePlace::Board && !(handledValid_ && now == handled_)) {
+            if (aidsActive_ && now.place == HitGrid && !(handledValid_ && now == handled_)) {
                 handled_ = now;
                 handledValid_ = true;
                 gameEvents_.PointerMoved(now);
@@ -507,8 +509,7 @@ void GSTREAM::Run() {
         }
         if (aidsActive_ && PointerPass()) continue;
         const GamePointer now = UnpackPointer(pointer_.load(std::memory_order_acquire));
-        if (aidsActive_ && leftHeld_.load() &&
-            (now.place == GamePlace::RowClues || now.place == GamePlace::ColumnClues)) {
+        if (aidsActive_ && leftHeld_.load() && (now.place == HitRowClues || now.place == HitColumnClues)) {
             leftHeld_.store(false); // one application per press
             ClueDisplay(now, true, Now());
             continue;

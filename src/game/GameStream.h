@@ -6,6 +6,7 @@
 #include "game/GameHint.h"
 #include "game/GameLine.h"
 #include "game/GameUndo.h"
+#include "model/PuzzleArea.h"
 #include "model/PuzzleDocument.h"
 #include "solver/Worker.h"
 
@@ -19,13 +20,11 @@
 
 namespace tg {
 
-// Where the pointer is over a game window: 0 none, 1 the board, 2 the row clue area, 3 the column
-// clue area. On the board: the cell. On the row clues: column = position across the area, row =
-// the row. On the column clues: column = the column, row = position down the area.
-enum class GamePlace : int { None = 0, Board = 1, RowClues = 2, ColumnClues = 3 };
-
+// Where the pointer is over a game window. On the board: the cell. On the row clues: column =
+// position across the area, row = the row. On the column clues: column = the column, row =
+// position down the area.
 struct GamePointer {
-    GamePlace place = GamePlace::None;
+    HitArea place = HitNone;
     int column = 0;
     int row = 0;
     bool operator==(const GamePointer&) const = default;
@@ -43,6 +42,8 @@ struct GameShared {
     ReplacementLists replacements;
     GameStatus status;
     int stateDetail = 0; // 3 while an aid shows an error
+    // The worker is judging the board: a press on it waits (read without the lock).
+    std::atomic<bool> busy{false};
 };
 
 // The messages of the game worker to its window (window messages 1029, 1030, 1124..1133,
@@ -114,13 +115,14 @@ class GSTREAM : public Worker {
     void Interrupt();
     void RequestStop() override;
 
-    bool Busy() const { return busy_.load(std::memory_order_acquire); }
+    bool Busy() const { return shared_.busy.load(std::memory_order_acquire); }
     // Nothing is being judged and no move, restart, marking or hint waits to be: every move so
     // far has been answered.
     bool Settled() const {
         return !boardChanged_.load(std::memory_order_acquire) && !restart_.load(std::memory_order_acquire) &&
                !remark_.load(std::memory_order_acquire) &&
-               pendingHints_.load(std::memory_order_acquire) == 0 && !busy_.load(std::memory_order_acquire);
+               pendingHints_.load(std::memory_order_acquire) == 0 &&
+               !shared_.busy.load(std::memory_order_acquire);
     }
     int PendingHints() const { return pendingHints_.load(std::memory_order_acquire); }
 
@@ -175,7 +177,6 @@ class GSTREAM : public Worker {
     std::atomic<bool> restart_{false};
     std::atomic<bool> remark_{true};
     std::atomic<int> pendingHints_{0};
-    std::atomic<bool> busy_{false};
     std::atomic<bool> interruptCheck_{false};
     std::atomic<bool> interruptMarks_{false};
     mutable std::mutex optionsMutex_;

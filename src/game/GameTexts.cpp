@@ -9,13 +9,13 @@ namespace tg {
 
 std::string GamePointerText(const GamePointer& pointer) {
     switch (pointer.place) {
-    case GamePlace::Board:
+    case HitGrid:
         return " X " + std::to_string(pointer.column + 1) + " : Y " + std::to_string(pointer.row + 1);
-    case GamePlace::RowClues:
+    case HitRowClues:
         return " Y: " + std::to_string(pointer.row + 1);
-    case GamePlace::ColumnClues:
+    case HitColumnClues:
         return " X: " + std::to_string(pointer.column + 1);
-    case GamePlace::None:
+    case HitNone:
         break;
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PuzzleArea.h"
+
 #include "model/ClueToken.h"
 #include "model/Limits.h"
 #include "model/PuzzleDocument.h"
@@ -82,12 +84,11 @@ bool LayoutView(const GridMetrics& m, const PuzzleDocument& doc, ViewLayout& out
 
 // --- Hit testing --------------------------------------------------------------------------
 
-enum HitArea : int { HitNone = 0, HitGrid = 1, HitRowClues = 2, HitColumnClues = 3 };
 enum EdgeZone : int { EdgeNone = 0, EdgeLeft = 1, EdgeTop = 2, EdgeRight = 3, EdgeBottom = 4 };
 inline constexpr int kEdgeZonePixels = 5;
 
 struct HitResult {
-    int area = HitNone;
+    HitArea area = HitNone;
     // In the grid: column and row. In the row clues: clue position across the area and the row.
     // In the column clues: the column and the clue position down the area. -1 outside.
     int column = -1;

@@ -4,20 +4,19 @@
 
 namespace tg {
 
-ModeCommandSet CommandSetForMode(int mode, bool gameAidsAllowed) {
+ModeCommandSet CommandSetForMode(DocumentMode mode, bool gameAidsAllowed) {
     ModeCommandSet set;
     switch (mode) {
     case ModePicture:
         set.logic = {true, 4, false};
         set.full = {true, 5, false};
         set.steps = {false, 6, false};
-        set.buildVisible = set.pictureMonitorVisible = set.pictureToolbar = true;
+        set.pictureToolbar = true;
         break;
     case ModeGame:
         set.logic = {true, 13, false};
         set.full = {true, 14, false};
         set.steps = {true, 15, false};
-        set.markingItems = true;
         set.aidsEnabled = gameAidsAllowed;
         break;
     default: // table mode
@@ -29,7 +28,7 @@ ModeCommandSet CommandSetForMode(int mode, bool gameAidsAllowed) {
     return set;
 }
 
-CommandEnabling EnableCommands(int mode, const ViewCommandState& s, const ModeCommandSet& set) {
+CommandEnabling EnableCommands(DocumentMode mode, const ViewCommandState& s, const ModeCommandSet& set) {
     CommandEnabling e;
     const bool busy = s.solverRunning || s.conversionRunning || s.buildRunning || s.hintRunning || s.stepMode;
     e.solve = e.size = e.undoRedo = e.modes = !busy;
@@ -39,8 +38,6 @@ CommandEnabling EnableCommands(int mode, const ViewCommandState& s, const ModeCo
     e.logicMenu = set.logic.visible && mode != ModeGame && e.solve;
     e.fullMenu = set.full.visible && mode != ModeGame && e.solve;
     e.stepMenu = set.steps.visible && mode == ModeTable && e.solve;
-    e.stepWalkMenu = set.steps.visible;
-    e.pictureEditing = mode == ModePicture;
     return e;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PuzzleDocument.h"
+
 namespace tg {
 
 // What the puzzle window's commands allow at the moment; whoever runs the commands keeps it
@@ -35,13 +37,10 @@ struct SolveCommandLook {
 // The commands a mode brings along when it is entered.
 struct ModeCommandSet {
     SolveCommandLook logic, full, steps;
-    bool buildVisible = false;
-    bool pictureMonitorVisible = false;
     bool pictureToolbar = false;
-    bool markingItems = false;
     bool aidsEnabled = true; // game mode: the aids may be used at all
 };
-ModeCommandSet CommandSetForMode(int mode, bool gameAidsAllowed);
+ModeCommandSet CommandSetForMode(DocumentMode mode, bool gameAidsAllowed);
 
 // Which commands are enabled after a state change.
 struct CommandEnabling {
@@ -51,12 +50,10 @@ struct CommandEnabling {
     bool undoRedo = true;
     bool modes = true;
     bool conversion = true;
-    bool logicMenu = true;       // "Логическое решение"
-    bool fullMenu = true;        // "Полное"
-    bool stepMenu = true;        // "Пошаговое"
-    bool stepWalkMenu = true;    // "Ход назад", "Ход вперед"
-    bool pictureEditing = false; // cut, copy, paste, delete and build follow the picture editor
+    bool logicMenu = true; // "Логическое решение"
+    bool fullMenu = true;  // "Полное"
+    bool stepMenu = true;  // "Пошаговое"
 };
-CommandEnabling EnableCommands(int mode, const ViewCommandState& state, const ModeCommandSet& set);
+CommandEnabling EnableCommands(DocumentMode mode, const ViewCommandState& state, const ModeCommandSet& set);
 
 } // namespace tg

@@ -1,4 +1,5 @@
 #include "model/ClosedRecord.h"
+#include "model/TextLines.h"
 
 #include "model/DocumentOps.h"
 #include "model/PuzzleDocument.h"
@@ -123,15 +124,6 @@ std::string Unscramble(std::string_view text) {
     return plain;
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 ClosedRecord MakeClosedRecord(const PuzzleDocument& doc) {
@@ -153,7 +145,7 @@ ClosedRecord MakeClosedRecord(const PuzzleDocument& doc) {
 }
 
 std::optional<ClosedRecord> ReadClosedRecord(std::string_view text) {
-    text = Trim(text);
+    text = Trim(text, Blanks::LineSpace);
     if (text.size() != kTextDigits ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;

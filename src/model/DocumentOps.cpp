@@ -167,9 +167,7 @@ void CreateDocument(PuzzleDocument& doc) {
     doc.filePath.clear();
     doc.fileBacked = false;
     doc.copyCounter = 0;
-    doc.closing = false;
     doc.stopRequested = false;
-    doc.saveAction = 0;
     doc.RowClues.fill({});
     doc.ColumnClues.fill({});
     doc.RowSolveGrid.fill(0);
@@ -316,7 +314,7 @@ void LoadRecord(PuzzleDocument& doc, const PuzzleRecord& record, int preferredCe
     Recount(doc);
 
     if (rec.type != ModeTable && rec.type != ModePicture && rec.type != ModeGame) rec.type = ModeTable;
-    doc.mode = rec.type;
+    doc.mode = static_cast<DocumentMode>(rec.type);
 }
 
 bool ToTable(PuzzleDocument& doc) {
@@ -385,9 +383,7 @@ void CopyDocument(PuzzleDocument& copy, PuzzleDocument& source, bool variant) {
     copy.record.name = copy.filePath;
     copy.fileBacked = false;
     copy.copyCounter = 0;
-    copy.closing = false;
     copy.stopRequested = false;
-    copy.saveAction = 0;
 }
 
 } // namespace tg

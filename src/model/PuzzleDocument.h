@@ -78,7 +78,7 @@ struct PuzzleDocument {
     std::int16_t gameWidth = 0;
     std::int16_t gameHeight = 0;
     std::int16_t cellSize = 16;
-    std::int16_t mode = ModeNone;
+    DocumentMode mode = ModeNone;
     std::int32_t rowSum = 0;
     std::int32_t columnSum = 0;
     std::int32_t rowTokenCount = 0;
@@ -86,9 +86,7 @@ struct PuzzleDocument {
     std::string filePath;
     bool fileBacked = false;
     std::int16_t copyCounter = 0;
-    bool closing = false;
     std::atomic<bool> stopRequested{false};
-    std::int16_t saveAction = 0;
 
     ClueTable RowClues{};
     ClueTable ColumnClues{};

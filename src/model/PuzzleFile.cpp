@@ -25,18 +25,9 @@ InputError Unreadable(int line, std::string reason) {
     return Refusal(msg::kUnreadableFile, line, std::move(reason));
 }
 
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // A signed decimal integer, blanks around it allowed, within [min, max].
 bool ParseInteger(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& value) {
-    text = Trim(text);
+    text = Trim(text, Blanks::SpaceTab);
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
     if (text.empty() || text.size() > 18) return false;
@@ -56,7 +47,7 @@ template <class F> bool ForEachPiece(std::string_view line, F piece) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {
         if (i == line.size() || line[i] == ',' || line[i] == '.' || line[i] == ' ') {
-            const std::string_view p = Trim(line.substr(start, i - start));
+            const std::string_view p = Trim(line.substr(start, i - start), Blanks::SpaceTab);
             if (!p.empty() && !piece(p)) return false;
             start = i + 1;
         }
@@ -72,7 +63,7 @@ struct FileLines {
 
     std::optional<std::size_t> FindSection(std::string_view name) const {
         for (std::size_t i = 1; i < commentIndex; ++i)
-            if (EqualsNoCase(Trim(lines[i]), name)) return i;
+            if (EqualsNoCase(Trim(lines[i], Blanks::SpaceTab), name)) return i;
         return std::nullopt;
     }
 
@@ -81,9 +72,10 @@ struct FileLines {
     std::optional<std::string_view> FindKey(std::string_view key, std::size_t* index = nullptr) const {
         for (std::size_t i = 1; i < commentIndex; ++i) {
             const std::size_t eq = lines[i].find('=');
-            if (eq != std::string_view::npos && EqualsNoCase(Trim(lines[i].substr(0, eq)), key)) {
+            if (eq != std::string_view::npos &&
+                EqualsNoCase(Trim(lines[i].substr(0, eq), Blanks::SpaceTab), key)) {
                 if (index) *index = i;
-                return Trim(lines[i].substr(eq + 1));
+                return Trim(lines[i].substr(eq + 1), Blanks::SpaceTab);
             }
         }
         return std::nullopt;
@@ -128,11 +120,11 @@ Result<> ReadKeys(const FileLines& file, FileKeys& keys) {
 Result<> SplitFile(std::string_view bytes, FileLines& file) {
     if (bytes.size() > kMaxPuzzleFileBytes) return Unreadable(0, "the file is too large for a puzzle file");
     file.lines = SplitTextLines(bytes);
-    if (file.lines.empty() || !EqualsNoCase(Trim(file.lines[0]), kPuzzleMagicLine))
+    if (file.lines.empty() || !EqualsNoCase(Trim(file.lines[0], Blanks::SpaceTab), kPuzzleMagicLine))
         return Unreadable(1, "not a puzzle file");
     file.commentIndex = file.lines.size();
     for (std::size_t i = 1; i < file.lines.size(); ++i) {
-        if (EqualsNoCase(Trim(file.lines[i]), kComment)) {
+        if (EqualsNoCase(Trim(file.lines[i], Blanks::SpaceTab), kComment)) {
             file.commentIndex = i;
             break;
         }
@@ -260,7 +252,7 @@ Result<> ReadPicture(const FileLines& file, std::size_t section, int width, int 
     for (; i < end && cell < cells; ++i) {
         const std::string_view text = file.lines[i];
         // A short picture ends where the next part of the file starts.
-        if (Trim(text).empty() || Trim(text).front() == '[') {
+        if (Trim(text, Blanks::SpaceTab).empty() || Trim(text, Blanks::SpaceTab).front() == '[') {
             sectionEnded = true;
             break;
         }
@@ -360,7 +352,7 @@ void ReadSavedGame(const FileLines& file, std::size_t section, int width, int he
                                     "the saved game line after [GAME TASK] is missing"));
         return;
     }
-    const std::string_view text = Trim(file.lines[section + 1]);
+    const std::string_view text = Trim(file.lines[section + 1], Blanks::SpaceTab);
     if (text.empty()) {
         // The writer puts at least one run on the line; an empty one is what is left of a game.
         rec.notes.push_back(Refusal(msg::kSavedGameDropped, lineNumber, "the saved game line is empty"));

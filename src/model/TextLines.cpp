@@ -36,4 +36,30 @@ bool EndsWithLineBreak(std::string_view text) {
     return text.back() == '\r' && text.find('\n') == std::string_view::npos;
 }
 
+namespace {
+
+bool IsBlank(char c, Blanks blanks) {
+    switch (blanks) {
+    case Blanks::SpaceTab:
+        return c == ' ' || c == '\t';
+    case Blanks::LineSpace:
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    case Blanks::PlainText:
+        return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    case Blanks::ControlSpace:
+        return static_cast<unsigned char>(c) <= ' ';
+    }
+    return false;
+}
+
+} // namespace
+
+std::string_view Trim(std::string_view text, Blanks blanks) {
+    while (!text.empty() && IsBlank(text.front(), blanks))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back(), blanks))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace tg

@@ -20,4 +20,15 @@ std::vector<std::string_view> SplitTextLines(std::string_view text);
 // text has no LF at all.
 bool EndsWithLineBreak(std::string_view text);
 
+// What counts as blank round a value, by the file it is read from.
+enum class Blanks : unsigned char {
+    SpaceTab,     // spaces and tabs: the fields of a puzzle file's or a settings file's line
+    LineSpace,    // spaces, tabs, CR and LF: a value that may carry its line's end
+    PlainText,    // spaces, tabs, VT and FF: the lines of other programs' plain text formats
+    ControlSpace, // every byte up to the space: theme files and theme rules
+};
+
+// The text without the blanks at either end.
+std::string_view Trim(std::string_view text, Blanks blanks);
+
 } // namespace tg

@@ -129,14 +129,6 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -148,7 +140,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // A decimal integer that fits 32 bits, optionally signed; "$FF" and "0xFF" are read as hexadecimal
 // too, as the old program's conversion did. Anything else is not a number.
 std::optional<std::int32_t> ToInteger(std::string_view text) {
-    text = Trim(text);
+    text = Trim(text, Blanks::ControlSpace);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -207,7 +199,8 @@ std::vector<Line> KeyLines(std::string_view text) {
     for (const std::string_view line : SplitTextLines(text)) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        lines.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
+        lines.push_back({Trim(line.substr(0, eq), Blanks::ControlSpace),
+                         Trim(line.substr(eq + 1), Blanks::ControlSpace)});
     }
     return lines;
 }
@@ -281,7 +274,7 @@ std::string* ThemeTextField(ThemeRecord& theme, std::string_view key) {
 }
 
 Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, ThemeRecord& theme) {
-    if (Trim(SkipByteOrderMark(text)).empty())
+    if (Trim(SkipByteOrderMark(text), Blanks::ControlSpace).empty())
         return Refusal(msg::kUnreadableFile, 0, "the theme file is empty");
     const std::vector<Line> lines = KeyLines(text);
     // Text without a single theme key is some other file (or a damaged one): taking it would
@@ -307,7 +300,7 @@ Result<> ParseThemeText(std::string_view text, const std::string& stylesDir, The
         std::erase_if(value, [](char c) { return static_cast<unsigned char>(c) < ' '; });
         if (key.isPicture) value = PictureFileName(value);
         value = Truncate(std::move(value), key.isPicture ? kMaxThemeFileName : kMaxThemeFontName);
-        value = std::string(Trim(value));
+        value = std::string(Trim(value, Blanks::ControlSpace));
         if (key.isPicture && !value.empty()) value = (fs::path(stylesDir) / value).string();
         read.*key.field = std::move(value);
     }

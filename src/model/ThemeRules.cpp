@@ -23,23 +23,15 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // Byte order marks in front of a name are no part of it either. Only the one that opens the file
 // is dropped before the lines are split, so a list whose first line is blank or holds a control
 // byte before a mark would otherwise keep a name that starts with one: written first, it opens the
 // file and is taken for the file's own mark, and the name is lost on the next read.
 std::string ThemeName(std::string_view entry) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    entry = TrimBlanks(entry);
+    entry = Trim(entry, Blanks::ControlSpace);
     while (entry.starts_with(kByteOrderMark))
-        entry = TrimBlanks(entry.substr(kByteOrderMark.size()));
+        entry = Trim(entry.substr(kByteOrderMark.size()), Blanks::ControlSpace);
     return LowerAscii(entry);
 }
 

@@ -144,7 +144,7 @@ void ModeRoutes::Key(const SessionInput& in, const ViewCommandState& c, SessionO
     }
 }
 
-const ModeRoutes& RoutesFor(int mode) {
+const ModeRoutes& RoutesFor(DocumentMode mode) {
     static const TableRoutes table;
     static const PictureRoutes picture;
     static const GameRoutes game;

@@ -38,6 +38,6 @@ class ModeRoutes {
 
 // The mode object of a document mode (ModeTable, ModePicture, ModeGame, ModeBusy; any other
 // value routes as the busy mode: nothing but the shared rules).
-const ModeRoutes& RoutesFor(int mode);
+const ModeRoutes& RoutesFor(DocumentMode mode);
 
 } // namespace tg

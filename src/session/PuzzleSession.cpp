@@ -13,10 +13,22 @@ PuzzleSession::PuzzleSession(std::unique_ptr<PuzzleDocument> doc)
     SetRun(RunState::Idle);
     SessionOutcome ignored;
     if (doc_->mode == ModeTable) EnterTable(ignored);
+    // An opened, imported or new picture is drawn from the picture it holds: the one place where
+    // a drawing starts from the stored picture (a save writes the drawing).
     if (doc_->mode == ModePicture) EnterPicture(false, ignored);
 }
 
 PuzzleSession::~PuzzleSession() = default;
+
+void PuzzleSession::BeginClose(CloseStep step) {
+    close_ = step;
+    doc_->stopRequested.store(true, std::memory_order_relaxed);
+}
+
+void PuzzleSession::CancelClose() {
+    close_ = CloseStep::Open;
+    doc_->stopRequested.store(false, std::memory_order_relaxed);
+}
 
 void PuzzleSession::SetRunState(RunState state) {
     SetRun(state);
@@ -227,6 +239,28 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
     case CommandKind::KeepBuildResult:
         if (commands_.buildPending && !commands_.buildRunning) SettlePending(true, out);
         break;
+    case CommandKind::GamePress:
+    case CommandKind::GameMove:
+    case CommandKind::GameRelease:
+        GamePointer(command, out);
+        break;
+    case CommandKind::WakeTableMonitor:
+        out.wakeTableMonitor = true;
+        break;
+    case CommandKind::WakePictureMonitor:
+        out.wakePictureMonitor = true;
+        break;
+    case CommandKind::WakeGameWorker:
+        out.wakeGameWorker = true;
+        break;
+    case CommandKind::ShowPointerPosition:
+        out.pointerShown = true;
+        out.pointerCell = command.hit;
+        break;
+    case CommandKind::CloseWindow:
+        // Escape the window has no use for: the key goes on to the window's holder, which asks the
+        // close question.
+        break;
     case CommandKind::PictureTool:
     case CommandKind::PicturePen:
     case CommandKind::PictureTurn:
@@ -262,8 +296,8 @@ SessionOutcome PuzzleSession::Apply(const Command& command) {
         }
         break;
     }
-    default:
-        break; // not the session's: the window forwards it to its owner
+    case CommandKind::None:
+        break;
     }
     return out;
 }

@@ -37,6 +37,10 @@ enum class RunState : std::uint8_t {
     StepMode,    // a finished step run's steps are on show, walked by the step commands
 };
 
+// Where a window's close stands: open, or closing after the close question was answered (save
+// first, or not).
+enum class CloseStep : std::uint8_t { Open, Save, Discard };
+
 // The small picture beside a window's status text: what the last run or step said.
 enum class StatusPicture { None, Running, Solved, Unsolved, Error, Search, Stopped, Step };
 
@@ -99,6 +103,15 @@ class PuzzleSession {
 
     // Routes a pointer or key event by the document's mode. Changes only the pointer state.
     SessionOutcome Input(const SessionInput& input);
+    // The window's door for pointer and key events: routes the event, then applies every command
+    // the routes made, in order. `carry` gets each command's outcome as it is made, so that what
+    // one command shows is shown before the next applies. Returns whether a key was used.
+    template <class Carry> bool Handle(const SessionInput& input, Carry&& carry) {
+        const SessionOutcome routed = Input(input);
+        for (int i = 0; i < routed.commandCount; ++i)
+            carry(Apply(routed.commands[static_cast<std::size_t>(i)]));
+        return routed.consumed;
+    }
     const PointerState& pointer() const { return pointer_; }
     void ClearPointerMoved() { pointer_.moved = false; }
 
@@ -106,8 +119,18 @@ class PuzzleSession {
     // asks for it to end (`worker` == Stop). Commands that are not the session's change nothing.
     SessionOutcome Apply(const Command& command);
     SessionOutcome Apply(CommandKind kind) { return Apply(Command{kind}); }
+    // The close question was answered (or needed none): the runs are asked to stop, and what
+    // they end with is no longer shown. `CancelClose` keeps the window after all (a save that
+    // did not happen).
+    void BeginClose(CloseStep step);
+    void CancelClose();
+    CloseStep closeStep() const { return close_; }
+    bool Closing() const { return close_ != CloseStep::Open; }
+
     // A report of the running worker; `sent` when the worker waits for it to be handled.
     SessionOutcome OnWorkerEvent(const WorkerEvent& event, bool sent);
+    // The worker's thread has gone: a new run may start.
+    void OnWorkerThreadEnded() { workerThread_ = false; }
 
     const RunView& view() const { return view_; }
     const VariantBrowser& variantBrowser() const { return browser_; }
@@ -190,6 +213,13 @@ class PuzzleSession {
     // What the game worker and the window share: the board's lock, the undo history, the marks'
     // replacement lists and the game state.
     GameShared& game() { return game_; }
+    // The board's lock while a game's worker may write the board, else none: whoever reads the
+    // board or the marks outside the session holds it.
+    std::unique_lock<std::mutex> BoardLock();
+    // Where the game stands, read under the board's lock.
+    GameStatus gameStatus();
+    // With every aid off an error is not announced: the game forgets it.
+    void ForgetGameError();
     bool gameAidsActive() const { return gameAidsActive_; }
     // A stroke on the board: press (left or right button), the cells the pointer enters, release.
     SessionOutcome GameStrokePress(const HitResult& hit, int button, bool workerBusy);
@@ -223,6 +253,7 @@ class PuzzleSession {
     void ToNumbers(SessionOutcome& out);
     void TakeConvertedClues(SessionOutcome& out);
     void Start(RunKind kind, SessionOutcome& out);
+    void GamePointer(const Command& command, SessionOutcome& out);
     void ClearResult(SessionOutcome& out);
     void ShowStatus(StatusRequest status, SessionOutcome& out);
     void ShowPhase(SessionOutcome& out);
@@ -262,7 +293,10 @@ class PuzzleSession {
     GameShared game_;
     GameStroke stroke_;
     bool gameAidsActive_ = true;
-    bool gameLive_ = false; // from entering game mode until the game worker has ended
+    bool gameLive_ = false;     // from entering game mode until the game worker has ended
+    bool leftOnClues_ = false;  // the left button went down on a clue area during a game
+    bool workerThread_ = false; // from a run's start until its thread has ended
+    CloseStep close_ = CloseStep::Open;
     bool newGameRunning_ = false;
     CellGrid previousBoard_{}; // the board before a stroke's cell, for redrawing what changed
 };

@@ -5,6 +5,7 @@
 #include "solver/LogicRun.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace tg {
@@ -90,6 +91,9 @@ enum class Redraw : std::uint8_t { None, Cells, Clues, All };
 // What the window's thread plumbing is asked to do.
 enum class WorkerRequest : std::uint8_t { None, Start, Stop };
 enum class TimerRequest : std::uint8_t { Keep, Start, Stop };
+// What the game worker is told of a pointer button: a stroke on the board, or the left button
+// held on a clue area.
+enum class HoldRequest : std::uint8_t { Keep, Begin, End };
 
 // The result of routing an input or applying a command: the commands routed (in the order the
 // window forwards them), what to redraw, and what to announce.
@@ -109,6 +113,14 @@ struct SessionOutcome {
     bool gameRestart = false;    // undo, redo or a continued board: the game worker marks and checks again
     bool gameBoardMoved = false; // a stroke ended: the game worker marks, records and checks
     bool gameHint = false;       // the game worker serves a hint, unless one is pending
+    HoldRequest gameStroke = HoldRequest::Keep;     // a stroke on the board began or ended
+    HoldRequest gameLeftButton = HoldRequest::Keep; // the left button held on a clue area
+    // The pointer moved: the monitors and the game worker look at it again.
+    bool wakeTableMonitor = false;
+    bool wakePictureMonitor = false;
+    bool wakeGameWorker = false;
+    bool pointerShown = false; // the status strip names the cell `pointerCell`
+    HitResult pointerCell{};
     TimerRequest stepTimer = TimerRequest::Keep; // the interval is the step browser's
     RunRefusal refusal;                          // a start check said no
     bool statusChanged = false;                  // the run's status text or picture
@@ -124,6 +136,8 @@ struct SessionOutcome {
     bool pictureChanged = false;             // the picture editor changed the picture
 
     void Add(const Command& command) {
+        // The routes make at most kMaxCommands of one input; a fifth would be lost without a word.
+        assert(commandCount < kMaxCommands);
         if (commandCount < kMaxCommands) commands[static_cast<std::size_t>(commandCount++)] = command;
     }
     void Add(CommandKind kind) { Add(Command{kind}); }

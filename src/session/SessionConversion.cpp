@@ -88,7 +88,7 @@ void PuzzleSession::TakeConvertedClues(SessionOutcome& out) {
 
 SessionOutcome PuzzleSession::OnConversionProgress(int converted) {
     SessionOutcome out;
-    if (doc_->closing) return out;
+    if (Closing()) return out;
     TakeConvertedClues(out);
     // The solution the conversion found is on show from its first report on.
     out.RedrawAtLeast(Redraw::All);
@@ -98,7 +98,7 @@ SessionOutcome PuzzleSession::OnConversionProgress(int converted) {
 
 SessionOutcome PuzzleSession::OnConversionRefused(int message) {
     SessionOutcome out;
-    if (doc_->closing) return out;
+    if (Closing()) return out;
     out.refusal = {message, msg::kConversionTitle};
     return out;
 }
@@ -108,7 +108,7 @@ SessionOutcome PuzzleSession::OnConversionEnded(const ConversionOutcome& outcome
     commands_.conversionRunning = false;
     RefreshStop();
     out.commandsChanged = true;
-    if (doc_->closing) return out;
+    if (Closing()) return out;
     TakeConvertedClues(out);
     {
         std::lock_guard lock(tables_);

@@ -19,7 +19,7 @@ void PuzzleSession::EnterGameMode(SessionOutcome& out) {
         std::lock_guard board(game_.mutex);
         PrepareSavedGame(doc);
     }
-    const std::int16_t from = doc.mode;
+    const DocumentMode from = doc.mode;
     if (ResultShown()) ClearResult(out);
     if (EditorShown()) ShowEditor(false, out);
     std::lock_guard lock(tables_);
@@ -87,6 +87,34 @@ SessionOutcome PuzzleSession::GameStrokeMove(const HitResult& hit) {
     return out;
 }
 
+// The game's pointer commands. Only a live game has a worker to tell of them.
+void PuzzleSession::GamePointer(const Command& command, SessionOutcome& out) {
+    if (!gameLive_) return;
+    switch (command.kind) {
+    case CommandKind::GamePress:
+        if (command.hit.area == HitGrid) {
+            out = GameStrokePress(command.hit, command.button, game_.busy.load(std::memory_order_acquire));
+            if (stroke_.active()) out.gameStroke = HoldRequest::Begin;
+        } else if ((command.hit.area == HitRowClues || command.hit.area == HitColumnClues) &&
+                   command.button == 0) {
+            leftOnClues_ = true;
+            out.gameLeftButton = HoldRequest::Begin;
+        }
+        break;
+    case CommandKind::GameMove:
+        if (stroke_.active()) out = GameStrokeMove(command.hit);
+        break;
+    default:
+        out = GameStrokeRelease();
+        out.gameStroke = HoldRequest::End;
+        if (leftOnClues_) {
+            leftOnClues_ = false;
+            out.gameLeftButton = HoldRequest::End;
+        }
+        break;
+    }
+}
+
 SessionOutcome PuzzleSession::GameStrokeRelease() {
     SessionOutcome out;
     if (!stroke_.active()) return out;
@@ -107,6 +135,21 @@ void PuzzleSession::GameHistoryStep(int direction, SessionOutcome& out) {
     if (!changed) return;
     out.gameRestart = true;
     out.RedrawAtLeast(Redraw::All);
+}
+
+std::unique_lock<std::mutex> PuzzleSession::BoardLock() {
+    if (!gameLive_) return {};
+    return std::unique_lock(game_.mutex);
+}
+
+GameStatus PuzzleSession::gameStatus() {
+    std::lock_guard board(game_.mutex);
+    return game_.status;
+}
+
+void PuzzleSession::ForgetGameError() {
+    std::lock_guard board(game_.mutex);
+    game_.status = GameStatus{};
 }
 
 bool PuzzleSession::EndsGame(const Command& command) const {
@@ -193,7 +236,7 @@ SessionOutcome PuzzleSession::OnGameEnded() {
     }
     commands_.canUndo = commands_.canRedo = false;
     out.commandsChanged = true;
-    if (!doc_->closing) out.RedrawAtLeast(Redraw::All);
+    if (!Closing()) out.RedrawAtLeast(Redraw::All);
     return out;
 }
 

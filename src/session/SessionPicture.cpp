@@ -116,7 +116,7 @@ SessionOutcome PuzzleSession::OnBuildEnded(const BuildOutcome& outcome) {
     SessionOutcome out;
     commands_.buildRunning = false;
     PuzzleDocument& doc = *doc_;
-    if (doc.closing) return out;
+    if (Closing()) return out;
     const bool built = outcome.result == BuildResult::Built || outcome.result == BuildResult::AlreadyLogical;
     const StatusPicture picture = built ? StatusPicture::Solved : StatusPicture::Stopped;
     if (doc.mode == ModePicture) {

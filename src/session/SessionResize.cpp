@@ -8,7 +8,7 @@ namespace tg {
 bool PuzzleSession::ResizeAllowed() const {
     const int mode = doc_->mode;
     return (mode == ModeTable || mode == ModePicture) && !Running() && !StepMode() &&
-           !commands_.buildRunning && !commands_.conversionRunning && !doc_->closing;
+           !commands_.buildRunning && !commands_.conversionRunning && !Closing();
 }
 
 SessionOutcome PuzzleSession::PrepareResize() {

@@ -11,7 +11,8 @@ namespace tg {
 
 void PuzzleSession::Start(RunKind kind, SessionOutcome& out) {
     PuzzleDocument& doc = *doc_;
-    if (Running() || commands_.buildRunning || commands_.conversionRunning ||
+    // A new run also waits until the last one's thread has gone.
+    if (Running() || workerThread_ || commands_.buildRunning || commands_.conversionRunning ||
         (doc.mode != ModeTable && doc.mode != ModePicture))
         return;
     const bool steps = kind == RunKind::Steps;
@@ -48,6 +49,7 @@ void PuzzleSession::Start(RunKind kind, SessionOutcome& out) {
     doc.stopRequested.store(false, std::memory_order_relaxed);
     SetRun(steps ? RunState::StepRunning : RunState::Running);
     out.worker = WorkerRequest::Start;
+    workerThread_ = true;
     out.commandsChanged = true;
 }
 
@@ -162,7 +164,7 @@ void PuzzleSession::ShowResult(SessionOutcome& out) {
     std::lock_guard lock(tables_); // the accepted result is recorded with the clues
     PuzzleDocument& doc = *doc_;
     doc.stopRequested.store(false, std::memory_order_relaxed);
-    if (doc.closing) {
+    if (Closing()) {
         // The window closes once the worker has ended; nothing is shown any more.
         state_.variants.reset();
         SetRun(RunState::Idle);

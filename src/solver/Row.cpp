@@ -80,7 +80,7 @@ int Row::Contradiction() {
     return -1;
 }
 
-int Row::SolveLine(int mode, bool noWrite) {
+int Row::SolveLine(SolveMode mode, bool noWrite) {
     owner_.lineChanged[line_] = 0;
     ++owner_.linesSolved;
     // The cache answers from the line's key; the cells are loaded only for a solve.
@@ -188,12 +188,12 @@ void Row::WriteCell(int i, std::int8_t code, bool& reported) {
     owner_.lineChanged[crossLine] = 1;
 }
 
-void Row::Prepare(int mode) {
+void Row::Prepare(SolveMode mode) {
     owner_.enumConstraintWork = owner_.enumSteps = owner_.checkSteps = 0;
     iterations_ = 0;
     complexityLimit_ = owner_.complexityLimit;
     blockCount_ = storedBlockCount_;
-    mode_ = static_cast<std::int16_t>(mode);
+    mode_ = mode;
 }
 
 int Row::SolveCached() {

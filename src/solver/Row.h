@@ -84,7 +84,7 @@ class Row {
     // in mode 0 while the owner's cache answers (otherwise modes 0 and 4 throw
     // SolveAbort{AbortCode::LineError}), 0 when mode 0 found the line idle, otherwise the line's own
     // line-changed flag.
-    int SolveLine(int mode, bool noWrite = false);
+    int SolveLine(SolveMode mode, bool noWrite = false);
     // Writes the cells that changed into both solve grids and into the crossing lines.
     void WriteBack();
 
@@ -128,7 +128,7 @@ class Row {
     void RestorePositions(const std::array<std::int16_t, kMaxBlocks>& from);
     int SpanEnd(int k) const;
     // Readies the line's state for a solve in `mode`.
-    void Prepare(int mode);
+    void Prepare(SolveMode mode);
     // Writes cell i of the line as `code` into both grids (through the trail when one is kept)
     // and tells the crossing line.
     void WriteCell(int i, std::int8_t code, bool& reported);
@@ -178,7 +178,7 @@ class Row {
     std::int16_t filledCount_ = 0;
     std::int16_t emptyCount_ = 0;
     std::int16_t lineState_ = 0;
-    std::int16_t mode_ = 0;
+    SolveMode mode_ = SolveFirstPass;
     std::int16_t constraintCount_ = 0;
     std::int16_t optionalBlockCount_ = 0;
     std::int16_t enumerationCount_ = 0;

@@ -9,12 +9,12 @@ namespace tg {
 namespace {
 
 bool ClueArea(int area) {
-    return area == MonitorRowClues || area == MonitorColumnClues;
+    return area == HitRowClues || area == HitColumnClues;
 }
 
 const ClueLine* LineOf(const PuzzleDocument& doc, int area, int line) {
-    if (area == MonitorRowClues && line >= 0 && line < doc.height) return &doc.RowClues[line];
-    if (area == MonitorColumnClues && line >= 0 && line < doc.width) return &doc.ColumnClues[line];
+    if (area == HitRowClues && line >= 0 && line < doc.height) return &doc.RowClues[line];
+    if (area == HitColumnClues && line >= 0 && line < doc.width) return &doc.ColumnClues[line];
     return nullptr;
 }
 
@@ -40,7 +40,7 @@ MonitorFlag FlagOf(RunResult result) {
 int MonitorTokenIndex(const PuzzleDocument& doc, const PointerClue& clue) {
     const ClueLine* line = LineOf(doc, clue.area, clue.line);
     if (!line) return -1;
-    const int depth = clue.area == MonitorRowClues ? doc.rowClueDepth : doc.columnClueDepth;
+    const int depth = clue.area == HitRowClues ? doc.rowClueDepth : doc.columnClueDepth;
     if (clue.position < 0 || clue.position >= depth) return -1;
     const int index = LineTokenCount(*line) + clue.position - depth;
     return index >= 0 ? index : -1;
@@ -73,7 +73,7 @@ MonitorResult MonitorCheck::Run(const PuzzleDocument& doc, int area, int line, i
 }
 
 bool MonitorCheck::Load(const PuzzleDocument& doc, int area, int line, int tokenIndex) {
-    area_ = MonitorNone;
+    area_ = HitNone;
     const ClueLine* clue = LineOf(doc, area, line);
     if (!clue || tokenIndex < 0 || tokenIndex >= LineTokenCount(*clue)) return false;
     PuzzleDocument& copy = *scratch_;
@@ -88,11 +88,11 @@ bool MonitorCheck::Load(const PuzzleDocument& doc, int area, int line, int token
 }
 
 MonitorResult MonitorCheck::Solve(const StopPoll* stop) {
-    if (area_ == MonitorNone) return {MonitorFlag::Error, 0};
+    if (area_ == HitNone) return {MonitorFlag::Error, 0};
     const int area = area_, line = line_, tokenIndex = tokenIndex_;
-    area_ = MonitorNone; // the copy is changed below: one solve per load
+    area_ = HitNone; // the copy is changed below: one solve per load
     PuzzleDocument& copy = *scratch_;
-    ClueLine& own = area == MonitorRowClues ? copy.RowClues[line] : copy.ColumnClues[line];
+    ClueLine& own = area == HitRowClues ? copy.RowClues[line] : copy.ColumnClues[line];
     const ClueToken token = own[tokenIndex];
 
     state_.stopPoll = stop;
@@ -107,7 +107,7 @@ MonitorResult MonitorCheck::Solve(const StopPoll* stop) {
             // The puzzle is solved; the token's line, solved once more on its own, tells which run
             // of the picture the symbol stands for.
             Row& row =
-                *state_.rows[static_cast<std::size_t>(area == MonitorRowClues ? line : copy.height + line)];
+                *state_.rows[static_cast<std::size_t>(area == HitRowClues ? line : copy.height + line)];
             int solved = -1;
             try {
                 solved = row.SolveLine(SolveMonitor, true);
@@ -155,7 +155,7 @@ MonitorApplied ApplyMonitorResult(PuzzleDocument& doc, int area, int line, int t
         if (!IsNumber(result.length)) return {};
         replacement = result.length;
     }
-    ClueTable& table = area == MonitorRowClues ? doc.RowClues : doc.ColumnClues;
+    ClueTable& table = area == HitRowClues ? doc.RowClues : doc.ColumnClues;
     table[line][tokenIndex] = replacement;
 
     // The replacement keeps the solved picture the puzzle's solution, so it becomes the snapshot.

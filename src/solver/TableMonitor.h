@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PuzzleArea.h"
+
 #include "model/PuzzleDocument.h"
 #include "solver/SolveState.h"
 #include "solver/Worker.h"
@@ -12,10 +14,9 @@ namespace tg {
 
 // Where the pointer is, as the monitor sees it. The areas are the hit-test areas of the puzzle
 // panel: 1 grid, 2 row clues, 3 column clues, 0 none.
-enum MonitorArea : int { MonitorNone = 0, MonitorGrid = 1, MonitorRowClues = 2, MonitorColumnClues = 3 };
 
 struct PointerClue {
-    int area = MonitorNone;
+    int area = HitNone;
     int line = -1;     // the row (row clues) or column (column clues) the clue cell belongs to
     int position = -1; // the clue cell's position across (row clues) or down (column clues) the area
     bool operator==(const PointerClue&) const = default;
@@ -69,7 +70,7 @@ class MonitorCheck {
     RunResult SolveCopy();
 
     std::unique_ptr<PuzzleDocument> scratch_;
-    int area_ = MonitorNone; // what Load chose
+    int area_ = HitNone; // what Load chose
     int line_ = -1;
     int tokenIndex_ = -1;
     SolveState state_;
@@ -109,7 +110,7 @@ class MonitorPointer {
 
 // The clue a flag or a replacement is about.
 struct MonitorClue {
-    int area = MonitorNone;
+    int area = HitNone;
     int line = -1;
     int tokenIndex = -1;
 };

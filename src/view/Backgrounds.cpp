@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tg {
 namespace {
@@ -82,8 +83,9 @@ QImage AdjustPicture(const QImage& image, std::int32_t word) {
 
 bool LoadThemePicture(QImage& image, const std::string& path, std::int32_t adjustment) {
     if (path.empty()) return false;
-    QImage loaded = ReadPictureFile(path, kMaxThemePictureBytes);
-    if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0) return false;
+    Result<QImage> read = ReadPictureFile(path, kMaxThemePictureBytes);
+    if (!read || read.value().width() == 0 || read.value().height() == 0) return false;
+    QImage loaded = std::move(read.value());
     loaded = loaded.convertToFormat(QImage::Format_RGB32);
     image = adjustment != 0 ? AdjustPicture(loaded, adjustment) : loaded;
     return true;

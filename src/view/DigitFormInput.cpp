@@ -1,4 +1,4 @@
-// The puzzle window's pointer and keys: hit tests, and the session's answers sent on as signals.
+// The puzzle window's pointer and keys: hit tests, and the inputs sent to the window's door.
 #include "view/TDigitForm.h"
 
 #include <QCursor>
@@ -37,7 +37,7 @@ HitResult TDigitForm::HitTestCursor() const {
 
 void TDigitForm::PanelMouseMove(QPoint at) {
     if (!IsActivePuzzleWindow()) return;
-    Forward(session_.Input(SessionInput::Move(HitTest(at))));
+    Send(SessionInput::Move(HitTest(at)));
 }
 
 void TDigitForm::PanelMouseDown(QPoint at, Qt::MouseButton button) {
@@ -48,12 +48,12 @@ void TDigitForm::PanelMouseDown(QPoint at, Qt::MouseButton button) {
         pressPosition_ = at;
         edge = tg::EdgeZoneAt(ctx_.layout, at.x(), at.y());
     }
-    Forward(session_.Input(SessionInput::Press(HitTest(at), index, edge)));
+    Send(SessionInput::Press(HitTest(at), index, edge));
 }
 
 void TDigitForm::PanelMouseUp(QPoint at, Qt::MouseButton) {
     if (!IsActivePuzzleWindow()) return;
-    Forward(session_.Input(SessionInput::Release(HitTest(at), session_.pointer().button)));
+    Send(SessionInput::Release(HitTest(at), session_.pointer().button));
 }
 
 void TDigitForm::keyPressEvent(QKeyEvent* event) {
@@ -63,108 +63,16 @@ void TDigitForm::keyPressEvent(QKeyEvent* event) {
                                   : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
                                       ? SessionInput::Key::Enter
                                       : SessionInput::Key::Other;
-    const SessionOutcome out =
-        session_.Input(SessionInput::KeyPress(key, event->modifiers().testFlag(Qt::ShiftModifier)));
-    if (out.commandCount > 0 && out.commands[0].kind == CommandKind::CloseWindow) {
-        CloseWindow();
-        if (qobject_cast<QMdiSubWindow*>(parentWidget())) event->ignore(); // the holder closes the window
-        return;
-    }
-    Forward(out);
-    if (out.consumed) {
+    if (Send(SessionInput::KeyPress(key, event->modifiers().testFlag(Qt::ShiftModifier)))) {
         event->accept();
         return;
     }
+    // Escape the window has no use for goes on to the holder, which closes the window.
     QWidget::keyPressEvent(event);
 }
 
-void TDigitForm::Forward(const SessionOutcome& out) {
-    for (int i = 0; i < out.commandCount; ++i) {
-        const Command& c = out.commands[static_cast<std::size_t>(i)];
-        switch (c.kind) {
-        case CommandKind::Logic:
-            emit LogicRequested(false);
-            break;
-        case CommandKind::Full:
-            emit LogicRequested(true);
-            break;
-        case CommandKind::StopOrClear:
-            emit StopRunRequested();
-            break;
-        case CommandKind::StepForward:
-            emit StepForwardRequested();
-            break;
-        case CommandKind::StepBack:
-            emit StepBackRequested();
-            break;
-        case CommandKind::StopStepRepeat:
-            emit StepRepeatStopped();
-            break;
-        case CommandKind::NextVariant:
-            emit NextVariantRequested();
-            break;
-        case CommandKind::PreviousVariant:
-            emit PreviousVariantRequested();
-            break;
-        case CommandKind::KeepBuildResult:
-            emit BuildResultKept();
-            break;
-        case CommandKind::PictureStroke:
-            emit PictureStroke(c.phase, c.hit, c.button);
-            break;
-        case CommandKind::GamePress:
-            emit GamePress(c.hit, c.button);
-            break;
-        case CommandKind::GameMove:
-            emit GameMove(c.hit);
-            break;
-        case CommandKind::GameRelease:
-            emit GameRelease();
-            break;
-        case CommandKind::WakeTableMonitor:
-            emit TableMonitorWake();
-            break;
-        case CommandKind::WakePictureMonitor:
-            emit PictureMonitorWake();
-            break;
-        case CommandKind::WakeGameWorker:
-            emit GameWorkerWake();
-            break;
-        case CommandKind::ShowPointerPosition: {
-            const QString where = QStringLiteral("X %1 : Y %2").arg(c.hit.column + 1).arg(c.hit.row + 1);
-            setStatus(where);
-            emit StatusText(where);
-            break;
-        }
-        case CommandKind::CloseWindow:
-            CloseWindow();
-            break;
-        case CommandKind::ClueClick:
-            emit ClueClicked(c.hit);
-            break;
-        case CommandKind::None:
-        case CommandKind::ShowEditor:
-        case CommandKind::CloseEditor:
-        case CommandKind::Undo:
-        case CommandKind::Redo:
-        case CommandKind::ToTable:
-        case CommandKind::ToPicture:
-        case CommandKind::PictureTool:
-        case CommandKind::PicturePen:
-        case CommandKind::PictureTurn:
-        case CommandKind::PictureMirrorLeftRight:
-        case CommandKind::PictureMirrorTopDown:
-        case CommandKind::PictureNegative:
-        case CommandKind::PictureClear:
-        case CommandKind::Build:
-        case CommandKind::ToNumbers:
-        case CommandKind::ToGame:
-        case CommandKind::Hint:
-        case CommandKind::Steps:
-        case CommandKind::RepeatStep:
-            break;
-        }
-    }
+bool TDigitForm::Send(const SessionInput& input) {
+    return input_ && input_->Input(input);
 }
 
 void TDigitForm::keyReleaseEvent(QKeyEvent* event) {
@@ -173,15 +81,9 @@ void TDigitForm::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
 }
 
-void TDigitForm::CloseWindow() {
-    // Inside the frame the holder asks the close question when the key reaches it.
-    if (!qobject_cast<QMdiSubWindow*>(parentWidget())) close();
-}
-
 bool TDigitForm::event(QEvent* event) {
     // A pointer that leaves the window is over no clue any more.
-    if (event->type() == QEvent::Leave && IsActivePuzzleWindow())
-        Forward(session_.Input(SessionInput::Move({})));
+    if (event->type() == QEvent::Leave && IsActivePuzzleWindow()) Send(SessionInput::Move({}));
     if (event->type() == QEvent::Show) {
         // An inactive window remembers a fit until the frame activates it.
         auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget());

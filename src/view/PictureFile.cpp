@@ -9,13 +9,10 @@
 
 namespace tg {
 
-QImage ReadPictureFile(const std::string& path, std::size_t maxBytes, std::string* why) {
+Result<QImage> ReadPictureFile(const std::string& path, std::size_t maxBytes) {
     // Qt would open the name itself and wait on a pipe; the bytes go through our own reader.
     const FileBytes file = ReadRegularFile(path, maxBytes);
-    if (!file) {
-        if (why) *why = file.why;
-        return {};
-    }
+    if (!file) return Refusal(0, 0, file.why);
     QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -23,13 +20,11 @@ QImage ReadPictureFile(const std::string& path, std::size_t maxBytes, std::strin
     reader.setAutoTransform(false);
     // A drawing could still name a pipe for Qt to open, and a PNG chunk claim gigabytes.
     if (reader.canRead()) {
-        if (const std::string unsafe = UnsafeImage(file.bytes, reader.format()); !unsafe.empty()) {
-            if (why) *why = unsafe;
-            return {};
-        }
+        if (std::string unsafe = UnsafeImage(file.bytes, reader.format()); !unsafe.empty())
+            return Refusal(0, 0, std::move(unsafe));
     }
     QImage image = reader.read();
-    if (image.isNull() && why) *why = reader.errorString().toStdString();
+    if (image.isNull()) return Refusal(0, 0, reader.errorString().toStdString());
     return image;
 }
 

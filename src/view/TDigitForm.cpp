@@ -22,8 +22,8 @@
 
 namespace tg {
 
-TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
-    : QWidget(parent), session_(std::move(doc)), doc_(&session_.document()),
+TDigitForm::TDigitForm(PuzzleSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), doc_(&session_.document()),
       theme_(std::make_unique<ThemeRecord>(DefaultTheme())) {
     // A stored preference may hold any size the settings accept; the window draws only its own span.
     doc_->cellSize = static_cast<std::int16_t>(std::clamp<int>(doc_->cellSize, kMinCellSize, kMaxCellSize));
@@ -67,21 +67,23 @@ TDigitForm::TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent)
     auto* browser = new QHBoxLayout(variantBox_);
     browser->setContentsMargins(0, 0, 0, 0);
     browser->setSpacing(2);
-    const auto arrow = [this](const char* name, Qt::ArrowType type, void (TDigitForm::*pressed)()) {
+    const auto arrow = [this](const char* name, Qt::ArrowType type, CommandKind command) {
         auto* button = new QToolButton(variantBox_);
         button->setObjectName(QLatin1String(name));
         button->setArrowType(type);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, pressed);
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            if (input_) input_->Execute(Command{command});
+        });
         return button;
     };
-    QToolButton* previous = arrow("previousVariant", Qt::LeftArrow, &TDigitForm::PreviousVariantRequested);
+    QToolButton* previous = arrow("previousVariant", Qt::LeftArrow, CommandKind::PreviousVariant);
     variantLabel_ = new QLabel(variantBox_);
     variantLabel_->setObjectName(QStringLiteral("variantLabel"));
     variantLabel_->setMinimumWidth(28);
     variantLabel_->setAlignment(Qt::AlignCenter);
-    QToolButton* next = arrow("nextVariant", Qt::RightArrow, &TDigitForm::NextVariantRequested);
+    QToolButton* next = arrow("nextVariant", Qt::RightArrow, CommandKind::NextVariant);
     browser->addWidget(previous);
     browser->addWidget(variantLabel_);
     browser->addWidget(next);
@@ -198,8 +200,7 @@ void TDigitForm::DrawPending(ViewArea area, const QRect& shown) {
                                                            : std::vector<QRect>{todo.boundingRect()};
     // A game's worker publishes the board and the marks under the game's lock; they are read under
     // it too.
-    std::unique_lock<std::mutex> board;
-    if (session_.gameLive()) board = std::unique_lock(session_.game().mutex);
+    const std::unique_lock<std::mutex> board = session_.BoardLock();
     for (const QRect& part : parts) {
         const QRegion back = backToBuild_[i] & BackgroundReadBy(ctx_, area, part);
         if (!back.isEmpty()) {

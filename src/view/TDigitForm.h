@@ -6,6 +6,7 @@
 #include "session/PuzzleSession.h"
 #include "solver/PictureMonitor.h"
 #include "view/GameAidView.h"
+#include "view/PuzzleInput.h"
 #include "view/Renderer.h"
 
 #include <QImage>
@@ -37,21 +38,24 @@ struct ThemeRecord;
 class AreaBox;
 class ViewCanvas;
 
-// One puzzle window: owns its session (the document and its run) and its own copy of the theme,
-// and shows the three areas (row clues, column clues, grid) drawn off screen, centred and framed in
-// a scroll box. Pointer presses and keys go to the session, which routes them by the window's
-// mode; the commands it routes are announced by signals that the commands' owners connect to.
+// The view of one puzzle window: shows its session (the document and its run) with its own copy of
+// the theme, the three areas (row clues, column clues, grid) drawn off screen, centred and framed
+// in a scroll box. Pointer presses, keys and the variant browser's buttons go to the window's
+// door (`setInput`) as inputs and commands; the view itself decides nothing of what they do.
 class TDigitForm : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TDigitForm(std::unique_ptr<PuzzleDocument> doc, QWidget* parent = nullptr);
+    // The session belongs to the window and outlives the view.
+    explicit TDigitForm(PuzzleSession& session, QWidget* parent = nullptr);
     ~TDigitForm() override;
 
     PuzzleDocument& document();
     const PuzzleDocument& document() const;
     PuzzleSession& session() { return session_; }
     const PuzzleSession& session() const { return session_; }
+    // Where the user's inputs go; without one the view only shows.
+    void setInput(PuzzleInput* input) { input_ = input; }
 
     // Takes a copy of the theme: sets the window background, loads the area pictures, lays the
     // window out and repaints it. The font reduction comes with the theme (its dxfont).
@@ -164,29 +168,8 @@ class TDigitForm : public QWidget {
     void SizeToPictureButtonClick();
 
   signals:
-    void LogicRequested(bool full);
-    void StopRunRequested();
-    void StepForwardRequested();
-    void StepBackRequested();
-    void StepRepeatStopped(); // a pointer button was released
-    void BuildResultKept();   // a right press in picture mode
-    void TableMonitorWake();
-    void PictureMonitorWake();
-    void GameWorkerWake();
-    // The picture editor's stroke: phase 0 press, 1 move, 2 release.
-    void PictureStroke(int phase, const tg::HitResult& hit, int button);
-    // The game board: a press (button 0 left, 1 right, 2 middle), a move with the button held,
-    // and the release.
-    void GamePress(const tg::HitResult& hit, int button);
-    void GameMove(const tg::HitResult& hit);
-    void GameRelease();
-    // A left press on a clue cell in table mode: the clue editor takes its line.
-    void ClueClicked(const tg::HitResult& hit);
-    void StatusText(const QString& text);
     // The status line below the grid shows `text` now.
     void StatusChanged(const QString& text);
-    void NextVariantRequested();
-    void PreviousVariantRequested();
     void CellSizeChanged(int size);
     void FontReductionChanged(int reduction);
 
@@ -207,17 +190,17 @@ class TDigitForm : public QWidget {
     void PlaceAreas();
     void CentrePanel();
     void FitNow();
-    void CloseWindow();
-    // Announces the routed commands by the window's signals.
-    void Forward(const SessionOutcome& outcome);
+    // Sends an input to the window's door; returns whether a key was used.
+    bool Send(const SessionInput& input);
     const QImage& AreaImage(ViewArea area) const;
     void DrawEverything();
     // What lies over the area bitmaps: the editor's frame and the monitor's flags.
     void PaintOverlay(ViewArea area, QPainter& painter) const;
     QRect OverlayRect(ViewArea area) const; // the editor frame's rectangle in its area
 
-    PuzzleSession session_;
+    PuzzleSession& session_;
     PuzzleDocument* doc_; // the session's
+    PuzzleInput* input_ = nullptr;
     std::unique_ptr<ThemeRecord> theme_;
     DrawContext ctx_;
     QScrollArea* pole_ = nullptr;

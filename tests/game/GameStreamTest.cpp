@@ -111,7 +111,7 @@ const std::vector<std::string> kCross = {"..#..", "..#..", "#####", "..#..", "..
 TEST(GameWorker, AidsAppearOnlyAfterTheDwellAndNotWhenThePointerLeaves) {
     GameRun run(kCross);
     WorkerThread thread(*run.worker);
-    run.worker->SetPointer({GamePlace::Board, 1, 1});
+    run.worker->SetPointer({HitGrid, 1, 1});
     ASSERT_TRUE(run.events.WaitFor("pointer 1 1"));
     run.now = 500;
     run.Settle();
@@ -121,10 +121,10 @@ TEST(GameWorker, AidsAppearOnlyAfterTheDwellAndNotWhenThePointerLeaves) {
     EXPECT_EQ(run.events.Count("column position 1"), 1);
 
     // Moving on before the dwell abandons the display of the first place.
-    run.worker->SetPointer({GamePlace::Board, 2, 3});
+    run.worker->SetPointer({HitGrid, 2, 3});
     ASSERT_TRUE(run.events.WaitFor("pointer 2 3"));
     run.now = 800;
-    run.worker->SetPointer({GamePlace::Board, 4, 4});
+    run.worker->SetPointer({HitGrid, 4, 4});
     ASSERT_TRUE(run.events.WaitFor("pointer 4 4"));
     run.now = 2000;
     ASSERT_TRUE(run.events.WaitFor("row position 4"));
@@ -135,7 +135,7 @@ TEST(GameWorker, AidsAppearOnlyAfterTheDwellAndNotWhenThePointerLeaves) {
 TEST(GameWorker, AClickDuringTheDwellDropsTheDisplayMadeForTheOldBoard) {
     GameRun run(kCross);
     WorkerThread thread(*run.worker);
-    run.worker->SetPointer({GamePlace::Board, 1, 1});
+    run.worker->SetPointer({HitGrid, 1, 1});
     ASSERT_TRUE(run.events.WaitFor("pointer 1 1"));
     run.Settle(); // the display is made and waits for the dwell
     run.worker->SetStroke(true);
@@ -153,11 +153,11 @@ TEST(GameWorker, PointingAtTheBlankPartOfAClueAreaShowsNothing) {
     GameRun run({"#.#.#", "#....", "#####", "....#", "#...#"});
     ASSERT_EQ(run.doc->rowClueDepth, 3);
     WorkerThread thread(*run.worker);
-    run.worker->SetPointer({GamePlace::RowClues, 1, 1});
+    run.worker->SetPointer({HitRowClues, 1, 1});
     ASSERT_TRUE(run.events.WaitFor("pointer 1 1"));
     run.now = 1000;
     run.Settle();
-    run.worker->SetPointer({GamePlace::RowClues, 2, 1});
+    run.worker->SetPointer({HitRowClues, 2, 1});
     ASSERT_TRUE(run.events.WaitFor("pointer 2 1"));
     run.now = 2000;
     ASSERT_TRUE(run.events.WaitFor("flags 1 0")) << run.events.Dump();
@@ -256,7 +256,7 @@ TEST(GameWorker, DrawingWhileTheWorkerRunsIsNeverARace) {
         }
         run.worker->SetStroke(false);
         run.worker->BoardMoved();
-        run.worker->SetPointer({GamePlace::Board, c, r});
+        run.worker->SetPointer({HitGrid, c, r});
         run.now += 600;
         if (i % 17 == 0) run.worker->RequestHint();
         if (i % 29 == 0) run.worker->Restart();

@@ -316,18 +316,17 @@ TEST(ViewCommands, ModesBringTheirCommandsAndBusyWindowsRefuseThem) {
     const ModeCommandSet picture = CommandSetForMode(ModePicture, true);
     const ModeCommandSet game = CommandSetForMode(ModeGame, false);
     EXPECT_TRUE(table.steps.visible);
-    EXPECT_FALSE(table.buildVisible);
+    EXPECT_FALSE(table.pictureToolbar);
     EXPECT_FALSE(picture.steps.visible);
-    EXPECT_TRUE(picture.buildVisible && picture.pictureMonitorVisible && picture.pictureToolbar);
+    EXPECT_TRUE(picture.pictureToolbar);
     EXPECT_EQ(game.logic.picture, 13);
-    EXPECT_TRUE(game.markingItems);
 
     ViewCommandState idle;
     const CommandEnabling t = EnableCommands(ModeTable, idle, table);
     EXPECT_TRUE(t.solve && t.conversion && t.clueEditor && t.stepMenu);
     const CommandEnabling p = EnableCommands(ModePicture, idle, picture);
     EXPECT_FALSE(p.conversion || p.clueEditor || p.stepMenu);
-    EXPECT_TRUE(p.logicMenu && p.pictureEditing);
+    EXPECT_TRUE(p.logicMenu);
     const CommandEnabling g = EnableCommands(ModeGame, idle, game);
     EXPECT_FALSE(g.solve || g.logicMenu || g.fullMenu); // aids not allowed
 

@@ -49,7 +49,7 @@ TEST(DocumentTest, CreateDocumentResetsEverything) {
 struct RecountCase {
     std::string name;
     Lines rows, columns;
-    std::int16_t mode;
+    DocumentMode mode;
     int depthsBefore; // both depths
     bool changed;
     int rowDepth, columnDepth;
@@ -315,7 +315,7 @@ TEST(DocumentTest, LoadRecordModeAndCellSizeRules) {
     struct Case {
         std::int16_t type;
         int preferredCellSize;
-        std::int16_t mode;
+        DocumentMode mode;
         int cellSize;
     };
     const std::vector<Case> cases = {

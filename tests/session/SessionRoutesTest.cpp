@@ -35,7 +35,7 @@ void RunWorker(PuzzleSession& session) {
 // run to its end). Modes without runs are staged directly.
 std::unique_ptr<PuzzleSession> Staged(int mode, RunState state) {
     auto doc = test::PuzzleFromPicture(kHouse);
-    doc->mode = static_cast<std::int16_t>(mode);
+    doc->mode = static_cast<DocumentMode>(mode);
     auto session = std::make_unique<PuzzleSession>(std::move(doc));
     if (state == RunState::Idle) return session;
     if (mode != ModeTable && mode != ModePicture) {
@@ -237,7 +237,6 @@ TEST(PuzzleSession, LogicRunShowsItsResultAndClearsIt) {
     EXPECT_EQ(doc.WorkGrid[CellIndex(0, 2)], WorkUnknown);
 }
 
-// A refused start announces its message and leaves the window idle; an empty table is refused.
 // F8 asks the game worker for a hint through the session, and only while a game is played.
 TEST(PuzzleSession, HintGoesToTheGameWorkerOnlyInAGame) {
     auto session = Staged(ModeTable, RunState::Idle);
@@ -246,6 +245,69 @@ TEST(PuzzleSession, HintGoesToTheGameWorkerOnlyInAGame) {
     ASSERT_EQ(entered.game, WorkerRequest::Start);
     ASSERT_TRUE(session->gameLive());
     EXPECT_TRUE(session->Apply(K::Hint).gameHint);
+}
+
+// What one input comes to, outcome by outcome, as the window's door carries them.
+struct Handled {
+    std::vector<SessionOutcome> outcomes;
+    bool consumed = false;
+    template <class Field> bool Any(Field field) const {
+        for (const SessionOutcome& out : outcomes)
+            if (field(out)) return true;
+        return false;
+    }
+};
+Handled Handle(PuzzleSession& session, const SessionInput& input) {
+    Handled h;
+    h.consumed = session.Handle(input, [&h](const SessionOutcome& out) { h.outcomes.push_back(out); });
+    return h;
+}
+
+// A press on the board is routed and applied in one call: the stroke changes the board, and the
+// outcomes tell the game worker when a stroke or a held button begins and ends.
+TEST(PuzzleSession, GameStrokesReachTheWorkerThroughTheSession) {
+    auto session = Staged(ModeTable, RunState::Idle);
+    EXPECT_FALSE(Handle(*session, In::Press(Grid(), 0)).Any([](auto& o) {
+        return o.gameStroke != HoldRequest::Keep;
+    })) << "no game, no stroke";
+    Handle(*session, In::Release(Grid(), 0));
+    ASSERT_EQ(session->Apply(K::ToGame).game, WorkerRequest::Start);
+
+    const CellGrid before = session->document().WorkGrid;
+    const Handled press = Handle(*session, In::Press(Grid(), 0));
+    EXPECT_TRUE(
+        press.Any([](auto& o) { return o.gameStroke == HoldRequest::Begin && o.redraw != Redraw::None; }));
+    EXPECT_NE(session->document().WorkGrid, before);
+    EXPECT_TRUE(Handle(*session, In::Move(Grid())).Any([](auto& o) { return o.wakeGameWorker; }));
+    const Handled release = Handle(*session, In::Release(Grid(), 0));
+    EXPECT_TRUE(release.Any([](auto& o) { return o.gameStroke == HoldRequest::End && o.gameBoardMoved; }));
+
+    EXPECT_TRUE(Handle(*session, In::Press(Rows(), 0)).Any([](auto& o) {
+        return o.gameLeftButton == HoldRequest::Begin;
+    }));
+    EXPECT_TRUE(Handle(*session, In::Release(Rows(), 0)).Any([](auto& o) {
+        return o.gameLeftButton == HoldRequest::End;
+    }));
+}
+
+// Escape with nothing to stop is not the window's: the key goes on to the holder, which closes.
+TEST(PuzzleSession, EscapeWithNothingToStopIsLeftToTheHolder) {
+    auto session = Staged(ModeTable, RunState::Idle);
+    const Handled escape = Handle(*session, In::KeyPress(In::Key::Escape));
+    EXPECT_FALSE(escape.consumed);
+    EXPECT_FALSE(escape.Any([](auto& o) { return o.closeWindow; }));
+    auto shown = Staged(ModeTable, RunState::ResultShown);
+    EXPECT_TRUE(Handle(*shown, In::KeyPress(In::Key::Escape)).consumed);
+    EXPECT_EQ(shown->runState(), RunState::Idle);
+}
+
+// A new run waits until the last run's thread has gone, even when its result is cleared.
+TEST(PuzzleSession, ANewRunWaitsForTheLastThread) {
+    auto session = Staged(ModeTable, RunState::ResultShown);
+    static_cast<void>(session->Apply(K::StopOrClear));
+    EXPECT_EQ(session->Apply(K::Logic).worker, WorkerRequest::None);
+    session->OnWorkerThreadEnded();
+    EXPECT_EQ(session->Apply(K::Logic).worker, WorkerRequest::Start);
 }
 
 TEST(PuzzleSession, RefusedStartAnnouncesTheRefusal) {

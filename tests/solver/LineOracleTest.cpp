@@ -122,7 +122,7 @@ TEST(LineOracle, RandomLinesAgreeWithEveryPlacement) {
         if (HasFailure()) return;
 
         // The branch choice of the search and the table monitor solve the same line their own way.
-        for (int mode : {SolveBranchChoice, SolveMonitor}) {
+        for (SolveMode mode : {SolveBranchChoice, SolveMonitor}) {
             LineFixture g(clue, known);
             ASSERT_GE(g.row->SolveLine(mode), 0) << context << " mode " << mode << ": reported contradictory";
             ExpectSound(g, clue, known, context + " mode " + std::to_string(mode));

@@ -30,11 +30,11 @@ TEST(TableMonitor, TokenIndexCountsFromTheAlignedEdge) {
         int index;
     };
     const Case cases[] = {
-        {{MonitorRowClues, 0, 0}, 0},    {{MonitorColumnClues, 0, 0}, 0},  // "1 1"
-        {{MonitorColumnClues, 0, 1}, 1}, {{MonitorColumnClues, 2, 0}, -1}, // "3" sits in the lower cell
-        {{MonitorColumnClues, 2, 1}, 0}, {{MonitorColumnClues, 2, 2}, -1}, // beyond the depth
-        {{MonitorRowClues, 4, 0}, -1},                                     // beyond the puzzle
-        {{MonitorGrid, 0, 0}, -1},       {{MonitorNone, -1, -1}, -1},
+        {{HitRowClues, 0, 0}, 0},    {{HitColumnClues, 0, 0}, 0},  // "1 1"
+        {{HitColumnClues, 0, 1}, 1}, {{HitColumnClues, 2, 0}, -1}, // "3" sits in the lower cell
+        {{HitColumnClues, 2, 1}, 0}, {{HitColumnClues, 2, 2}, -1}, // beyond the depth
+        {{HitRowClues, 4, 0}, -1},                                 // beyond the puzzle
+        {{HitGrid, 0, 0}, -1},       {{HitNone, -1, -1}, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MonitorTokenIndex(*doc, c.clue), c.index)
@@ -49,10 +49,10 @@ TEST(TableMonitor, ChecksNumbersAndSymbols) {
         MonitorResult result;
     };
     const Case numbers[] = {
-        {MonitorRowClues, 0, 0, {MonitorFlag::Admissible, 0}},
-        {MonitorRowClues, 2, 0, {MonitorFlag::NotSolvable, 0}},
-        {MonitorColumnClues, 0, 1, {MonitorFlag::Admissible, 0}},
-        {MonitorColumnClues, 3, 0, {MonitorFlag::NotSolvable, 0}},
+        {HitRowClues, 0, 0, {MonitorFlag::Admissible, 0}},
+        {HitRowClues, 2, 0, {MonitorFlag::NotSolvable, 0}},
+        {HitColumnClues, 0, 1, {MonitorFlag::Admissible, 0}},
+        {HitColumnClues, 3, 0, {MonitorFlag::NotSolvable, 0}},
     };
     for (const Case& c : numbers) {
         EXPECT_EQ(check.Run(*doc, c.area, c.line, c.index), c.result)
@@ -62,15 +62,15 @@ TEST(TableMonitor, ChecksNumbersAndSymbols) {
 
     // An "X" in a puzzle that logic solves stands for its run; with a second "X" logic is stuck.
     doc->RowClues[0][0] = TokenX;
-    EXPECT_EQ(check.Run(*doc, MonitorRowClues, 0, 0), (MonitorResult{MonitorFlag::Admissible, 4}));
+    EXPECT_EQ(check.Run(*doc, HitRowClues, 0, 0), (MonitorResult{MonitorFlag::Admissible, 4}));
     doc->RowClues[2][0] = TokenX;
-    EXPECT_EQ(check.Run(*doc, MonitorRowClues, 0, 0), (MonitorResult{MonitorFlag::NotSolvable, 0}));
+    EXPECT_EQ(check.Run(*doc, HitRowClues, 0, 0), (MonitorResult{MonitorFlag::NotSolvable, 0}));
 
     // Clues that contradict each other.
     auto broken = PuzzleFromPicture(kPicture);
     broken->RowClues[3][0] = 4;
-    EXPECT_EQ(check.Run(*broken, MonitorRowClues, 0, 0).flag, MonitorFlag::Error);
-    EXPECT_EQ(check.Run(*broken, MonitorRowClues, 0, 1).flag, MonitorFlag::Error) << "no such token";
+    EXPECT_EQ(check.Run(*broken, HitRowClues, 0, 0).flag, MonitorFlag::Error);
+    EXPECT_EQ(check.Run(*broken, HitRowClues, 0, 1).flag, MonitorFlag::Error) << "no such token";
 }
 
 // A check reuses its lines from one check to the next; a fresh check for every token must agree.
@@ -88,9 +88,9 @@ TEST(TableMonitor, ReusedCheckAnswersAsAFreshOne) {
     });
     MonitorCheck reused;
     int admissible = 0, stuck = 0;
-    for (const int area : {MonitorRowClues, MonitorColumnClues})
+    for (const int area : {HitRowClues, HitColumnClues})
         for (int line = 0; line < 8; ++line) {
-            const ClueLine& clue = area == MonitorRowClues ? doc->RowClues[line] : doc->ColumnClues[line];
+            const ClueLine& clue = area == HitRowClues ? doc->RowClues[line] : doc->ColumnClues[line];
             for (int i = 0; i < LineTokenCount(clue); ++i) {
                 const MonitorResult result = reused.Run(*doc, area, line, i);
                 EXPECT_EQ(result, MonitorCheck().Run(*doc, area, line, i)) << area << " " << line << " " << i;
@@ -107,14 +107,13 @@ TEST(TableMonitor, ApplyTurnsTheTokenOverAndRecordsTheSolution) {
     MonitorCheck check;
 
     // Not admissible: nothing changes.
-    const MonitorResult stuck = check.Run(*doc, MonitorRowClues, 2, 0);
-    EXPECT_FALSE(ApplyMonitorResult(*doc, MonitorRowClues, 2, 0, stuck, check.solvedGrid()).changed);
+    const MonitorResult stuck = check.Run(*doc, HitRowClues, 2, 0);
+    EXPECT_FALSE(ApplyMonitorResult(*doc, HitRowClues, 2, 0, stuck, check.solvedGrid()).changed);
     EXPECT_EQ(doc->RowClues[2][0], 3);
     EXPECT_FALSE(doc->solutionKnown());
 
-    MonitorResult result = check.Run(*doc, MonitorRowClues, 0, 0);
-    const MonitorApplied applied =
-        ApplyMonitorResult(*doc, MonitorRowClues, 0, 0, result, check.solvedGrid());
+    MonitorResult result = check.Run(*doc, HitRowClues, 0, 0);
+    const MonitorApplied applied = ApplyMonitorResult(*doc, HitRowClues, 0, 0, result, check.solvedGrid());
     EXPECT_TRUE(applied.changed && applied.pushUndo && applied.eraseFlags && applied.refresh);
     EXPECT_EQ(doc->RowClues[0][0], TokenX);
     EXPECT_EQ(doc->record.SolutionRowClues[0][0], TokenX);
@@ -127,8 +126,8 @@ TEST(TableMonitor, ApplyTurnsTheTokenOverAndRecordsTheSolution) {
                 << r << "," << c;
 
     // And back: the "X" becomes the length it stands for.
-    result = check.Run(*doc, MonitorRowClues, 0, 0);
-    EXPECT_TRUE(ApplyMonitorResult(*doc, MonitorRowClues, 0, 0, result, check.solvedGrid()).changed);
+    result = check.Run(*doc, HitRowClues, 0, 0);
+    EXPECT_TRUE(ApplyMonitorResult(*doc, HitRowClues, 0, 0, result, check.solvedGrid()).changed);
     EXPECT_EQ(doc->RowClues[0][0], 4);
     EXPECT_EQ(doc->record.SolutionRowClues[0][0], 4);
 }
@@ -214,7 +213,7 @@ class FakeWindow : public MonitorPointer, public MonitorEvents {
 TEST(TableMonitor, WorkerShowsTheFlagAndAppliesOnARightPress) {
     auto doc = PuzzleFromPicture(kPicture);
     FakeWindow window(*doc);
-    window.MoveTo({MonitorRowClues, 0, 0}); // the "4" of the first row
+    window.MoveTo({HitRowClues, 0, 0}); // the "4" of the first row
     DSTREAM monitor(*doc, window, window);
     WorkerThread thread(monitor);
 
@@ -236,7 +235,7 @@ TEST(TableMonitor, WorkerShowsTheFlagAndAppliesOnARightPress) {
     EXPECT_EQ(doc->RowClues[0][0], TokenX);
 
     // A clue whose replacement leaves logic stuck shows flag 2; a right press there changes nothing.
-    window.MoveTo({MonitorRowClues, 2, 0});
+    window.MoveTo({HitRowClues, 2, 0});
     monitor.Wake();
     e = window.Next();
     ASSERT_TRUE(e);
@@ -268,7 +267,7 @@ std::unique_ptr<PuzzleDocument> HardPuzzle() {
 TEST(TableMonitor, PointerMoveAbandonsALongCheck) {
     auto doc = HardPuzzle();
     FakeWindow window(*doc);
-    window.MoveTo({MonitorColumnClues, 0, doc->columnClueDepth - 1});
+    window.MoveTo({HitColumnClues, 0, doc->columnClueDepth - 1});
     DSTREAM monitor(*doc, window, window);
     WorkerThread thread(monitor);
     while (!monitor.Busy())
@@ -277,7 +276,7 @@ TEST(TableMonitor, PointerMoveAbandonsALongCheck) {
     ASSERT_TRUE(monitor.Busy()) << "the check must still be running when the pointer moves";
 
     const auto moved = std::chrono::steady_clock::now();
-    window.MoveTo({MonitorGrid, 0, 0});
+    window.MoveTo({HitGrid, 0, 0});
     // Only a hang guard: the check ends at the solver's next stop poll.
     while (monitor.Busy() || !monitor.IsPaused()) {
         ASSERT_LT(std::chrono::steady_clock::now() - moved, std::chrono::seconds(30));
@@ -293,7 +292,7 @@ TEST(TableMonitor, PointerMoveAbandonsALongCheck) {
 TEST(TableMonitor, StopEndsTheMonitorMidCheck) {
     auto doc = HardPuzzle();
     FakeWindow window(*doc);
-    window.MoveTo({MonitorColumnClues, 0, doc->columnClueDepth - 1});
+    window.MoveTo({HitColumnClues, 0, doc->columnClueDepth - 1});
     DSTREAM monitor(*doc, window, window);
     {
         WorkerThread thread(monitor);

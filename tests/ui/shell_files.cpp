@@ -465,7 +465,7 @@ class ShellFilesTest : public QObject {
         QCOMPARE(home.script().messages.size(), std::size_t{2});
         QCOMPARE(form->windows().size(), std::size_t{1});
         QCOMPARE(home.script().messages.at(0).icon, QMessageBox::Question);
-        QVERIFY(!window->document().closing);
+        QVERIFY(!window->session().Closing());
 
         // Yes on a puzzle that has its file saves it there and closes.
         QFile::remove(path);
@@ -490,7 +490,7 @@ class ShellFilesTest : public QObject {
         home.script().answers = {QMessageBox::Yes};
         QVERIFY(!fresh->close());
         QCOMPARE(form->windows().size(), std::size_t{1});
-        QVERIFY(!fresh->document().closing);
+        QVERIFY(!fresh->session().Closing());
         // No closes without saving, and a puzzle without a file never enters the recent list.
         home.script().answers = {QMessageBox::No};
         QVERIFY(fresh->close());

@@ -218,7 +218,7 @@ class SolvingTest : public QObject {
 
         // Walking to the end shows every cell, then "END".
         for (int n = 0; n < 2 * kMaxSteps && view->stepLabel() != QStringLiteral("END"); ++n)
-            form->HandForwardClick();
+            form->Execute(Command{CommandKind::StepForward});
         QCOMPARE(view->stepLabel(), QStringLiteral("END"));
         QVERIFY(!Shown(doc).join(QString()).contains(QLatin1Char('?')));
 

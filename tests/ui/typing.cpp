@@ -226,7 +226,7 @@ class TypingTest : public QObject {
         MonitorCheck check;
         for (int r = 0; r < doc.height && line < 0; ++r)
             for (int i = 0; i < LineTokenCount(doc.RowClues[static_cast<std::size_t>(r)]) && line < 0; ++i)
-                if (check.Run(doc, MonitorRowClues, r, i).flag == MonitorFlag::Admissible) {
+                if (check.Run(doc, HitRowClues, r, i).flag == MonitorFlag::Admissible) {
                     line = r;
                     index = i;
                 }

@@ -2,6 +2,8 @@
 
 #include "view/TDigitForm.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -9,17 +11,54 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 using namespace tg;
 using namespace tg::test;
 
 namespace {
 
-std::unique_ptr<TDigitForm> Form(int mode = ModeTable, int cell = 16) {
+// Stands for the window's door: records the commands the session routes from what the view
+// sends, without applying them, and the commands of the view's own buttons.
+struct RecordingDoor : PuzzleInput {
+    explicit RecordingDoor(PuzzleSession& s) : session(s) {}
+    bool Input(const SessionInput& input) override {
+        const SessionOutcome out = session.Input(input);
+        for (int i = 0; i < out.commandCount; ++i)
+            commands.push_back(out.commands[static_cast<std::size_t>(i)]);
+        return out.consumed;
+    }
+    void Execute(const Command& command) override { commands.push_back(command); }
+    int Count(CommandKind kind) const {
+        return static_cast<int>(std::ranges::count(commands, kind, &Command::kind));
+    }
+    PuzzleSession& session;
+    std::vector<Command> commands;
+};
+
+// A view with its session and a recording door, as a window holds them.
+struct Viewed {
+    std::unique_ptr<PuzzleSession> session;
+    RecordingDoor door;
+    std::unique_ptr<TDigitForm> form;
+    explicit Viewed(std::unique_ptr<PuzzleDocument> doc)
+        : session(std::make_unique<PuzzleSession>(std::move(doc))), door(*session),
+          form(std::make_unique<TDigitForm>(*session)) {
+        form->setInput(&door);
+        form->SetTheme(PlainTheme());
+    }
+    TDigitForm* operator->() const { return form.get(); }
+    TDigitForm& operator*() const { return *form; }
+    TDigitForm* get() const { return form.get(); }
+    Viewed(const Viewed&) = delete;
+    Viewed& operator=(const Viewed&) = delete;
+};
+
+Viewed Form(int mode = ModeTable, int cell = 16) {
     auto doc = Puzzle({"1", "2", "1 1", "3"}, {"1", "2", "1", "1 1", "1"}, {}, cell);
-    doc->mode = static_cast<std::int16_t>(mode);
-    auto form = std::make_unique<TDigitForm>(std::move(doc));
-    form->SetTheme(PlainTheme());
-    return form;
+    doc->mode = static_cast<DocumentMode>(mode);
+    return Viewed(std::move(doc));
 }
 
 // The centre of grid cell (row, column) in the grid box's own coordinates.
@@ -104,20 +143,18 @@ class DigitFormTest : public QObject {
         auto form = Form();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QSignalSpy logic(form.get(), &TDigitForm::LogicRequested);
-        QSignalSpy stop(form.get(), &TDigitForm::StopRunRequested);
+        const RecordingDoor& door = form.door;
         QTest::mouseClick(form->areaBox(0), Qt::RightButton, {}, CellCentre(*form, 1, 1));
-        QCOMPARE(logic.count(), 1);
-        QCOMPARE(logic.at(0).at(0).toBool(), false);
+        QCOMPARE(door.Count(CommandKind::Logic), 1);
         form->session().SetRunState(RunState::ResultShown);
         QTest::mouseClick(form->areaBox(0), Qt::RightButton, {}, CellCentre(*form, 1, 1));
-        QCOMPARE(stop.count(), 1);
+        QCOMPARE(door.Count(CommandKind::StopOrClear), 1);
         // Not over the clues, and not while the solver runs.
         QTest::mouseClick(form->areaBox(1), Qt::RightButton, {}, QPoint(3, 3));
         form->session().SetRunState(RunState::Running);
         QTest::mouseClick(form->areaBox(0), Qt::RightButton, {}, CellCentre(*form, 1, 1));
-        QCOMPARE(logic.count(), 1);
-        QCOMPARE(stop.count(), 1);
+        QCOMPARE(door.Count(CommandKind::Logic), 1);
+        QCOMPARE(door.Count(CommandKind::StopOrClear), 1);
     }
 
     void stepModeWalksWithTheButtons() {
@@ -125,69 +162,69 @@ class DigitFormTest : public QObject {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->session().SetRunState(RunState::StepMode);
-        QSignalSpy forward(form.get(), &TDigitForm::StepForwardRequested);
-        QSignalSpy back(form.get(), &TDigitForm::StepBackRequested);
-        QSignalSpy released(form.get(), &TDigitForm::StepRepeatStopped);
         QTest::mouseClick(form->areaBox(0), Qt::LeftButton, {}, CellCentre(*form, 0, 0));
         QTest::mouseClick(form->areaBox(1), Qt::RightButton, {}, QPoint(3, 3));
-        QCOMPARE(forward.count(), 1);
-        QCOMPARE(back.count(), 1);
-        QCOMPARE(released.count(), 2);
+        QCOMPARE(form.door.Count(CommandKind::StepForward), 1);
+        QCOMPARE(form.door.Count(CommandKind::StepBack), 1);
+        QCOMPARE(form.door.Count(CommandKind::StopStepRepeat), 2);
     }
 
     void enterSolvesShiftEnterSolvesFullyAndEnterAgainClears() {
         auto form = Form();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QSignalSpy logic(form.get(), &TDigitForm::LogicRequested);
-        QSignalSpy stop(form.get(), &TDigitForm::StopRunRequested);
+        const std::vector<Command>& sent = form.door.commands;
         QTest::keyClick(form.get(), Qt::Key_Return);
         QTest::keyClick(form.get(), Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(logic.count(), 2);
-        QCOMPARE(logic.at(0).at(0).toBool(), false);
-        QCOMPARE(logic.at(1).at(0).toBool(), true);
+        QCOMPARE(sent.size(), 2u);
+        QVERIFY(sent[0].kind == CommandKind::Logic);
+        QVERIFY(sent[1].kind == CommandKind::Full);
         form->session().SetRunState(RunState::ResultShown);
         QTest::keyClick(form.get(), Qt::Key_Enter);
         QTest::keyClick(form.get(), Qt::Key_Escape);
-        QCOMPARE(stop.count(), 2);
-        QVERIFY(form->isVisible());
-        // With nothing to stop, Escape closes the window.
+        QCOMPARE(form.door.Count(CommandKind::StopOrClear), 2);
+        // With nothing to stop, Escape is not the window's: it goes on to the holder, which closes.
         form->session().SetRunState(RunState::Idle);
-        QTest::keyClick(form.get(), Qt::Key_Escape);
-        QVERIFY(!form->isVisible());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &escape);
+        QVERIFY(sent.back().kind == CommandKind::CloseWindow);
+        QVERIFY(!escape.isAccepted());
     }
 
     void pictureModeStrokesAndEdgeZones() {
         auto form = Form(ModePicture);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QSignalSpy strokes(form.get(), &TDigitForm::PictureStroke);
-        QSignalSpy status(form.get(), &TDigitForm::StatusText);
         QTest::mousePress(form->areaBox(0), Qt::LeftButton, {}, QPoint(2, CellCentre(*form, 2, 0).y()));
         QCOMPARE(form->pressEdge(), static_cast<int>(EdgeLeft));
         QTest::mouseMove(form->areaBox(0), CellCentre(*form, 3, 4));
         QTest::mouseRelease(form->areaBox(0), Qt::LeftButton, {}, CellCentre(*form, 3, 4));
-        QCOMPARE(strokes.count(), 3);
-        QCOMPARE(strokes.at(0).at(0).toInt(), 0);
-        QCOMPARE(strokes.at(2).at(0).toInt(), 2);
+        std::vector<int> phases;
+        HitResult named;
+        for (const Command& c : form.door.commands) {
+            if (c.kind == CommandKind::PictureStroke) phases.push_back(c.phase);
+            if (c.kind == CommandKind::ShowPointerPosition) named = c.hit;
+        }
+        QCOMPARE(phases, (std::vector<int>{0, 1, 2}));
         QVERIFY(form->pointerMoved());
-        QVERIFY(!status.isEmpty());
-        QCOMPARE(status.last().at(0).toString(), QStringLiteral("X 5 : Y 4"));
+        QCOMPARE(named, (HitResult{HitGrid, 4, 3, EdgeNone}));
     }
 
     void anInactiveWindowIgnoresThePointerAndFitsWhenActivated() {
+        // The sessions and doors outlive the area that holds their views.
+        Viewed one = Form();
+        Viewed two = Form();
         QMdiArea area;
         area.resize(800, 600);
-        auto* first = area.addSubWindow(Form().release());
-        auto* second = area.addSubWindow(Form().release());
+        auto* first = area.addSubWindow(one.form.release());
+        auto* second = area.addSubWindow(two.form.release());
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         area.setActiveSubWindow(second);
         auto* inactive = static_cast<TDigitForm*>(first->widget());
-        QSignalSpy logic(inactive, &TDigitForm::LogicRequested);
         inactive->PanelMouseDown(QPoint(inactive->layout().grid.x + 5, inactive->layout().grid.y + 5),
                                  Qt::RightButton);
-        QCOMPARE(logic.count(), 0);
+        QVERIFY(one.door.commands.empty());
         QCOMPARE(inactive->buttonState(), -1);
 
         inactive->setFitToPicture(true);

@@ -366,9 +366,9 @@ class RenderTest : public QObject {
             QVERIFY2(LoadThemePicture(image, c.path, 0) == c.read, c.path.c_str());
             if (c.read) QCOMPARE(image.size(), QSize(6, 4));
         }
-        std::string why;
-        QVERIFY(ReadPictureFile(png, 10, &why).isNull());
-        QCOMPARE(why, std::string("larger than 10 bytes"));
+        const Result<QImage> small = ReadPictureFile(png, 10);
+        QVERIFY(!small);
+        QCOMPARE(small.error().reason, std::string("larger than 10 bytes"));
     }
 
     void cellImageColoursAndFallbacks() {
