@@ -31,35 +31,24 @@ class WindowBuild::Events : public BuildEvents {
 };
 
 WindowBuild::WindowBuild(TDigitForm* form, WindowRun* run, const MessageTable& messages, QObject* parent)
-    : QObject(parent), form_(form), run_(run), messages_(messages), events_(std::make_unique<Events>(this)) {
+    : QObject(parent), form_(form), run_(run), messages_(messages), events_(std::make_unique<Events>(this)),
+      worker_(this, &events_->calls) {
     connect(run_, &WindowRun::Carried, this, &WindowBuild::Carried);
 }
 
-WindowBuild::~WindowBuild() {
-    if (!thread_) return;
-    events_->calls.Detach();
-    EndWorkerThread(thread_, *worker_, this);
-}
+WindowBuild::~WindowBuild() = default;
 
 void WindowBuild::Carried(const SessionOutcome& out) {
-    if (out.build == WorkerRequest::Start && !thread_) Start();
-    if (out.build == WorkerRequest::Stop && worker_) worker_->RequestStop();
+    if (out.build == WorkerRequest::Start && !worker_.Running()) Start();
+    if (out.build == WorkerRequest::Stop) worker_.RequestStop();
 }
 
 void WindowBuild::Start() {
     // The worker copies the picture now; the window goes on drawing it meanwhile.
-    worker_ = std::make_unique<BSTREAM>(form_->document(), kBuildCommandMode, BuildRandom::ClockSeed(),
-                                        events_.get());
-    thread_ = WorkerThreadFor(*worker_, QStringLiteral("BSTREAM"));
-    connect(thread_, &QThread::finished, this, &WindowBuild::ThreadEnded);
-    thread_->start(QThread::LowPriority);
-}
-
-void WindowBuild::ThreadEnded() {
-    thread_->deleteLater();
-    thread_ = nullptr;
-    const std::unique_ptr<BSTREAM> worker = std::move(worker_);
-    run_->Carry(form_->session().OnBuildEnded(worker->outcome()));
+    worker_.Start(std::make_unique<BSTREAM>(form_->document(), kBuildCommandMode, BuildRandom::ClockSeed(),
+                                            events_.get()),
+                  QStringLiteral("BSTREAM"), QThread::LowPriority,
+                  [this](BSTREAM& ended) { run_->Carry(form_->session().OnBuildEnded(ended.outcome())); });
 }
 
 } // namespace tg

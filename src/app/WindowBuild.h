@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WorkerThreads.h"
 #include "session/SessionCommand.h"
 #include "solver/BuildStream.h"
 
@@ -26,21 +27,19 @@ class WindowBuild : public QObject {
     // Stops a running build and waits for its thread.
     ~WindowBuild() override;
 
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return worker_.Running(); }
 
   private:
     class Events;
 
     void Carried(const SessionOutcome& outcome);
     void Start();
-    void ThreadEnded();
 
     TDigitForm* form_;
     WindowRun* run_;
     const MessageTable& messages_;
     std::unique_ptr<Events> events_;
-    std::unique_ptr<BSTREAM> worker_;
-    QThread* thread_ = nullptr;
+    WorkerHost<BSTREAM> worker_;
 };
 
 } // namespace tg

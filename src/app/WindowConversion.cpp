@@ -37,19 +37,16 @@ class WindowConversion::Events : public ConversionEvents {
 };
 
 WindowConversion::WindowConversion(TDigitForm* form, WindowRun* run, QObject* parent)
-    : QObject(parent), form_(form), run_(run), events_(std::make_unique<Events>(this)) {
+    : QObject(parent), form_(form), run_(run), events_(std::make_unique<Events>(this)),
+      worker_(this, &events_->calls) {
     connect(run_, &WindowRun::Carried, this, &WindowConversion::Carried);
 }
 
-WindowConversion::~WindowConversion() {
-    if (!thread_) return;
-    events_->calls.Detach();
-    EndWorkerThread(thread_, *worker_, this);
-}
+WindowConversion::~WindowConversion() = default;
 
 void WindowConversion::Carried(const SessionOutcome& out) {
-    if (out.conversion == WorkerRequest::Start && !thread_) Start();
-    if (out.conversion == WorkerRequest::Stop && worker_) worker_->RequestStop();
+    if (out.conversion == WorkerRequest::Start && !worker_.Running()) Start();
+    if (out.conversion == WorkerRequest::Stop) worker_.RequestStop();
 }
 
 void WindowConversion::Start() {
@@ -58,20 +55,13 @@ void WindowConversion::Start() {
     const std::uint64_t seed =
         seed_ != 0 ? seed_
                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    events_->calls.Attach();
-    worker_ = std::make_unique<CNSTREAM>(*state, form_->session().conversionRecord(), seed, events_.get());
-    thread_ = WorkerThreadFor(*worker_, QStringLiteral("CNSTREAM"));
-    connect(thread_, &QThread::finished, this, &WindowConversion::ThreadEnded);
-    thread_->start(QThread::LowPriority);
-}
-
-void WindowConversion::ThreadEnded() {
-    thread_->deleteLater();
-    thread_ = nullptr;
-    const std::unique_ptr<CNSTREAM> worker = std::move(worker_);
-    run_->Carry(form_->session().OnConversionEnded(worker->outcome()));
-    // Like the end of a run: the information bar goes back to the mode's text.
-    emit run_->RunEnded();
+    worker_.Start(
+        std::make_unique<CNSTREAM>(*state, form_->session().conversionRecord(), seed, events_.get()),
+        QStringLiteral("CNSTREAM"), QThread::LowPriority, [this](CNSTREAM& ended) {
+            run_->Carry(form_->session().OnConversionEnded(ended.outcome()));
+            // Like the end of a run: the information bar goes back to the mode's text.
+            emit run_->RunEnded();
+        });
 }
 
 } // namespace tg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WorkerThreads.h"
 #include "convert/ConversionEngine.h"
 #include "session/SessionCommand.h"
 
@@ -25,7 +26,7 @@ class WindowConversion : public QObject {
     // Stops a running conversion and waits for its thread.
     ~WindowConversion() override;
 
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return worker_.Running(); }
     // The seed of the next conversion; the clock's unless a test fixes it.
     void setSeed(std::uint64_t seed) { seed_ = seed; }
 
@@ -34,13 +35,11 @@ class WindowConversion : public QObject {
 
     void Carried(const SessionOutcome& outcome);
     void Start();
-    void ThreadEnded();
 
     TDigitForm* form_;
     WindowRun* run_;
     std::unique_ptr<Events> events_;
-    std::unique_ptr<CNSTREAM> worker_;
-    QThread* thread_ = nullptr;
+    WorkerHost<CNSTREAM> worker_;
     std::uint64_t seed_ = 0; // 0: from the clock
 };
 

@@ -112,7 +112,7 @@ class WindowGame::NewGameProgress : public BuildEvents {
     explicit NewGameProgress(WindowGame* owner) : calls(owner), owner_(owner) {}
     void Progress(const BuildCounters& counters) override {
         calls.Post([o = owner_, counters] {
-            if (!o->newThread_) return;
+            if (!o->newGame_.Running()) return;
             o->form_->setStatus(QString::fromStdString(BuildProgressText(o->messages_, counters, true)),
                                 StatusPicture::Running);
         });
@@ -128,7 +128,8 @@ class WindowGame::NewGameProgress : public BuildEvents {
 
 WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& messages, QObject* parent)
     : QObject(parent), form_(form), run_(run), messages_(messages), events_(std::make_unique<Events>(this)),
-      newGameProgress_(std::make_unique<NewGameProgress>(this)) {
+      newGameProgress_(std::make_unique<NewGameProgress>(this)), worker_(this, &events_->calls),
+      newGame_(this, &newGameProgress_->calls) {
     connect(run_, &WindowRun::Carried, this, &WindowGame::Carried);
     // Called directly: the command that leaves the game is applied right after.
     connect(run_, &WindowRun::GameEnding, this, &WindowGame::StopNow, Qt::DirectConnection);
@@ -145,23 +146,11 @@ WindowGame::WindowGame(TDigitForm* form, WindowRun* run, const MessageTable& mes
     }
 }
 
-WindowGame::~WindowGame() {
-    newGameProgress_->calls.Detach();
-    if (newThread_) {
-        newStop_.store(true, std::memory_order_relaxed);
-        disconnect(newThread_, nullptr, this, nullptr);
-        newThread_->wait();
-        delete newThread_;
-    }
-    if (!thread_) return;
-    events_->calls.Detach();
-    disconnect(thread_, nullptr, this, nullptr);
-    EndWorkerThread(thread_, *worker_, this);
-}
+WindowGame::~WindowGame() = default;
 
 void WindowGame::setOptions(const AidOptions& options) {
     options_ = options;
-    if (worker_) worker_->SetOptions(options);
+    if (worker_.get()) worker_->SetOptions(options);
     if (Running()) ShowMarks();
 }
 
@@ -170,8 +159,13 @@ GameStatus WindowGame::status() const {
 }
 
 void WindowGame::Carried(const SessionOutcome& out) {
-    if (out.newGame == WorkerRequest::Start && !newThread_) StartNewGameThread();
-    if (out.newGame == WorkerRequest::Stop) newStop_.store(true, std::memory_order_relaxed);
+    if (out.newGame == WorkerRequest::Start && !newGame_.Running() && newRequest_)
+        newGame_.Start(std::move(newRequest_), QStringLiteral("new game"), QThread::LowPriority,
+                       [this](NewGameWorker& made) {
+                           run_->Carry(form_->session().OnNewGameEnded(made.status(), made.made()));
+                           emit run_->RunEnded();
+                       });
+    if (out.newGame == WorkerRequest::Stop) newGame_.RequestStop();
     if (out.closeWindow) {
         // Nothing was made: the window goes once this outcome has been shown.
         for (QWidget* w = form_->parentWidget(); w; w = w->parentWidget())
@@ -180,9 +174,9 @@ void WindowGame::Carried(const SessionOutcome& out) {
                 break;
             }
     }
-    if (out.game == WorkerRequest::Start && !thread_) Start();
+    if (out.game == WorkerRequest::Start && !worker_.Running()) Start();
     if (out.game == WorkerRequest::Stop) StopNow();
-    if (!worker_) return;
+    if (!worker_.get()) return;
     if (out.wakeGameWorker) PointerMoved();
     if (out.gameRestart) worker_->Restart();
     if (out.gameBoardMoved) worker_->BoardMoved();
@@ -195,42 +189,20 @@ void WindowGame::Carried(const SessionOutcome& out) {
 
 void WindowGame::NewGame(const ConversionRecord& record, bool symbols, GameSize size, int level,
                          std::uint64_t seed) {
-    if (newThread_ || thread_) return;
-    newRequest_ = {record, symbols, size, level, seed};
+    if (newGame_.Running() || worker_.Running()) return;
+    newRequest_ = std::make_unique<NewGameWorker>(size, level, seed,
+                                                  symbols ? ConversionSymbolStep(record, seed) : SymbolStep{},
+                                                  newGameProgress_.get());
     run_->Carry(form_->session().StartNewGame(size.width, size.height));
-}
-
-void WindowGame::StartNewGameThread() {
-    newDoc_ = std::make_unique<PuzzleDocument>();
-    newStop_.store(false, std::memory_order_relaxed);
-    newThread_ = QThread::create([this] {
-        const NewGameRequest& r = newRequest_;
-        const SymbolStep symbols = r.symbols ? ConversionSymbolStep(r.record, r.seed) : SymbolStep{};
-        newStatus_ = MakeNewGame(*newDoc_, r.size.width, r.size.height, r.level, r.seed, symbols, &newStop_,
-                                 newGameProgress_.get());
-    });
-    newThread_->setObjectName(QStringLiteral("new game"));
-    connect(newThread_, &QThread::finished, this, &WindowGame::NewGameEnded);
-    newThread_->start(QThread::LowPriority);
-}
-
-void WindowGame::NewGameEnded() {
-    newThread_->deleteLater();
-    newThread_ = nullptr;
-    const std::unique_ptr<PuzzleDocument> built = std::move(newDoc_);
-    run_->Carry(form_->session().OnNewGameEnded(newStatus_, *built));
-    emit run_->RunEnded();
 }
 
 void WindowGame::Start() {
     PuzzleSession& session = form_->session();
-    events_->calls.Attach();
-    worker_ = std::make_unique<GSTREAM>(session.document(), session.game(), *events_,
-                                        session.gameAidsActive(), timing_);
-    worker_->SetOptions(options_);
-    thread_ = WorkerThreadFor(*worker_, QStringLiteral("GSTREAM"));
-    connect(thread_, &QThread::finished, this, &WindowGame::ThreadEnded);
-    thread_->start(QThread::NormalPriority);
+    auto worker = std::make_unique<GSTREAM>(session.document(), session.game(), *events_,
+                                            session.gameAidsActive(), timing_);
+    worker->SetOptions(options_);
+    worker_.Start(std::move(worker), QStringLiteral("GSTREAM"), QThread::NormalPriority,
+                  [this](GSTREAM&) { Finish(); });
     clock_.start();
     tick_->start();
     ShowClock();
@@ -238,19 +210,8 @@ void WindowGame::Start() {
 }
 
 void WindowGame::StopNow() {
-    if (!thread_) return;
-    events_->calls.Detach();
-    disconnect(thread_, nullptr, this, nullptr);
-    EndWorkerThread(thread_, *worker_, this);
-    thread_ = nullptr;
-    worker_.reset();
-    Finish();
-}
-
-void WindowGame::ThreadEnded() {
-    thread_->deleteLater();
-    thread_ = nullptr;
-    worker_.reset();
+    if (!worker_.Running()) return;
+    worker_.Stop();
     Finish();
 }
 
@@ -279,7 +240,7 @@ void WindowGame::Finish() {
 // --- The player's strokes ----------------------------------------------------------------------------
 
 void WindowGame::PointerMoved() {
-    if (!worker_) return;
+    if (!worker_.get()) return;
     const HitResult& hit = form_->pointer();
     GamePointer pointer;
     if (hit.area == HitGrid || hit.area == HitRowClues || hit.area == HitColumnClues)

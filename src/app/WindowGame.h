@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WorkerThreads.h"
 #include "convert/ConversionRecord.h"
 #include "game/GameStream.h"
 #include "game/NewGame.h"
@@ -34,9 +35,9 @@ class WindowGame : public QObject {
     // Ends a running game worker and waits for it.
     ~WindowGame() override;
 
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return worker_.Running(); }
     // The worker is judging the board or has a move (or hint) still to judge.
-    bool Busy() const { return worker_ && !worker_->Settled(); }
+    bool Busy() const { return worker_.get() && !worker_->Settled(); }
     void setOptions(const AidOptions& options);
     const AidOptions& options() const { return options_; }
     // The tests shorten the worker's times before the game starts.
@@ -45,7 +46,7 @@ class WindowGame : public QObject {
     // with symbols by `record` when `symbols`; the window then plays it, or closes when nothing
     // was made. "Отмена" stops the making.
     void NewGame(const ConversionRecord& record, bool symbols, GameSize size, int level, std::uint64_t seed);
-    bool MakingNewGame() const { return newThread_ != nullptr; }
+    bool MakingNewGame() const { return newGame_.Running(); }
     // Ends the worker now and waits for it; the game ends with it (the board is kept).
     void StopNow();
     // Where the game stands, for the tests and the status.
@@ -62,7 +63,6 @@ class WindowGame : public QObject {
 
     void Carried(const SessionOutcome& outcome);
     void Start();
-    void ThreadEnded();
     void PointerMoved();
     void Finish();
     void ShowMarks();
@@ -77,28 +77,14 @@ class WindowGame : public QObject {
     const MessageTable& messages_;
     std::unique_ptr<Events> events_;
     std::unique_ptr<NewGameProgress> newGameProgress_;
-    std::unique_ptr<GSTREAM> worker_;
-    QThread* thread_ = nullptr;
+    WorkerHost<GSTREAM> worker_;
+    WorkerHost<NewGameWorker> newGame_; // the new game being made
     AidOptions options_;
     GameTiming timing_;
     ReplacementList shownList_; // the list the clue areas asked for last
     void ShowClock();
-    void StartNewGameThread();
-    void NewGameEnded();
-
-    // The new game being made.
-    struct NewGameRequest {
-        ConversionRecord record;
-        bool symbols = false;
-        GameSize size;
-        int level = 3;
-        std::uint64_t seed = 0;
-    };
-    NewGameRequest newRequest_;
-    std::unique_ptr<PuzzleDocument> newDoc_;
-    std::atomic<bool> newStop_{false};
-    NewGameStatus newStatus_ = NewGameStatus::Stopped;
-    QThread* newThread_ = nullptr;
+    // What the next new game is made of, until the session asks for it to be made.
+    std::unique_ptr<NewGameWorker> newRequest_;
     // The stop watch: the time since the game started, until it is solved.
     QElapsedTimer clock_;
     QTimer* tick_ = nullptr;

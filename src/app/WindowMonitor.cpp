@@ -49,7 +49,7 @@ class WindowMonitor::Events : public MonitorEvents {
 
 WindowMonitor::WindowMonitor(TDigitForm* form, WindowRun* run, QObject* parent)
     : QObject(parent), form_(form), run_(run), pointer_(std::make_unique<Pointer>()),
-      events_(std::make_unique<Events>(this)) {
+      events_(std::make_unique<Events>(this)), worker_(this, &events_->calls) {
     // A run takes the monitor's processor time and may show what the flags would cover.
     connect(run_, &WindowRun::RunStarting, this, [this] {
         pointer_->workers.store(true, std::memory_order_release);
@@ -83,7 +83,7 @@ void WindowMonitor::Sync() {
         Stop();
         return;
     }
-    if (!thread_) Start();
+    if (!worker_.Running()) Start();
     const ViewCommandState& c = session.commandState();
     Pointer& p = *pointer_;
     p.workers.store(run_->Running() || c.conversionRunning, std::memory_order_release);
@@ -104,22 +104,17 @@ void WindowMonitor::Sync() {
 }
 
 void WindowMonitor::Start() {
-    worker_ =
+    auto worker =
         std::make_unique<DSTREAM>(form_->document(), *pointer_, *events_, &form_->session().tablesLock());
     // Created held: Sync lets it go when it may check.
     held_ = true;
-    worker_->Pause();
-    events_->calls.Attach();
-    thread_ = WorkerThreadFor(*worker_, QStringLiteral("DSTREAM"));
-    thread_->start(QThread::LowPriority);
+    worker->Pause();
+    worker_.Start(std::move(worker), QStringLiteral("DSTREAM"), QThread::LowPriority);
 }
 
 void WindowMonitor::Stop() {
-    if (!thread_) return;
-    events_->calls.Detach();
-    EndWorkerThread(thread_, *worker_, this);
-    thread_ = nullptr;
-    worker_.reset();
+    if (!worker_.Running()) return;
+    worker_.Stop();
     held_ = false;
     form_->EraseMonitorFlags();
 }
@@ -137,7 +132,7 @@ void WindowMonitor::PointerChanged() {
     if (state.button == 1 && lastButton_ != 1) p.rightPress.store(true, std::memory_order_release);
     if (state.button != 1) p.rightPress.store(false, std::memory_order_release);
     lastButton_ = state.button;
-    if (thread_ && !held_) worker_->Wake();
+    if (worker_.Running() && !held_) worker_->Wake();
 }
 
 void WindowMonitor::ShowFlag(const MonitorClue&, const MonitorResult& result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WorkerThreads.h"
 #include "session/SessionCommand.h"
 #include "solver/TableMonitor.h"
 
@@ -36,9 +37,9 @@ class WindowMonitor : public QObject {
     // its state.
     void Sync();
 
-    bool Exists() const { return thread_ != nullptr; }
-    bool Checking() const { return thread_ && !held_; }
-    bool Busy() const { return worker_ && worker_->Busy(); }
+    bool Exists() const { return worker_.Running(); }
+    bool Checking() const { return worker_.Running() && !held_; }
+    bool Busy() const { return worker_.get() && worker_->Busy(); }
 
   private:
     class Pointer;
@@ -55,8 +56,7 @@ class WindowMonitor : public QObject {
     WindowRun* run_;
     std::unique_ptr<Pointer> pointer_;
     std::unique_ptr<Events> events_;
-    std::unique_ptr<DSTREAM> worker_;
-    QThread* thread_ = nullptr;
+    WorkerHost<DSTREAM> worker_;
     bool active_ = true;
     bool held_ = false; // paused by the window, not by its own idling
     int lastButton_ = -1;

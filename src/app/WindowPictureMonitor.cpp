@@ -51,7 +51,7 @@ class WindowPictureMonitor::Events : public PictureMonitorEvents {
 
 WindowPictureMonitor::WindowPictureMonitor(TDigitForm* form, WindowRun* run, QObject* parent)
     : QObject(parent), form_(form), run_(run), pointer_(std::make_unique<Pointer>()),
-      events_(std::make_unique<Events>(this)) {
+      events_(std::make_unique<Events>(this)), worker_(this, &events_->calls) {
     busyTimer_ = new QTimer(this);
     busyTimer_->setSingleShot(true);
     busyTimer_->setInterval(500);
@@ -60,7 +60,7 @@ WindowPictureMonitor::WindowPictureMonitor(TDigitForm* form, WindowRun* run, QOb
     });
     connect(run_, &WindowRun::RunStarting, this, [this] {
         pointer_->workers.store(true, std::memory_order_release);
-        if (worker_) worker_->Wake();
+        if (worker_.get()) worker_->Wake();
     });
     connect(run_, &WindowRun::RunEnded, this, &WindowPictureMonitor::Sync);
     connect(run_, &WindowRun::Carried, this, &WindowPictureMonitor::Carried);
@@ -74,12 +74,12 @@ WindowPictureMonitor::~WindowPictureMonitor() {
 void WindowPictureMonitor::setOption(bool on, int size) {
     pointer_->on.store(on, std::memory_order_release);
     pointer_->size.store(size, std::memory_order_release);
-    if (worker_) worker_->Wake();
+    if (worker_.get()) worker_->Wake();
 }
 
 void WindowPictureMonitor::setActive(bool active) {
     pointer_->active.store(active, std::memory_order_release);
-    if (worker_) worker_->Wake();
+    if (worker_.get()) worker_->Wake();
 }
 
 void WindowPictureMonitor::Sync() {
@@ -92,7 +92,7 @@ void WindowPictureMonitor::Sync() {
     pointer_->workers.store(run_->Running() || c.buildRunning || c.conversionRunning,
                             std::memory_order_release);
     pointer_->steps.store(session.StepMode(), std::memory_order_release);
-    if (!thread_)
+    if (!worker_.Running())
         Start();
     else
         worker_->Wake();
@@ -100,7 +100,7 @@ void WindowPictureMonitor::Sync() {
 
 void WindowPictureMonitor::Carried(const SessionOutcome& out) {
     if (out.wakePictureMonitor) PointerChanged();
-    if (out.pictureChanged && worker_) {
+    if (out.pictureChanged && worker_.get()) {
         // The marks were about the picture before the change.
         form_->setPictureMarks({});
         worker_->PictureChanged(form_->document());
@@ -109,18 +109,13 @@ void WindowPictureMonitor::Carried(const SessionOutcome& out) {
 }
 
 void WindowPictureMonitor::Start() {
-    worker_ = std::make_unique<MSTREAM>(form_->document(), *pointer_, *events_);
-    events_->calls.Attach();
-    thread_ = WorkerThreadFor(*worker_, QStringLiteral("MSTREAM"));
-    thread_->start(QThread::NormalPriority);
+    worker_.Start(std::make_unique<MSTREAM>(form_->document(), *pointer_, *events_),
+                  QStringLiteral("MSTREAM"), QThread::NormalPriority);
 }
 
 void WindowPictureMonitor::Stop() {
-    if (!thread_) return;
-    events_->calls.Detach();
-    EndWorkerThread(thread_, *worker_, this);
-    thread_ = nullptr;
-    worker_.reset();
+    if (!worker_.Running()) return;
+    worker_.Stop();
     busyTimer_->stop();
     form_->setBusyCursor(false);
     form_->setPictureMarks({});
@@ -132,7 +127,7 @@ void WindowPictureMonitor::PointerChanged() {
     const bool onGrid = hit.area == HitGrid;
     pointer_->row.store(onGrid ? hit.row : -1, std::memory_order_release);
     pointer_->column.store(onGrid ? hit.column : -1, std::memory_order_release);
-    if (worker_) worker_->Wake();
+    if (worker_.get()) worker_->Wake();
 }
 
 void WindowPictureMonitor::ShowMarks(const PictureSquare& square, const PictureScan& scan) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WorkerThreads.h"
 #include "session/SessionCommand.h"
 #include "solver/PictureMonitor.h"
 
@@ -34,8 +35,8 @@ class WindowPictureMonitor : public QObject {
     // Starts or ends the thread by the window's mode and tells it what changed.
     void Sync();
 
-    bool Exists() const { return thread_ != nullptr; }
-    bool Busy() const { return worker_ && worker_->Busy(); }
+    bool Exists() const { return worker_.Running(); }
+    bool Busy() const { return worker_.get() && worker_->Busy(); }
 
   private:
     class Pointer;
@@ -52,8 +53,7 @@ class WindowPictureMonitor : public QObject {
     WindowRun* run_;
     std::unique_ptr<Pointer> pointer_;
     std::unique_ptr<Events> events_;
-    std::unique_ptr<MSTREAM> worker_;
-    QThread* thread_ = nullptr;
+    WorkerHost<MSTREAM> worker_;
     QTimer* busyTimer_ = nullptr;
 };
 

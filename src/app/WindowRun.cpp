@@ -32,18 +32,15 @@ class WindowRun::Events : public WorkerEvents {
 };
 
 WindowRun::WindowRun(TDigitForm* form, const MessageTable& messages, QObject* parent)
-    : QObject(parent), form_(form), messages_(messages), events_(std::make_unique<Events>(this)) {
+    : QObject(parent), form_(form), messages_(messages), events_(std::make_unique<Events>(this)),
+      worker_(this, &events_->calls) {
     handTimer_ = new QTimer(this);
     handTimer_->setObjectName(QStringLiteral("HandTimer"));
     handTimer_->setInterval(500);
     connect(handTimer_, &QTimer::timeout, this, [this] { Execute(CommandKind::RepeatStep); });
 }
 
-WindowRun::~WindowRun() {
-    if (!thread_) return;
-    events_->calls.Detach();
-    EndWorkerThread(thread_, *worker_, this);
-}
+WindowRun::~WindowRun() = default;
 
 QString WindowRun::Text(int number) const {
     return QString::fromStdString(messages_.Message(number));
@@ -133,7 +130,7 @@ void WindowRun::Carry(const SessionOutcome& out) {
         break;
     }
     if (out.worker == WorkerRequest::Start) StartWorker();
-    if (out.worker == WorkerRequest::Stop && worker_) worker_->RequestStop();
+    if (out.worker == WorkerRequest::Stop) worker_.RequestStop();
     if (out.progress >= 0) emit InfoText(Text(msg::kProgress) + QString::number(out.progress));
     if (out.conversionProgress >= 0)
         emit InfoText(QString::fromStdString(ConversionProgressText(messages_, out.conversionProgress)));
@@ -144,10 +141,8 @@ void WindowRun::Carry(const SessionOutcome& out) {
 
 void WindowRun::StartWorker() {
     emit RunStarting();
-    worker_ = std::make_unique<TSTREAM>(form_->session().solveState(), events_.get());
-    thread_ = WorkerThreadFor(*worker_, QStringLiteral("TSTREAM"));
-    connect(thread_, &QThread::finished, this, &WindowRun::ThreadEnded);
-    thread_->start(QThread::NormalPriority);
+    worker_.Start(std::make_unique<TSTREAM>(form_->session().solveState(), events_.get()),
+                  QStringLiteral("TSTREAM"), QThread::NormalPriority, [this](TSTREAM&) { ThreadEnded(); });
 }
 
 void WindowRun::HandleEvent(const WorkerEvent& event, bool sent) {
@@ -155,9 +150,6 @@ void WindowRun::HandleEvent(const WorkerEvent& event, bool sent) {
 }
 
 void WindowRun::ThreadEnded() {
-    thread_->deleteLater();
-    thread_ = nullptr;
-    worker_.reset();
     form_->session().OnWorkerThreadEnded();
     emit CommandsChanged();
     emit RunEnded();

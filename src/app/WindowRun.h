@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WorkerThreads.h"
 #include "session/PuzzleSession.h"
 #include "view/PuzzleInput.h"
 #include "view/TDigitForm.h"
@@ -41,7 +42,7 @@ class WindowRun : public QObject, public PuzzleInput {
     void Carry(const SessionOutcome& outcome);
 
     // A worker of this window exists (from the start until its thread has ended).
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return worker_.Running(); }
     bool ResultShown() const { return session().ResultShown(); }
     bool StepMode() const { return session().StepMode(); }
     bool StepsWalkable() const { return session().StepsWalkable(); }
@@ -82,8 +83,7 @@ class WindowRun : public QObject, public PuzzleInput {
     TDigitForm* form_;
     const MessageTable& messages_;
     std::unique_ptr<Events> events_;
-    std::unique_ptr<TSTREAM> worker_;
-    QThread* thread_ = nullptr;
+    WorkerHost<TSTREAM> worker_;
     QTimer* handTimer_ = nullptr;
 };
 

@@ -6,7 +6,11 @@
 #include <QObject>
 #include <QThread>
 
+#include <QString>
+
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace tg {
@@ -37,6 +41,61 @@ class WindowCalls {
     }
     QObject* receiver_;
     std::atomic<bool> detached_{false};
+};
+
+// One worker of a window on its own QThread: started, asked to stop, or ended and waited for.
+// `ended` runs on the window's thread when the worker's body has returned by itself, with the
+// worker still there to be read; after `Stop` it does not run. While the host is stopped, the
+// worker's calls into the window (`calls`) are detached, so that nothing stale arrives.
+template <class W> class WorkerHost {
+  public:
+    WorkerHost(QObject* receiver, WindowCalls* calls = nullptr) : receiver_(receiver), calls_(calls) {}
+    ~WorkerHost() { Stop(); }
+    WorkerHost(const WorkerHost&) = delete;
+    WorkerHost& operator=(const WorkerHost&) = delete;
+
+    W& Start(std::unique_ptr<W> worker, const QString& name, QThread::Priority priority,
+             std::function<void(W&)> ended = {}) {
+        if (calls_) calls_->Attach();
+        worker_ = std::move(worker);
+        ended_ = std::move(ended);
+        thread_ = WorkerThreadFor(*worker_, name);
+        QObject::connect(thread_, &QThread::finished, receiver_, [this] { Finished(); });
+        thread_->start(priority);
+        return *worker_;
+    }
+    // Asks the worker to stop; it ends at its next safe point, and `ended` runs then.
+    void RequestStop() {
+        if (worker_) worker_->RequestStop();
+    }
+    // Ends the worker now and waits for it.
+    void Stop() {
+        if (!thread_) return;
+        if (calls_) calls_->Detach();
+        QObject::disconnect(thread_, nullptr, receiver_, nullptr);
+        EndWorkerThread(thread_, *worker_, receiver_);
+        thread_ = nullptr;
+        worker_.reset();
+    }
+    // From the start until the worker's thread has ended.
+    bool Running() const { return thread_ != nullptr; }
+    W* operator->() const { return worker_.get(); }
+    W* get() const { return worker_.get(); }
+
+  private:
+    void Finished() {
+        const std::unique_ptr<W> done = std::move(worker_);
+        const std::function<void(W&)> ended = std::move(ended_); // it may start the next worker
+        thread_->deleteLater();
+        thread_ = nullptr;
+        if (ended) ended(*done);
+    }
+
+    QObject* receiver_;
+    WindowCalls* calls_;
+    std::unique_ptr<W> worker_;
+    QThread* thread_ = nullptr;
+    std::function<void(W&)> ended_;
 };
 
 } // namespace tg

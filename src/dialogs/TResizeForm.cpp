@@ -1,4 +1,5 @@
 #include "dialogs/TResizeForm.h"
+#include "dialogs/SizeBox.h"
 
 #include "edit/TunerRules.h"
 #include "model/MessageNumbers.h"
@@ -27,19 +28,6 @@ constexpr int kGrabPixels = 6;   // how near an edge a press grabs it
 constexpr int kMaxZoom = 1600;   // per cent
 constexpr int kMinZoomOut = 400; // zoom out stops once it is no longer above this
 constexpr int kZoomStep = 200;
-
-QComboBox* SizeBox(QWidget* parent, const char* name, const QString& hint) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setToolTip(hint);
-    box->setEditable(true);
-    box->setCompleter(nullptr); // "5" stays 5: the list's "50" is not completed into the box
-    box->setInsertPolicy(QComboBox::NoInsert);
-    for (int side = 10; side <= 60; side += 5)
-        box->addItem(QString::number(side));
-    box->setMinimumContentsLength(4);
-    return box;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
     auto* button = new QPushButton(caption, parent);
@@ -162,8 +150,8 @@ TResizeForm::TResizeForm(ResizeSetup setup, QWidget* parent)
     setObjectName(QStringLiteral("TResizeForm"));
     setWindowTitle(Text(msg::kResizeTitle));
 
-    horbox_ = SizeBox(this, "horbox", Text(msg::kSizeWidth));
-    verbox_ = SizeBox(this, "verbox", Text(msg::kSizeHeight));
+    horbox_ = SizeBox(this, "horbox", Text(msg::kSizeWidth), 10);
+    verbox_ = SizeBox(this, "verbox", Text(msg::kSizeHeight), 10);
     visual_ = new QCheckBox(Text(msg::kResizeVisual), this);
     visual_->setObjectName(QStringLiteral("visual"));
     auto* sizes = new QHBoxLayout;

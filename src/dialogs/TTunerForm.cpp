@@ -1,5 +1,6 @@
 // The image tuner's window: its controls and panels, their layout kept in tuner.ini, and closing.
 #include "dialogs/TTunerForm.h"
+#include "dialogs/SizeBox.h"
 
 #include "dialogs/TunerViews.h"
 #include "model/MessageNumbers.h"
@@ -29,19 +30,6 @@ namespace tg {
 namespace {
 
 constexpr int kFlashTicks = 14; // seven times on and off
-
-QComboBox* SideBox(QWidget* parent, const char* name, const QString& hint) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setToolTip(hint);
-    box->setEditable(true);
-    box->setCompleter(nullptr); // "5" stays 5: the list's "50" is not completed into the box
-    box->setInsertPolicy(QComboBox::NoInsert);
-    for (int side = 15; side <= 60; side += 5)
-        box->addItem(QString::number(side));
-    box->setMinimumContentsLength(4);
-    return box;
-}
 
 } // namespace
 
@@ -121,13 +109,13 @@ void TTunerForm::Build() {
     // designed width.
     auto* sizeBar = new QToolBar(this);
     sizeBar->setObjectName(QStringLiteral("sizeBar"));
-    hsidebox_ = SideBox(sizeBar, "hsidebox", setup_.message(msg::kSizeWidth));
+    hsidebox_ = SizeBox(sizeBar, "hsidebox", setup_.message(msg::kSizeWidth), 15);
     sizeBar->addWidget(hsidebox_);
     propbox_ = new QCheckBox(setup_.message(msg::kProportional), sizeBar);
     propbox_->setObjectName(QStringLiteral("propbox"));
     propbox_->setChecked(true);
     sizeBar->addWidget(propbox_);
-    vdownbox_ = SideBox(sizeBar, "vdownbox", setup_.message(msg::kSizeHeight));
+    vdownbox_ = SizeBox(sizeBar, "vdownbox", setup_.message(msg::kSizeHeight), 15);
     sizeBar->addWidget(vdownbox_);
     selected_ = new QLabel(setup_.message(msg::kSelectedLabel), sizeBar);
     selected_->setObjectName(QStringLiteral("selected"));

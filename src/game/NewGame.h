@@ -2,10 +2,12 @@
 
 #include "model/PuzzleDocument.h"
 #include "solver/Build.h"
+#include "solver/Worker.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace tg {
 
@@ -47,5 +49,30 @@ NewGameStatus MakeNewGame(PuzzleDocument& doc, int width, int height, int level,
 NewGameStatus BuildGame(PuzzleDocument& doc, int width, int height, int level, std::uint64_t seed,
                         const SymbolStep& symbols = {}, const std::atomic<bool>* stop = nullptr,
                         BuildEvents* events = nullptr);
+
+// MakeNewGame as a worker: into its own document, stopped by the worker's stop request.
+class NewGameWorker : public Worker {
+  public:
+    NewGameWorker(GameSize size, int level, std::uint64_t seed, SymbolStep symbols, BuildEvents* progress)
+        : size_(size), level_(level), seed_(seed), symbols_(std::move(symbols)), progress_(progress) {}
+    // Once the worker has ended: what was made, and how it ended.
+    PuzzleDocument& made() { return doc_; }
+    NewGameStatus status() const { return status_; }
+
+  protected:
+    void Run() override {
+        status_ =
+            MakeNewGame(doc_, size_.width, size_.height, level_, seed_, symbols_, StopFlag(), progress_);
+    }
+
+  private:
+    GameSize size_;
+    int level_;
+    std::uint64_t seed_;
+    SymbolStep symbols_;
+    BuildEvents* progress_;
+    PuzzleDocument doc_;
+    NewGameStatus status_ = NewGameStatus::Stopped;
+};
 
 } // namespace tg

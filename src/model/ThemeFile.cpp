@@ -125,10 +125,6 @@ constexpr std::array<TextKey, 10> kTextKeys{{
     {"picfigempty", &ThemeRecord::picfigempty, true},
 }};
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

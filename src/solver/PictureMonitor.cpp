@@ -130,12 +130,8 @@ ScanStatus PictureScan::Run(const PictureSquare& square, const StopPoll* stop) {
 MSTREAM::MSTREAM(const PuzzleDocument& doc, PictureMonitorPointer& pointer, PictureMonitorEvents& events)
     : pointer_(pointer), monitorEvents_(events) {
     PictureChanged(doc);
-    wakePending_.store(false, std::memory_order_release);
-}
-
-void MSTREAM::Wake() {
-    wakePending_.store(true, std::memory_order_release);
-    Resume();
+    // Nothing is new yet: the picture was just taken.
+    ForgetWake();
 }
 
 void MSTREAM::PictureChanged(const PuzzleDocument& doc) {
@@ -156,17 +152,6 @@ bool MSTREAM::PointerMoved::AbandonNow() const {
     return m.StopRequested() || m.PauseRequested() || m.pictureFresh_.load(std::memory_order_acquire) ||
            !m.pointer_.WindowActive() || m.pointer_.OtherWorkersRunning() || !m.pointer_.MonitorOn() ||
            m.pointer_.StepsShown() || !(m.pointer_.Read() == m.last_);
-}
-
-// Waits at the pause gate until woken, unless a wake came since the last look.
-void MSTREAM::Idle() {
-    if (wakePending_.exchange(false, std::memory_order_acq_rel)) return;
-    Pause();
-    if (wakePending_.exchange(false, std::memory_order_acq_rel)) {
-        Resume();
-        return;
-    }
-    SafePoint();
 }
 
 // The pointer cell as the monitor may use it: none while the monitor is off or something else owns

@@ -156,7 +156,6 @@ class MSTREAM : public Worker {
     // Takes the document's picture as it stands; call on the window's thread.
     MSTREAM(const PuzzleDocument& doc, PictureMonitorPointer& pointer, PictureMonitorEvents& events);
 
-    void Wake();
     // Hands the picture over on the window's thread: WorkGrid read as PictureCellBlack.
     void PictureChanged(const PuzzleDocument& doc);
     // A scan is running: the window ignores a mouse down on the grid meanwhile.
@@ -177,7 +176,6 @@ class MSTREAM : public Worker {
         const MSTREAM& owner_;
     };
 
-    void Idle();
     PictureCell CurrentCell();
     void TakePicture();
     void Erase();
@@ -186,7 +184,6 @@ class MSTREAM : public Worker {
     PictureMonitorEvents& monitorEvents_;
     PictureScan scan_;
     PointerMoved moved_{*this};
-    std::atomic<bool> wakePending_{false};
     std::atomic<bool> busy_{false};
     std::atomic<bool> refresh_{true};
 

@@ -175,24 +175,8 @@ MonitorApplied ApplyMonitorResult(PuzzleDocument& doc, int area, int line, int t
     return {true, true, true, true};
 }
 
-void DSTREAM::Wake() {
-    wakePending_.store(true, std::memory_order_release);
-    Resume();
-}
-
 bool DSTREAM::PointerMoved::AbandonNow() const {
     return owner_.StopRequested() || owner_.PauseRequested() || !(owner_.pointer_.Read() == owner_.last_);
-}
-
-// Waits at the pause gate until woken, unless a wake came since the last look.
-void DSTREAM::Idle() {
-    if (wakePending_.exchange(false, std::memory_order_acq_rel)) return;
-    Pause();
-    if (wakePending_.exchange(false, std::memory_order_acq_rel)) {
-        Resume();
-        return;
-    }
-    SafePoint();
 }
 
 void DSTREAM::Run() {

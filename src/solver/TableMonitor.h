@@ -143,7 +143,6 @@ class DSTREAM : public Worker {
             std::mutex* tables = nullptr)
         : doc_(doc), pointer_(pointer), monitorEvents_(events), tables_(tables) {}
 
-    void Wake();
     bool Busy() const { return busy_.load(std::memory_order_acquire); }
 
   protected:
@@ -160,7 +159,6 @@ class DSTREAM : public Worker {
         const DSTREAM& owner_;
     };
 
-    void Idle();
     void CheckClue();
 
     const PuzzleDocument& doc_;
@@ -169,7 +167,6 @@ class DSTREAM : public Worker {
     std::mutex* tables_;
     MonitorCheck check_;
     PointerMoved moved_{*this};
-    std::atomic<bool> wakePending_{false};
     std::atomic<bool> busy_{false};
     PointerClue last_;     // the clue cell of the last pointer test
     MonitorClue checked_;  // the clue the result belongs to

@@ -57,4 +57,19 @@ bool Worker::SafePoint() {
     return !StopRequested();
 }
 
+void Worker::Wake() {
+    wakePending_.store(true, std::memory_order_release);
+    Resume();
+}
+
+void Worker::Idle() {
+    if (wakePending_.exchange(false, std::memory_order_acq_rel)) return;
+    Pause();
+    if (wakePending_.exchange(false, std::memory_order_acq_rel)) {
+        Resume();
+        return;
+    }
+    SafePoint();
+}
+
 } // namespace tg

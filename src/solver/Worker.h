@@ -70,11 +70,16 @@ class Worker {
     // may give up its current piece of work to reach the gate sooner.
     bool PauseRequested() const { return pauseRequested_.load(std::memory_order_acquire); }
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+    // For a body that idles while nothing is new: something is new, look again.
+    void Wake();
 
   protected:
     virtual void Run() = 0;
     // A safe point: waits here while paused; false when the worker should stop.
     bool SafePoint();
+    // Waits at the pause gate until woken, unless a wake came since the last look.
+    void Idle();
+    void ForgetWake() { wakePending_.store(false, std::memory_order_release); }
     void Post(const WorkerEvent& e) {
         if (events_) events_->Post(e);
     }
@@ -88,6 +93,7 @@ class Worker {
     std::atomic<bool> stop_{false};
     std::atomic<bool> pauseRequested_{false};
     std::atomic<bool> running_{false};
+    std::atomic<bool> wakePending_{false};
     mutable std::mutex mutex_;
     std::condition_variable gate_;
     bool paused_ = false; // the body is waiting at the gate (guarded by mutex_)
