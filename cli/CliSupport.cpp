@@ -1,21 +1,25 @@
 #include "CliSupport.h"
 
 #include "formats/PuzzleFormats.h"
+#include "model/AtomicFile.h"
 #include "model/DocumentOps.h"
 #include "model/HelpFile.h"
 #include "model/InputErrorText.h"
 #include "model/MessageNumbers.h"
 #include "model/PuzzleFile.h"
+#include "model/RegularFile.h"
 #include "model/Settings.h"
 #include "model/SettingsFolders.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace tg::cli {
 namespace {
@@ -23,10 +27,23 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<bool>* gInterruptStop = nullptr;
+int gPuzzleIndex = 0;
+bool gOutputClaimed = false; // -o -: the puzzle goes to standard output
+std::string gOutputFormat;   // --format of a command that writes a puzzle
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
 
 extern "C" void RaiseStopOnInterrupt(int) {
     if (gInterruptStop) gInterruptStop->store(true);
+}
+
+// "the comment, the saved game" in the language of the texts.
+std::string DroppedText(const std::vector<DroppedPart>& parts) {
+    std::string text;
+    for (const DroppedPart part : parts)
+        text +=
+            (text.empty() ? "" : ", ") +
+            Messages().Message(part == DroppedPart::Comment ? msg::kDroppedComment : msg::kDroppedSavedGame);
+    return text;
 }
 
 std::string Environment(const char* name) {
@@ -129,22 +146,91 @@ std::string ClueTextError(const InputError& error, const std::string& where) {
     }
 }
 
+void UsePuzzleIndex(int index) {
+    gPuzzleIndex = index;
+}
+
+std::string InputBytesOrFail(const std::string& path) {
+    if (path != "-") {
+        FileBytes file = ReadRegularFile(path, kMaxPuzzleFileBytes);
+        if (!file) Fail(2, UnreadableFileText(Messages(), path, Refusal(msg::kUnreadableFile, 0, file.why)));
+        return std::move(file.bytes);
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (bytes.size() > kMaxPuzzleFileBytes)
+            Fail(2, UnreadableFileText(Messages(), path,
+                                       Refusal(msg::kUnreadableFile, 0,
+                                               "more than " + std::to_string(kMaxPuzzleFileBytes >> 20) +
+                                                   " MB on standard input")));
+    }
+    return bytes;
+}
+
+void ReportWrittenJson(const std::string& path, const PuzzleDocument& doc) {
+    Report() << nlohmann::ordered_json{{"written", path},
+                                       {"format",
+                                        std::string(FormatInfo(OutputFormatOrFail(path, false)).name)},
+                                       {"width", doc.width},
+                                       {"height", doc.height}}
+                    .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+             << "\n";
+}
+
+std::ostream& Report() {
+    return gOutputClaimed ? std::cerr : std::cout;
+}
+
+void AddPuzzleOutput(CLI::App* command, std::string& output) {
+    command
+        ->add_option("-o,--output", output,
+                     "Puzzle file to write, in the format its extension names (.tsz for any other); - writes "
+                     "standard output, and the report goes to standard error")
+        ->required()
+        ->each([](const std::string& value) { gOutputClaimed = value == "-"; });
+    std::string names;
+    for (const PuzzleFormatInfo& info : PuzzleFormats())
+        if (info.writable) names += (names.empty() ? "" : ", ") + std::string(info.name);
+    command->add_option("--format", gOutputFormat,
+                        "Format to write (" + names + "), where the output's name does not tell it");
+}
+
+PuzzleFormat OutputFormatOrFail(const std::string& path, bool strict) {
+    const std::string& name = gOutputFormat;
+    const std::optional<PuzzleFormat> format = !name.empty() ? FormatNamed(name)
+                                               : path == "-" ? PuzzleFormat::Tsz
+                                                             : FormatOfPath(path);
+    if (format && FormatInfo(*format).writable) return *format;
+    if (!strict && name.empty()) return PuzzleFormat::Tsz;
+    std::string names;
+    for (const PuzzleFormatInfo& info : PuzzleFormats())
+        if (info.writable) names += (names.empty() ? "" : ", ") + std::string(info.name);
+    Fail(2, (name.empty() ? "the extension of " + path : "--format " + name) +
+                " names no format written: " + names);
+}
+
 std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path) {
     auto record = std::make_unique<PuzzleRecord>();
-    if (const Result<> read = ReadAnyPuzzle(path, *record); !read)
+    const std::string bytes = InputBytesOrFail(path);
+    if (const Result<> read = ReadPuzzleBytes(bytes, path, *record, nullptr, gPuzzleIndex); !read)
         Fail(2, UnreadableFileText(Messages(), path, read.error()));
     for (const InputError& note : record->notes)
         std::cerr << "warning: " << FileNoteText(Messages(), path, note) << "\n";
     return record;
 }
 
-std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path) {
-    const auto record = ReadPuzzleOrFail(path);
+std::unique_ptr<PuzzleDocument> TableOf(const PuzzleRecord& record) {
     auto doc = std::make_unique<PuzzleDocument>();
     CreateDocument(*doc);
-    LoadRecord(*doc, *record);
+    LoadRecord(*doc, record);
     doc->mode = ModeTable;
     return doc;
+}
+
+std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path) {
+    return TableOf(*ReadPuzzleOrFail(path));
 }
 
 StopOnInterrupt::StopOnInterrupt(std::atomic<bool>& stop) {
@@ -158,16 +244,43 @@ StopOnInterrupt::~StopOnInterrupt() {
 }
 
 void WriteDocumentOrFail(PuzzleDocument& doc, const std::string& path) {
+    const PuzzleFormat format = OutputFormatOrFail(path, false);
     std::error_code ec;
-    doc.filePath = std::filesystem::absolute(path, ec).string();
+    doc.filePath = path == "-" ? std::string() : std::filesystem::absolute(path, ec).string();
     if (ec) doc.filePath = path;
     PrepareRecord(doc);
-    if (const Result<> written = WriteDocumentAs(doc, path); !written) FailToWrite(path, written.error());
+    auto record = std::make_unique<PuzzleRecord>();
+    MakeFileRecord(doc, *record);
+    WriteRecordOrFail(*record, path, format, false);
 }
 
-void FailToWrite(const std::string& path, const InputError& error) {
+void WriteRecordOrFail(const PuzzleRecord& record, const std::string& path, PuzzleFormat format, bool lossy) {
+    std::string text;
+    std::vector<DroppedPart> dropped;
+    Result<> formatted =
+        lossy ? FormatPuzzleLossy(format, record, text, dropped) : FormatPuzzle(format, record, text);
+    if (!formatted) {
+        std::string hint;
+        if (!lossy && formatted.error().message == msg::kFormatCannotHold &&
+            FormatPuzzleLossy(format, record, text, dropped))
+            hint = "\n" + Messages().Message(msg::kLossyWouldDrop) + " " + DroppedText(dropped);
+        FailToWrite(path, formatted.error(), hint);
+    }
+    if (!dropped.empty())
+        std::cerr << "warning: " << path << ": " << Messages().Message(msg::kLossyDropped) << " "
+                  << DroppedText(dropped) << "\n";
+    if (path == "-") {
+        std::cout << text << std::flush;
+        if (!std::cout) Fail(1, "-: " + Messages().Message(msg::kStandardOutputFailed));
+        return;
+    }
+    if (const SaveOutcome saved = SaveFile(path, text, {}); !saved)
+        FailToWrite(path, Refusal(0, 0, saved.why));
+}
+
+void FailToWrite(const std::string& path, const InputError& error, const std::string& hint) {
     if (error.message == msg::kFormatCannotHold)
-        Fail(3, Messages().Message(msg::kFormatCannotHold) + "\n" + path + ": " + error.reason);
+        Fail(3, Messages().Message(msg::kFormatCannotHold) + "\n" + path + ": " + error.reason + hint);
     Fail(1, path + ": " + error.reason);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "formats/PuzzleFormats.h"
 #include "model/ClueText.h"
 #include "model/MessageTable.h"
 #include "model/PuzzleDocument.h"
 
 #include <atomic>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -46,6 +49,30 @@ class StopOnInterrupt {
     void (*previous_)(int);
 };
 
+// --index: the puzzle of a file that holds several (webpbn XML), from 1; 0 when not given.
+void UsePuzzleIndex(int index);
+
+// The bytes of an input file, or of standard input for "-"; an input that cannot be read ends the
+// command with exit status 2 and the text of message 288.
+std::string InputBytesOrFail(const std::string& path);
+
+// Where a command reports what it did: standard output, or standard error once -o - has claimed
+// standard output for the puzzle itself.
+std::ostream& Report();
+
+// -o (required): the puzzle file to write, "-" for standard output; and --format, the format to
+// write where no file name tells it (it wins over the extension).
+void AddPuzzleOutput(CLI::App* command, std::string& output);
+
+// The format a puzzle written to `path` takes: the one --format names, else the one its extension
+// names; with `strict`, a path whose extension names no format written is bad input (exit 2), else
+// it gets the program's own format.
+PuzzleFormat OutputFormatOrFail(const std::string& path, bool strict);
+
+// --json of a command that writes a puzzle and prints nothing else: one JSON object that names
+// the file written and the puzzle's size, on Report().
+void ReportWrittenJson(const std::string& path, const PuzzleDocument& doc);
+
 // The messages for a typed clue line that cannot be taken (272/273, 270/271), naming `where`.
 std::string ClueTextError(const InputError& error, const std::string& where);
 
@@ -58,14 +85,22 @@ std::unique_ptr<PuzzleRecord> ReadPuzzleOrFail(const std::string& path);
 
 // The puzzle of a file as a window in table mode holds it, read as ReadPuzzleOrFail reads it.
 std::unique_ptr<PuzzleDocument> OpenTableOrFail(const std::string& path);
+// A read puzzle as a window in table mode holds it.
+std::unique_ptr<PuzzleDocument> TableOf(const PuzzleRecord& record);
 
-// Writes the puzzle to `path` (atomically, named after it) in the format its extension names, the
-// program's own for any other; see FailToWrite for a write that fails.
+// Writes the puzzle to `path` (atomically, named after it; "-" is standard output) in the format
+// OutputFormatOrFail gives; see FailToWrite for a write that fails.
 void WriteDocumentOrFail(PuzzleDocument& doc, const std::string& path);
+
+// Writes a read record as `format` to `path` or standard output ("-"). With
+// `lossy`, what the format cannot hold but the puzzle can do without (the comment, a saved game)
+// is left out and named on standard error; without it such a refusal names --lossy.
+void WriteRecordOrFail(const PuzzleRecord& record, const std::string& path, PuzzleFormat format, bool lossy);
 
 // Ends the command for a write that failed: exit status 3 and message 345 when the format cannot
 // hold the puzzle (nothing was written), otherwise exit status 1 and the reason.
-[[noreturn]] void FailToWrite(const std::string& path, const InputError& error);
+// `hint` follows the refusal's text.
+[[noreturn]] void FailToWrite(const std::string& path, const InputError& error, const std::string& hint = {});
 
 // The notes of a read, naming the file, a line each; empty when there are none.
 std::string ReadNotesText(const PuzzleRecord& record, const std::string& path);

@@ -43,10 +43,7 @@ void RegisterBuildCommand(CLI::App& app) {
         "removed, and the picture ('#' filled, '.' empty).");
     command->add_option("file", options->file, "Puzzle file (.tsz, or another format read) with a picture")
         ->required();
-    command
-        ->add_option("-o,--output", options->output,
-                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
-        ->required();
+    AddPuzzleOutput(command, options->output);
     command->add_option("--seed", options->seed, "Seed of the random choices (default: from the clock)");
     command
         ->add_option("--level", options->level,
@@ -108,17 +105,17 @@ void RegisterBuildCommand(CLI::App& app) {
                                                 {"removed", outcome.counters.removed},
                                                 {"attempts", outcome.totalAttempts},
                                                 {"picture", picture}};
-            std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            Report() << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
-            std::cout << "seed: " << seed << "\n"
-                      << status << "\n"
-                      << "result: " << result << "\n"
-                      << "attempts: " << outcome.totalAttempts << "\n"
-                      << "added: " << outcome.counters.added << "\n"
-                      << "removed: " << outcome.counters.removed << "\n"
-                      << "picture:\n";
+            Report() << "seed: " << seed << "\n"
+                     << status << "\n"
+                     << "result: " << result << "\n"
+                     << "attempts: " << outcome.totalAttempts << "\n"
+                     << "added: " << outcome.counters.added << "\n"
+                     << "removed: " << outcome.counters.removed << "\n"
+                     << "picture:\n";
             for (const std::string& row : picture)
-                std::cout << "  " << row << "\n";
+                Report() << "  " << row << "\n";
         }
         if (!done) throw CLI::RuntimeError(1);
 

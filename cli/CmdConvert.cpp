@@ -46,12 +46,12 @@ std::vector<std::vector<std::string>> TypedLines(const ClueTable& table, int lin
 }
 
 void PrintLines(const char* title, const std::vector<std::vector<std::string>>& lines) {
-    std::cout << title << " (" << lines.size() << "):\n";
+    Report() << title << " (" << lines.size() << "):\n";
     for (const auto& tokens : lines) {
         std::string text;
         for (const std::string& t : tokens)
             text += (text.empty() ? "" : " ") + t;
-        std::cout << "  " << (text.empty() ? "-" : text) << "\n";
+        Report() << "  " << (text.empty() ? "-" : text) << "\n";
     }
 }
 
@@ -90,12 +90,11 @@ void RegisterConvertCommand(CLI::App& app) {
         "Output: the seed, the status, \"result: N\" (2 converted, 0 stopped or refused, 1 cannot be\n"
         "made logical, 3 error in the clues), the number of symbols and the clues as typed.\n\n" +
         ConversionPresetList());
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
-        ->required();
     command
-        ->add_option("-o,--output", options->output,
-                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
+    AddPuzzleOutput(command, options->output);
     CLI::Option* preset = command
                               ->add_option("--preset", options->preset,
                                            "Conversion preset by its number below (default 1, \"X X\")")
@@ -145,12 +144,12 @@ void RegisterConvertCommand(CLI::App& app) {
             const nlohmann::ordered_json out = {{"seed", seed},     {"status", status},
                                                 {"result", result}, {"symbols", doc->record.symbolCount},
                                                 {"rows", rows},     {"columns", columns}};
-            std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            Report() << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
-            std::cout << "seed: " << seed << "\n";
-            if (!status.empty()) std::cout << status << "\n";
-            std::cout << "result: " << result << "\n"
-                      << "symbols: " << doc->record.symbolCount << "\n";
+            Report() << "seed: " << seed << "\n";
+            if (!status.empty()) Report() << status << "\n";
+            Report() << "result: " << result << "\n"
+                     << "symbols: " << doc->record.symbolCount << "\n";
             PrintLines("rows", rows);
             PrintLines("columns", columns);
         }

@@ -17,7 +17,7 @@ namespace tg::cli {
 std::string CommandNamed(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--lang") {
+        if (arg == "--lang" || arg == "--index") {
             ++i; // its value
             continue;
         }

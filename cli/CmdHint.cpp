@@ -53,7 +53,9 @@ void RegisterHintCommand(CLI::App& app) {
                     "leaves open gives them (kind: logic), else the unique-cell search gives one cell (kind: "
                     "search), else\n"
                     "kind: nothing. Cells are listed as row, column (from 1) and filled or empty.");
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+    command
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
     command->add_flag("--json", options->json, "One JSON object with keys kind, line, status and cells");
 

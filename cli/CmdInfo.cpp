@@ -24,12 +24,15 @@ void RegisterInfoCommand(CLI::App& app) {
         "info",
         "Print what a puzzle file tells without loading the puzzle (exit 2: unreadable or foreign file, "
         "or one of a size no puzzle has, which is printed with valid: false)");
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+    command
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
     command->add_flag("--json", options->json, "One JSON object instead of name: value lines");
     command->callback([options] {
         FileSummary summary;
-        if (const Result<> read = ReadAnySummary(options->file, summary); !read)
+        const std::string bytes = InputBytesOrFail(options->file);
+        if (const Result<> read = ReadSummaryBytes(bytes, options->file, summary); !read)
             Fail(2, UnreadableFileText(Messages(), options->file, read.error()));
         nlohmann::ordered_json fields = {
             {"path", summary.path},         {"commentPreview", summary.commentPreview},
@@ -43,7 +46,7 @@ void RegisterInfoCommand(CLI::App& app) {
         std::string note;
         if (CheckSummary(summary)) {
             auto record = std::make_unique<PuzzleRecord>();
-            if (ReadAnyPuzzle(options->file, *record)) note = ReadNotesText(*record, options->file);
+            if (ReadPuzzleBytes(bytes, options->file, *record)) note = ReadNotesText(*record, options->file);
         }
         // One warning a line, each named as one, when the fields are printed as lines.
         if (!note.empty() && !options->json)

@@ -27,7 +27,9 @@ void RegisterMonitorCommand(CLI::App& app) {
         "LINE counts rows and columns from 1; INDEX counts the tokens of the clue from its start, from 1.\n"
         "FLAG 1: the replacement (a number by X, an X by LENGTH, the run it stands for) keeps the\n"
         "puzzle solvable by logic; 2: it does not; 3: the clues contradict each other.");
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+    command
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
     command->add_flag("--json", options->json,
                       "A JSON array of objects with keys area, line, index, token, flag and length");

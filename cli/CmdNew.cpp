@@ -90,6 +90,7 @@ void RegisterNewCommand(CLI::App& app) {
         int height = 0;
         std::optional<std::string> rows, columns, picture, game, comment, type;
         std::string output;
+        bool json = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
@@ -114,10 +115,8 @@ void RegisterNewCommand(CLI::App& app) {
                      "table, picture or game (default: game with --game, picture "
                      "with a picture and no clues, else table)")
         ->check(CLI::IsMember({"table", "picture", "game"}));
-    command
-        ->add_option("-o,--output", options->output,
-                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
-        ->required();
+    AddPuzzleOutput(command, options->output);
+    command->add_flag("--json", options->json, "Print what was written as one JSON object");
 
     command->callback([options] {
         const Options& o = *options;
@@ -186,6 +185,7 @@ void RegisterNewCommand(CLI::App& app) {
         }
 
         WriteDocumentOrFail(*doc, o.output);
+        if (o.json) ReportWrittenJson(o.output, *doc);
     });
 }
 

@@ -66,10 +66,7 @@ void RegisterNewGameCommand(CLI::App& app) {
     command->add_option("--preset", options->preset, "Play menu preset number (see below); 0 a plain game")
         ->check(CLI::NonNegativeNumber);
     command->add_option("--seed", options->seed, "Seed of the random choices (default: from the clock)");
-    command
-        ->add_option("-o,--output", options->output,
-                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
-        ->required();
+    AddPuzzleOutput(command, options->output);
     command->add_flag("--json", options->json,
                       "One JSON object with keys width, height, rows, columns and picture");
     AddMaxSeconds(command, options->maxSeconds, "Stop after this many seconds, like Ctrl+C");
@@ -116,23 +113,23 @@ void RegisterNewGameCommand(CLI::App& app) {
             const nlohmann::ordered_json out = {{"width", doc->width}, {"height", doc->height},
                                                 {"seed", seed},        {"rows", rows},
                                                 {"columns", columns},  {"picture", picture}};
-            std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            Report() << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
-            std::cout << "seed: " << seed << "\nsize: " << doc->width << "x" << doc->height << "\n";
+            Report() << "seed: " << seed << "\nsize: " << doc->width << "x" << doc->height << "\n";
             auto print = [](const char* title, const std::vector<std::vector<int>>& lines) {
-                std::cout << title << ":\n";
+                Report() << title << ":\n";
                 for (const auto& line : lines) {
                     std::string text;
                     for (int t : line)
                         text += (text.empty() ? "" : " ") + FormatToken(t);
-                    std::cout << "  " << (text.empty() ? "-" : text) << "\n";
+                    Report() << "  " << (text.empty() ? "-" : text) << "\n";
                 }
             };
             print("rows", rows);
             print("columns", columns);
-            std::cout << "picture:\n";
+            Report() << "picture:\n";
             for (const auto& row : picture)
-                std::cout << "  " << row << "\n";
+                Report() << "  " << row << "\n";
         }
         // Saved as a game that has not begun: the window opens it in game mode with an empty board.
         doc->mode = ModeGame;

@@ -31,7 +31,9 @@ void RegisterPictureMonitorCommand(CLI::App& app) {
         "row by row, \"ROW COLUMN RESULT\" (rows and columns count from 1) for the picture with that\n"
         "one cell flipped. RESULT > 0: solved by logic alone, at that level (at least 1);\n"
         "RESULT < 0: logic leaves -RESULT cells undecided.");
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+    command
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
     command->add_option("--cell", options->cell, "The cell under the pointer, ROW,COLUMN from 1")
         ->required()

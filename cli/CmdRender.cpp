@@ -12,6 +12,7 @@
 #include "view/Renderer.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -72,13 +73,15 @@ void RegisterRenderCommand(CLI::App& app) {
         int cell = 16;
         bool solved = false;
         bool sample = false;
+        bool json = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
         "render",
         "Draw a puzzle's clue areas and grid into a PNG file (exit 2: unreadable puzzle, theme or output)");
-    auto* file = command->add_option("file", options->file,
-                                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)");
+    auto* file = command->add_option(
+        "file", options->file,
+        "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input");
     command->add_option("-o,--output", options->output, "PNG file to write")->required();
     command->add_option("--cell", options->cell, "Cell size in pixels")
         ->check(CLI::Range(kMinCellSize, kMaxCellSize))
@@ -90,6 +93,7 @@ void RegisterRenderCommand(CLI::App& app) {
     auto* sample = command->add_flag("--sample", options->sample,
                                      "Draw the theme preview's SETUP sample instead of a puzzle file");
     file->excludes(sample);
+    command->add_flag("--json", options->json, "Print the size of the image written as one JSON object");
     command->callback([options] {
         GuiApplication();
         if (options->file.empty() && !options->sample) Fail(106, "render needs a puzzle file or --sample");
@@ -130,7 +134,14 @@ void RegisterRenderCommand(CLI::App& app) {
         const std::string written = WriteFileAtomically(
             options->output, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (!written.empty()) Fail(1, "Cannot write " + options->output + ": " + written);
-        std::cout << image.width() << "x" << image.height() << "\n";
+        if (options->json)
+            std::cout << nlohmann::ordered_json{{"written", options->output},
+                                                {"width", image.width()},
+                                                {"height", image.height()}}
+                             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                      << "\n";
+        else
+            std::cout << image.width() << "x" << image.height() << "\n";
     });
 }
 

@@ -41,6 +41,17 @@ std::vector<std::string> GridRows(const CellGrid& grid, int width, int height, c
     return rows;
 }
 
+// The lines of a table as the user types them: "X", "*", "<2", not the stored numbers.
+std::vector<std::vector<std::string>> TableTexts(const std::vector<std::vector<ClueToken>>& lines) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& line : lines) {
+        out.emplace_back();
+        for (ClueToken token : line)
+            out.back().push_back(TokenText(token));
+    }
+    return out;
+}
+
 void PrintTable(const char* title, const std::vector<std::vector<ClueToken>>& lines) {
     std::cout << title << " (" << lines.size() << "):\n";
     for (const auto& line : lines) {
@@ -67,7 +78,9 @@ void RegisterShowCommand(CLI::App& app) {
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
         "show", "Print a puzzle: clues, picture and saved game (exit 2: unreadable or foreign file)");
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+    command
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
     command->add_flag("--json", options->json, "One JSON object instead of text");
     command->callback([options] {
@@ -93,8 +106,8 @@ void RegisterShowCommand(CLI::App& app) {
                 {"runKind", record->runKind},
                 {"runResult", record->runResult},
                 {"symbolCount", record->symbolCount},
-                {"rows", rows},
-                {"columns", columns},
+                {"rows", TableTexts(rows)},
+                {"columns", TableTexts(columns)},
                 {"picture", picture ? nlohmann::ordered_json(*picture) : nullptr},
                 {"game", game ? nlohmann::ordered_json(*game) : nullptr},
                 {"comment", record->comment.value_or("")},

@@ -1,10 +1,13 @@
 #include "CliSupport.h"
 #include "Commands.h"
+#include "SolveRun.h"
 
 #include "model/DocumentOps.h"
+#include "model/MessageNumbers.h"
 #include "solver/Deadline.h"
 #include "solver/LogicRun.h"
 #include "solver/Row.h"
+#include "solver/SolveVerdict.h"
 #include "solver/Step.h"
 #include "solver/Variant.h"
 
@@ -22,12 +25,6 @@
 
 namespace tg::cli {
 namespace {
-
-// The CLI has no window: events need no answer.
-struct NoWindow : WorkerEvents {
-    void Post(const WorkerEvent&) override {}
-    void Send(const WorkerEvent&) override {}
-};
 
 char CellSymbol(int code) {
     return code == CellEmpty ? '.' : '#';
@@ -90,11 +87,16 @@ void RegisterSolveCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "solve", "Solve a puzzle by logic (or fully, or step by step) and print the result "
                  "(exit 2: unreadable file, 3: refused)");
-    command->add_option("file", options->file, "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json)")
+    command
+        ->add_option("file", options->file,
+                     "Puzzle file (.tsz, or xml, non, g, mk, nin, cwd, pbm, json); - reads standard input")
         ->required();
     command->add_flag("--grid", options->grid,
                       "Also print the grid: # filled, . empty, ? unknown; with --full every variant");
-    command->add_flag("--json", options->json, "One JSON object instead of text");
+    command->add_flag("--json", options->json,
+                      "One JSON object instead of text, with the verdict (unique, multiple, none: the clues "
+                      "contradict each other, unknown: stopped, or logic alone left cells open) and the "
+                      "solutions found");
     auto* full =
         command->add_flag("--full", options->full,
                           "Full solution: unique cells, then the search for every variant (at most 1000)");
@@ -106,32 +108,48 @@ void RegisterSolveCommand(CLI::App& app) {
     command
         ->add_option("--max-variants", options->maxVariants,
                      "With --full: stop once this many variants are stored and another is found, as the "
-                     "store does at 1000; 2 checks that the solution is unique (result 2 with 1 variant)")
+                     "store does at 1000; 2 checks that the solution is unique (verdict unique or multiple). "
+                     "Meeting the limit is an answer: exit 0")
         ->check(CLI::Range(1, kMaxVariants))
         ->needs(full);
     AddMaxSeconds(command, options->maxSeconds, "Stop the run after this many seconds, like Ctrl+C");
     command->callback([options] {
         auto doc = OpenTableOrFail(options->file);
-        if (const RunRefusal refusal = CheckRunStart(*doc))
-            Fail(3, Messages().Message(refusal.title) + ": " + Messages().Message(refusal.text));
-
-        auto state = std::make_unique<SolveState>(*doc);
-        state->runKind = options->full ? RunKind::Full : options->steps ? RunKind::Steps : RunKind::Logic;
-        state->stepMode = options->steps;
-        state->maxVariants = options->maxVariants;
-        NoWindow window;
-        TSTREAM run(*state, &window);
-        {
-            // Ctrl+C asks the running solve to stop, exactly as the window's stop command does.
-            StopOnInterrupt interrupt(doc->stopRequested);
-            Deadline deadline(doc->stopRequested, options->maxSeconds);
-            run.Execute();
+        if (const RunRefusal refusal = CheckRunStart(*doc)) {
+            const std::string text =
+                Messages().Message(refusal.title) + ": " + Messages().Message(refusal.text);
+            // A script reads the verdict of a refused puzzle too; the reason goes to standard error.
+            if (options->json)
+                std::cout << nlohmann::ordered_json{{"status", Messages().Message(refusal.title)},
+                                                    {"verdict", std::string(VerdictWord(
+                                                                    AnswerOfRefusal(refusal).verdict))},
+                                                    {"solutions", 0}}
+                                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                          << "\n";
+            Fail(3, text);
         }
 
-        RunOutcome outcome = DescribeRun(*state);
-        if (outcome.result == RunResult::CellsRemain || outcome.result == RunResult::Solved)
-            outcome.level = AcceptRunResult(*state, *doc);
-        const std::string status = RunStatusText(Messages(), outcome);
+        std::atomic<bool> stop{false};
+        SolveRun run;
+        {
+            // Ctrl+C asks the running solve to stop, exactly as the window's stop command does.
+            StopOnInterrupt interrupt(stop);
+            Deadline deadline(stop, options->maxSeconds);
+            run = RunSolver(*doc,
+                            options->full    ? RunKind::Full
+                            : options->steps ? RunKind::Steps
+                                             : RunKind::Logic,
+                            options->maxVariants, stop);
+        }
+        const SolveState* state = run.state.get();
+        const RunOutcome& outcome = run.outcome;
+        // A search that met the variant limit asked for has answered; the window's text would call
+        // it interrupted.
+        const bool capped = outcome.result == RunResult::Stopped && outcome.variantCapReached;
+        const std::string status =
+            capped ? Messages().Message(msg::kVariantLimitMet) + " " + std::to_string(outcome.variantCount)
+                   : RunStatusText(Messages(), outcome);
+        const SolveAnswer answer = AnswerOf(outcome);
         const int unknown = CountUnknown(*doc);
         const DEPOZIT* variants = state->variants.get();
         const int stepCount = state->steps ? state->steps->Count() : 0;
@@ -140,6 +158,8 @@ void RegisterSolveCommand(CLI::App& app) {
         [&] {
             if (options->json) {
                 nlohmann::ordered_json out = {{"status", status},
+                                              {"verdict", std::string(VerdictWord(answer.verdict))},
+                                              {"solutions", answer.solutions},
                                               {"result", outcome.result},
                                               {"level", outcome.level},
                                               {"linesSolved", outcome.linesSolved},
@@ -200,7 +220,7 @@ void RegisterSolveCommand(CLI::App& app) {
                 for (const std::string& row : SolveGridText(*doc))
                     std::cout << row << "\n";
         }();
-        if (outcome.result == RunResult::Stopped) throw CLI::RuntimeError(1);
+        if (!RunAnswered(outcome)) throw CLI::RuntimeError(1);
     });
 }
 

@@ -17,6 +17,7 @@ void RegisterTransformCommand(CLI::App& app) {
     struct Options {
         std::string file, output;
         bool turn = false, mirrorX = false, mirrorY = false, negative = false;
+        bool json = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* command = app.add_subcommand(
@@ -31,10 +32,8 @@ void RegisterTransformCommand(CLI::App& app) {
     how->add_flag("--mirror-y", options->mirrorY, "Mirror top to bottom");
     how->add_flag("--negative", options->negative, "Black cells white and white cells black");
     how->require_option(1);
-    command
-        ->add_option("-o,--output", options->output,
-                     "Puzzle file to write, in the format its extension names (.tsz for any other)")
-        ->required();
+    AddPuzzleOutput(command, options->output);
+    command->add_flag("--json", options->json, "Print what was written as one JSON object");
 
     command->callback([options] {
         const Options& o = *options;
@@ -56,6 +55,7 @@ void RegisterTransformCommand(CLI::App& app) {
         doc->record.gameText.reset(); // a saved game belongs to the picture it was played on
 
         WriteDocumentOrFail(*doc, o.output);
+        if (o.json) ReportWrittenJson(o.output, *doc);
     });
 }
 

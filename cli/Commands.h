@@ -19,6 +19,7 @@ void RegisterInfoCommand(CLI::App& app);
 void RegisterShowCommand(CLI::App& app);
 void RegisterNewCommand(CLI::App& app);
 void RegisterSolveCommand(CLI::App& app);
+void RegisterCheckCommand(CLI::App& app);
 void RegisterLineCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
 void RegisterPictureMonitorCommand(CLI::App& app);
@@ -29,6 +30,8 @@ void RegisterNewGameCommand(CLI::App& app);
 void RegisterHintCommand(CLI::App& app);
 void RegisterListCommand(CLI::App& app);
 void RegisterExportCommand(CLI::App& app);
+// Hidden: writes the manual page and the shell completions from the registered commands.
+void RegisterGenerateCommand(CLI::App& app);
 
 // The commands that draw, as X(Name, "name", "summary for the help"): their Register<Name>Command
 // needs Qt, so they live in teselgrid-cli-qt (built with the workbench only). teselgrid-cli lists
@@ -44,7 +47,8 @@ TG_CLI_QT_COMMANDS(TG_CLI_DECLARE_QT_COMMAND)
 #undef TG_CLI_DECLARE_QT_COMMAND
 #endif
 
-// The command a command line names: its first word that is neither an option nor --lang's value.
+// The command a command line names: its first word that is neither an option nor the value of
+// --lang or --index.
 std::string CommandNamed(int argc, char** argv);
 // Replaces this process by teselgrid-cli-qt (beside this program) with the same arguments; fails
 // with exit 3 if it cannot be run.

@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "HeapPages.h"
+#include "UsageErrors.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,28 +19,16 @@ int main(int argc, char** argv) {
         "--lang", tg::cli::UseLanguage,
         "Language of the texts: a name from the Language menu (Russian, English; any case) or a "
         "language file. Without it the workbench's choice is used, else the locale's language");
+    app.add_option_function<int>(
+           "--index", tg::cli::UsePuzzleIndex,
+           "The puzzle of a file that holds several (webpbn XML), from 1; without it the "
+           "first, with a warning")
+        ->check(CLI::Range(1, 1000000));
+    app.set_version_flag("--version", "teselgrid-cli " TG_VERSION_TEXT,
+                         "Print the program's version and exit");
     app.footer([] {
         const std::string guide = tg::cli::UserGuidePath();
-        return std::string(
-                   "Exit status:\n"
-                   "  0        done\n"
-                   "  1        stopped (solve, build, convert: by --max-seconds or Ctrl+C; solve prints\n"
-                   "           what it found and result: 0) or not written (new, render, transform, build,\n"
-                   "           convert: the output could not be written; build: no cell can be added to\n"
-                   "           the picture)\n"
-                   "  2        bad input: a file that cannot be read or is no puzzle, a clue that does\n"
-                   "           not parse, an unknown language, a cell outside the picture\n"
-                   "  3        refused: the puzzle cannot be solved as it stands, (monitor) has symbols\n"
-                   "           other than X, (picture-monitor) has no known solution picture,\n"
-                   "           (transform, build) has no picture, or (convert) cannot be converted:\n"
-                   "           logic cannot solve it, or it has symbols and no solution (the message\n"
-                   "           says why)\n"
-                   "  70       an internal error (please report it)\n"
-                   "  104-114  the command line itself is wrong: 104 a value of the wrong kind, 105 a\n"
-                   "           value outside its range, 106 a command or argument missing, 107/108\n"
-                   "           options that need or exclude each other, 109 an unexpected argument,\n"
-                   "           114 an option without its value") +
-               (guide.empty() ? std::string() : "\n\nUser guide: " + guide);
+        return tg::cli::ExitStatusText() + (guide.empty() ? std::string() : "\n\nUser guide: " + guide);
     });
 
     tg::cli::RegisterVersionCommand(app);
@@ -47,6 +36,7 @@ int main(int argc, char** argv) {
     tg::cli::RegisterShowCommand(app);
     tg::cli::RegisterNewCommand(app);
     tg::cli::RegisterSolveCommand(app);
+    tg::cli::RegisterCheckCommand(app);
 #if defined(TG_CLI_QT)
 #define TG_CLI_REGISTER(Name, name, summary) tg::cli::Register##Name##Command(app);
     TG_CLI_QT_COMMANDS(TG_CLI_REGISTER)
@@ -68,12 +58,13 @@ int main(int argc, char** argv) {
     tg::cli::RegisterHintCommand(app);
     tg::cli::RegisterListCommand(app);
     tg::cli::RegisterExportCommand(app);
+    tg::cli::RegisterGenerateCommand(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Also the commands' CLI::RuntimeError, which exits with its code and no further text.
-        return app.exit(e);
+        return tg::cli::ReportParseError(app, e, argc, argv);
     } catch (const std::exception& e) {
         // The core promises not to throw across its boundary; if it ever does, say so instead
         // of aborting without a word.

@@ -2,6 +2,11 @@
 #include "formats/PlainPuzzle.h"
 
 namespace tg::formats {
+namespace {
+
+const FormatHolds kCwd{.name = ".cwd", .fields = {}};
+
+} // namespace
 
 // The height, the width, then the clue lines: blank lines only separate, so an empty line is "0".
 Result<> ParseCwd(std::string_view bytes, PuzzleRecord& record) {
@@ -35,6 +40,20 @@ Result<> ParseCwd(std::string_view bytes, PuzzleRecord& record) {
         if (auto read = ParseClueLine(lines[i], static_cast<int>(i) + 1, out.back()); !read) return read;
     }
     return ToRecord(puzzle, record);
+}
+
+// Numbers only, an empty line as "0" (a blank line would only separate).
+Result<> FormatCwd(const PuzzleRecord& record, std::string& text) {
+    PlainPuzzle puzzle;
+    if (auto fits = FromRecord(record, kCwd, puzzle); !fits) return fits;
+    std::string out = std::to_string(puzzle.height) + "\n" + std::to_string(puzzle.width) + "\n\n";
+    for (const auto& clues : puzzle.rows)
+        out += ClueLineText(clues, " ") + "\n";
+    out += "\n";
+    for (const auto& clues : puzzle.columns)
+        out += ClueLineText(clues, " ") + "\n";
+    text = std::move(out);
+    return {};
 }
 
 } // namespace tg::formats

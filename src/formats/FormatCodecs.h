@@ -13,7 +13,8 @@
 namespace tg::formats {
 
 // webpbn XML: a <puzzleset> of <puzzle type="grid">, black and white; a blotted count is "X".
-Result<> ParseXml(std::string_view bytes, PuzzleRecord& record);
+// `index` picks a puzzle of a set, from 1; 0 takes the first and notes that there are others.
+Result<> ParseXml(std::string_view bytes, PuzzleRecord& record, int index = 0);
 Result<> FormatXml(const PuzzleRecord& record, std::string& text);
 
 // Simpson's keyword format with the "goal" and "saved" grids.
@@ -32,9 +33,9 @@ Result<> FormatMk(const PuzzleRecord& record, std::string& text);
 Result<> ParseNin(std::string_view bytes, PuzzleRecord& record);
 Result<> FormatNin(const PuzzleRecord& record, std::string& text);
 
-// .cwd: the height and the width on lines of their own, the rows, a blank line, the columns. Read
-// only: its name is taken by a crossword format too, so the program writes none.
+// .cwd: the height and the width on lines of their own, the rows, a blank line, the columns.
 Result<> ParseCwd(std::string_view bytes, PuzzleRecord& record);
+Result<> FormatCwd(const PuzzleRecord& record, std::string& text);
 
 // netpbm bitmap, plain (P1) or raw (P4); the clues are computed from the picture. Writes P1.
 Result<> ParsePbm(std::string_view bytes, PuzzleRecord& record);

@@ -1,4 +1,5 @@
 #include "formats/FormatCodecs.h"
+#include "formats/HtmlEntities.h"
 #include "formats/PlainPuzzle.h"
 
 #include <algorithm>
@@ -20,13 +21,14 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-// A property's text: between the first and the last double quote, or the whole rest unquoted.
+// A property's text: between the first and the last double quote, or the whole rest unquoted. The
+// files come from web pages and keep their character references ("&copy;").
 std::string PropertyText(std::string_view value) {
     const std::size_t open = value.find('"');
     const std::size_t close = value.rfind('"');
     if (open != std::string_view::npos && close > open)
-        return std::string(value.substr(open + 1, close - open - 1));
-    return std::string(TrimBlanks(value));
+        return DecodeHtmlEntities(value.substr(open + 1, close - open - 1));
+    return DecodeHtmlEntities(TrimBlanks(value));
 }
 
 bool IsGridLine(std::string_view line) {

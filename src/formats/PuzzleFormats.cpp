@@ -25,7 +25,7 @@ constexpr std::array kFormats{
     PuzzleFormatInfo{PuzzleFormat::G, "g", "Olšák .g", true},
     PuzzleFormatInfo{PuzzleFormat::Mk, "mk", ".mk clues", true},
     PuzzleFormatInfo{PuzzleFormat::Nin, "nin", ".nin clues", true},
-    PuzzleFormatInfo{PuzzleFormat::Cwd, "cwd", ".cwd clues", false},
+    PuzzleFormatInfo{PuzzleFormat::Cwd, "cwd", ".cwd clues", true},
     PuzzleFormatInfo{PuzzleFormat::Pbm, "pbm", "netpbm bitmap", true},
     PuzzleFormatInfo{PuzzleFormat::Json, "json", "JSON clues", true},
 };
@@ -190,21 +190,65 @@ Result<> FormatPuzzle(PuzzleFormat format, const PuzzleRecord& record, std::stri
     case PuzzleFormat::Json:
         return FormatJson(record, text);
     case PuzzleFormat::Cwd:
-        break;
+        return FormatCwd(record, text);
     }
-    return Refusal(msg::kFormatCannotHold, 0,
-                   "the program reads " + std::string(FormatInfo(format).description) +
-                       " files but does not write them");
+    return Refusal(msg::kFormatCannotHold, 0, "unknown format");
 }
 
-Result<> ReadAnyPuzzle(const std::string& path, PuzzleRecord& record, PuzzleFormat* format) {
+Result<> FormatPuzzleLossy(PuzzleFormat format, const PuzzleRecord& record, std::string& text,
+                           std::vector<DroppedPart>& dropped) {
+    dropped.clear();
+    const Result<> whole = FormatPuzzle(format, record, text);
+    if (whole || whole.error().message != msg::kFormatCannotHold) return whole;
+    const bool hasComment = record.comment && !record.comment->empty();
+    const bool hasGame = record.type == ModeGame && record.gameText;
+    // The fewest parts first: a format that holds the comment keeps it when the game alone is in
+    // the way.
+    const std::vector<std::vector<DroppedPart>> tries = {
+        {DroppedPart::Comment}, {DroppedPart::SavedGame}, {DroppedPart::Comment, DroppedPart::SavedGame}};
+    Result<> last = whole;
+    for (const std::vector<DroppedPart>& parts : tries) {
+        auto lighter = std::make_unique<PuzzleRecord>(record);
+        bool changed = true;
+        for (const DroppedPart part : parts) {
+            if (part == DroppedPart::Comment) {
+                changed = changed && hasComment;
+                lighter->comment.reset();
+            } else {
+                changed = changed && hasGame;
+                lighter->gameText.reset();
+                lighter->type = ModeTable;
+            }
+        }
+        if (!changed) continue;
+        last = FormatPuzzle(format, *lighter, text);
+        if (last) {
+            dropped = parts;
+            return {};
+        }
+    }
+    return last;
+}
+
+Result<> ReadAnyPuzzle(const std::string& path, PuzzleRecord& record, PuzzleFormat* format, int index) {
     const FileBytes file = ReadRegularFile(path, kMaxPuzzleFileBytes);
     if (!file) return Refusal(msg::kUnreadableFile, 0, file.why);
-    const Result<PuzzleFormat> sniffed = SniffFormat(file.bytes, path);
+    return ReadPuzzleBytes(file.bytes, path, record, format, index);
+}
+
+Result<> ReadPuzzleBytes(std::string_view bytes, const std::string& name, PuzzleRecord& record,
+                         PuzzleFormat* format, int index) {
+    const Result<PuzzleFormat> sniffed = SniffFormat(bytes, name);
     if (!sniffed) return sniffed.error();
+    if (index > 1 && sniffed.value() != PuzzleFormat::Xml)
+        return Refusal(msg::kUnreadableFile, 0,
+                       "no puzzle " + std::to_string(index) + ": the file holds one");
     auto read = std::make_unique<PuzzleRecord>();
-    if (auto parsed = ParsePuzzle(sniffed.value(), file.bytes, *read); !parsed) return parsed;
-    read->name = path;
+    if (auto parsed = sniffed.value() == PuzzleFormat::Xml ? ParseXml(bytes, *read, index)
+                                                           : ParsePuzzle(sniffed.value(), bytes, *read);
+        !parsed)
+        return parsed;
+    read->name = name;
     record = std::move(*read);
     if (format) *format = sniffed.value();
     return {};
@@ -213,14 +257,18 @@ Result<> ReadAnyPuzzle(const std::string& path, PuzzleRecord& record, PuzzleForm
 Result<> ReadAnySummary(const std::string& path, FileSummary& summary) {
     const FileBytes file = ReadRegularFile(path, kMaxPuzzleFileBytes);
     if (!file) return Refusal(msg::kUnreadableFile, 0, file.why);
-    const Result<PuzzleFormat> sniffed = SniffFormat(file.bytes, path);
+    return ReadSummaryBytes(file.bytes, path, summary);
+}
+
+Result<> ReadSummaryBytes(std::string_view bytes, const std::string& path, FileSummary& summary) {
+    const Result<PuzzleFormat> sniffed = SniffFormat(bytes, path);
     if (!sniffed) return sniffed.error();
     FileSummary read;
     if (sniffed.value() == PuzzleFormat::Tsz) {
-        if (auto parsed = ParseFileSummary(file.bytes, read); !parsed) return parsed;
+        if (auto parsed = ParseFileSummary(bytes, read); !parsed) return parsed;
     } else {
         auto record = std::make_unique<PuzzleRecord>();
-        if (auto parsed = ParsePuzzle(sniffed.value(), file.bytes, *record); !parsed) return parsed;
+        if (auto parsed = ParsePuzzle(sniffed.value(), bytes, *record); !parsed) return parsed;
         read.width = record->recordWidth;
         read.height = record->recordHeight;
         read.hasPicture = record->hasPicture;

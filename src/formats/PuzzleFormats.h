@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tg {
 
@@ -44,13 +45,30 @@ Result<> ParsePuzzle(PuzzleFormat format, std::string_view bytes, PuzzleRecord& 
 // it was.
 Result<> FormatPuzzle(PuzzleFormat format, const PuzzleRecord& record, std::string& text);
 
+// What FormatPuzzleLossy may leave out.
+enum class DroppedPart { Comment, SavedGame };
+
+// FormatPuzzle, but a format that cannot hold the comment or the saved game gets the puzzle
+// without them, and `dropped` says what was left out (empty when nothing was). Still refuses what
+// cannot be left out: a symbol the format has no token for, or a picture it needs and lacks.
+Result<> FormatPuzzleLossy(PuzzleFormat format, const PuzzleRecord& record, std::string& text,
+                           std::vector<DroppedPart>& dropped);
+
 // Reads any puzzle file: the whole file (at most kMaxPuzzleFileBytes), its format sniffed. On
-// success the record's name is `path` and `format`, when given, the format found.
-Result<> ReadAnyPuzzle(const std::string& path, PuzzleRecord& record, PuzzleFormat* format = nullptr);
+// success the record's name is `path` and `format`, when given, the format found. `index` picks
+// a puzzle of a file that holds several (webpbn XML), from 1; 0 opens the first with a note.
+Result<> ReadAnyPuzzle(const std::string& path, PuzzleRecord& record, PuzzleFormat* format = nullptr,
+                       int index = 0);
+// The same for bytes already read (standard input); `name` stands for the file in the messages
+// and settles what the content leaves open, as a path does.
+Result<> ReadPuzzleBytes(std::string_view bytes, const std::string& name, PuzzleRecord& record,
+                         PuzzleFormat* format = nullptr, int index = 0);
 
 // The summary of any puzzle file for the file browser and Open, as ReadFileSummary gives it for
 // the program's own files (a foreign file is read whole: they are small).
 Result<> ReadAnySummary(const std::string& path, FileSummary& summary);
+// The same for bytes already read; `path` names them.
+Result<> ReadSummaryBytes(std::string_view bytes, const std::string& path, FileSummary& summary);
 
 // Writes a free-standing record to `path` as `format`, atomically (see WritePuzzleFile); nothing
 // is written when the format cannot hold the record.

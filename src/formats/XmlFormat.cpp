@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace tg::formats {
@@ -127,7 +129,7 @@ void AddImage(pugi::xml_node& puzzle, const char* type, const PlainPuzzle& plain
 
 } // namespace
 
-Result<> ParseXml(std::string_view bytes, PuzzleRecord& record) {
+Result<> ParseXml(std::string_view bytes, PuzzleRecord& record, int index) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
     if (!parsed)
@@ -137,7 +139,10 @@ Result<> ParseXml(std::string_view bytes, PuzzleRecord& record) {
     const auto puzzles = set ? set.children("puzzle") : document.children("puzzle");
     const std::size_t count = static_cast<std::size_t>(std::distance(puzzles.begin(), puzzles.end()));
     if (count == 0) return Unreadable(0, "no <puzzle> in a <puzzleset>");
-    const pugi::xml_node puzzle = *puzzles.begin();
+    if (index > static_cast<int>(count))
+        return Unreadable(0,
+                          "no puzzle " + std::to_string(index) + ": the file holds " + std::to_string(count));
+    const pugi::xml_node puzzle = *std::next(puzzles.begin(), std::max(index, 1) - 1);
     const std::string type = puzzle.attribute("type").as_string("grid");
     if (type != "grid") return Unreadable(0, "a puzzle of type \"" + type + "\": only grids are read");
     Colours colours;
@@ -188,7 +193,7 @@ Result<> ParseXml(std::string_view bytes, PuzzleRecord& record) {
     if (const std::string description = ChildText(puzzle, "description"); !description.empty())
         comment.text = SplitComment(description, {}).text;
     if (auto read = ToRecord(plain, *target); !read) return read;
-    if (count > 1)
+    if (count > 1 && index == 0)
         record.notes.push_back(
             Refusal(msg::kFirstOfPuzzles, 0,
                     "the file holds " + std::to_string(count) + " puzzles; the first was opened"));

@@ -63,6 +63,25 @@ inline constexpr int kFormatCannotHold =
     345;                                    // the chosen file format cannot hold the puzzle: nothing written
 inline constexpr int kFirstOfPuzzles = 346; // the file holds several puzzles; the first one opened
 
+// The command line: its usage errors and its help.
+inline constexpr int kUnknownCommand = 1100;     // followed by the word
+inline constexpr int kUnknownOption = 1101;      // followed by the word
+inline constexpr int kUnexpectedArgument = 1102; // followed by the word
+inline constexpr int kCommandNeeded = 1103;      // followed by the commands
+inline constexpr int kSeeHelp = 1104;            // followed by the help command to run
+inline constexpr int kBadCommandLine = 1105;     // followed by the parser's own English text
+inline constexpr int kExitStatus = 1106;         // the help's list of exit statuses
+inline constexpr int kHelpInEnglish = 1107;      // the descriptions in the help are English only
+inline constexpr int kCheckProgress = 1120;      // "checked", followed by the files done and the time
+inline constexpr int kCheckTotal = 1121;         // followed by the count of files and of each verdict
+inline constexpr int kNoPuzzleFiles = 1122;      // nothing to check was found
+inline constexpr int kLossyDropped = 1130;       // export --lossy left parts out; they follow
+inline constexpr int kLossyWouldDrop = 1131;     // a refusal that --lossy would take; the parts follow
+inline constexpr int kDroppedComment = 1132;
+inline constexpr int kDroppedSavedGame = 1133;
+inline constexpr int kStandardOutputFailed = 1134;
+inline constexpr int kVariantLimitMet = 1110; // the search stopped at the limit asked for; the count follows
+
 // Conversion, its presets and its settings pages.
 inline constexpr int kConversionTitle = 91;        // "Конвертация": the title of its messages
 inline constexpr int kConverting = 216;            // a conversion is under way

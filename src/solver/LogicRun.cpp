@@ -146,6 +146,7 @@ RunOutcome DescribeRun(const SolveState& state) {
     o.symbolic = state.doc->record.symbolCount > 0;
     o.linesSolved = state.linesSolved;
     o.variantCount = state.variants ? state.variants->count() : 0;
+    o.variantCapReached = state.variants && state.variants->capReached();
     o.variantBrowser = o.variantCount >= 2;
     o.stepMode = state.stepMode;
     return o;

@@ -54,6 +54,7 @@ struct RunOutcome {
     int linesSolved = 0;
     int level = 0;
     int variantCount = 0;
+    bool variantCapReached = false; // the search stopped because the store held maxVariants
     bool variantBrowser = false;
     bool stepMode = false; // a step run's steps are its result: cells remaining or solved show no text
 };

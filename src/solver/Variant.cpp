@@ -18,6 +18,7 @@ DEPOZIT::DEPOZIT(SolveState& state, WorkerEvents* events)
 
 bool DEPOZIT::StoreVariant() {
     if (count() >= std::clamp(state_.maxVariants, 1, kMaxVariants)) {
+        capReached_.store(true, std::memory_order_release);
         state_.doc->stopRequested.store(true, std::memory_order_relaxed);
         return false;
     }

@@ -31,6 +31,9 @@ class DEPOZIT {
     bool StoreVariant();
 
     int count() const { return count_.load(std::memory_order_acquire); }
+    // Whether the store refused a complete grid because it was full: the run then stopped at the
+    // limit asked for, not at a stop command.
+    bool capReached() const { return capReached_.load(std::memory_order_acquire); }
     int cellCount() const { return width_ * height_; }
     // Variant n (1-based): width x height bytes in row-major order, 1 filled, 0 empty.
     const std::uint8_t* variant(int n) const { return variants_[n - 1].cells.get(); }
@@ -52,6 +55,7 @@ class DEPOZIT {
     int height_;
     std::vector<Stored> variants_; // capacity fixed at kMaxVariants: readers never see it move
     std::atomic<int> count_{0};
+    std::atomic<bool> capReached_{false};
     std::unique_ptr<std::uint8_t[]> scratch_; // the candidate, built before it is compared
 };
 

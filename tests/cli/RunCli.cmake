@@ -1,5 +1,5 @@
 # Runs ${CLI} with the arguments after "--" and fails unless the exit code is ${EXIT} and, when
-# ${EXPECT} is set, the combined output matches it.
+# ${EXPECT} is set, the combined output matches it. ${INPUT}, when set, is its standard input.
 set(args)
 set(take OFF)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -11,7 +11,10 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
-execute_process(COMMAND ${CLI} ${args} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(INPUT)
+  set(input INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${CLI} ${args} ${input} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(STRIP "${out}${err}" all)
 if(NOT "${result}" STREQUAL "${EXIT}")
   message(FATAL_ERROR "teselgrid-cli ${args}: exit ${result}, expected ${EXIT}\n${all}")

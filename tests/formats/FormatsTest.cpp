@@ -1,5 +1,6 @@
 #include "Corpus.h"
 
+#include "formats/HtmlEntities.h"
 #include "formats/PuzzleFormats.h"
 
 #include "model/DocumentOps.h"
@@ -71,7 +72,8 @@ TEST(Formats, EveryWritableFormatReadsBackWhatItWrote) {
             SCOPED_TRACE(std::string(info.name) + " puzzle " + std::to_string(n));
             const bool blotted = info.format == PuzzleFormat::Xml && n % 2 == 1;
             auto record = RandomRecord(random, holdsPicture, blotted);
-            if (info.format != PuzzleFormat::Mk && info.format != PuzzleFormat::Nin)
+            if (info.format != PuzzleFormat::Mk && info.format != PuzzleFormat::Nin &&
+                info.format != PuzzleFormat::Cwd)
                 record->comment = n % 3 == 0
                                       ? "Title: Cat\nAuthor: Ann\nCopyright: 2026 Ann\ndrawn\n\nby hand"
                                       : "a note; \"quoted\" <b> & more";
@@ -267,6 +269,74 @@ TEST(Formats, SeveralXmlPuzzlesOpenTheFirstWithANote) {
     EXPECT_NE(record->notes[0].reason.find("3 puzzles"), std::string::npos);
 }
 
+TEST(Formats, AnIndexPicksOneOfSeveralXmlPuzzles) {
+    const auto puzzle = [](int width) {
+        std::string columns;
+        for (int c = 0; c < width; ++c)
+            columns += "<line><count>1</count></line>";
+        return "<puzzle><clues type=\"rows\"><line><count>" + std::to_string(width) +
+               "</count></line></clues><clues type=\"columns\">" + columns + "</clues></puzzle>";
+    };
+    const std::string set = "<puzzleset>" + puzzle(1) + puzzle(2) + puzzle(3) + "</puzzleset>";
+    for (int index = 1; index <= 3; ++index) {
+        PuzzleRecord record;
+        ASSERT_TRUE(ReadPuzzleBytes(set, "set.xml", record, nullptr, index));
+        EXPECT_EQ(record.recordWidth, index);
+        EXPECT_TRUE(record.notes.empty()) << "a puzzle picked by its index needs no note";
+    }
+    PuzzleRecord record;
+    const Result<> past = ReadPuzzleBytes(set, "set.xml", record, nullptr, 4);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().reason, "no puzzle 4: the file holds 3");
+    const Result<> single = ReadPuzzleBytes("1 1\n1\n1\n", "one.nin", record, nullptr, 2);
+    ASSERT_FALSE(single);
+    EXPECT_EQ(single.error().reason, "no puzzle 2: the file holds one");
+}
+
+TEST(Formats, HtmlCharacterReferencesAreDecoded) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&copy; 2026 Ann &amp; Bob", "\u00a9 2026 Ann & Bob"},
+        {"Caf&eacute; &laquo;x&raquo;", "Caf\u00e9 \u00abx\u00bb"},
+        {"&#169;&#xA9;&#x1F600;", "\u00a9\u00a9\U0001F600"},
+        {"AT&T; &unknown; & &;", "AT&T; &unknown; & &;"},
+        {"&#0; &#xD800; &#x110000; &#12a;", "&#0; &#xD800; &#x110000; &#12a;"},
+        {"&amp", "&amp"},
+    };
+    for (const auto& [text, decoded] : cases)
+        EXPECT_EQ(formats::DecodeHtmlEntities(text), decoded) << text;
+    const auto record =
+        Read(PuzzleFormat::Non, "title \"Tom &amp; Jerry\"\nwidth 1\nheight 1\nrows\n1\ncolumns\n1\n");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->comment, "Title: Tom & Jerry");
+}
+
+// --lossy: only what stands in the way is left out, and what cannot be left out is still refused.
+TEST(Formats, LossyWritesLeaveOutOnlyWhatStandsInTheWay) {
+    std::mt19937 random(11);
+    auto record = RandomRecord(random, false, false);
+    record->comment = "mine";
+    record->type = ModeGame;
+    record->gameText = "0," + std::to_string(record->recordWidth * record->recordHeight);
+    std::string text;
+    std::vector<DroppedPart> dropped;
+    ASSERT_TRUE(FormatPuzzleLossy(PuzzleFormat::Nin, *record, text, dropped));
+    EXPECT_EQ(dropped, (std::vector<DroppedPart>{DroppedPart::Comment, DroppedPart::SavedGame}));
+    ASSERT_TRUE(FormatPuzzleLossy(PuzzleFormat::Json, *record, text, dropped));
+    EXPECT_EQ(dropped, std::vector<DroppedPart>{DroppedPart::SavedGame}) << "JSON keeps the comment";
+    EXPECT_NE(text.find("mine"), std::string::npos);
+    ASSERT_TRUE(FormatPuzzleLossy(PuzzleFormat::Non, *record, text, dropped));
+    EXPECT_TRUE(dropped.empty());
+
+    record->SolutionRowClues[0][0] = TokenStar;
+    record->SolutionRowClues[0][1] = 0;
+    text = "unchanged";
+    const Result<> symbols = FormatPuzzleLossy(PuzzleFormat::Mk, *record, text, dropped);
+    ASSERT_FALSE(symbols);
+    EXPECT_NE(symbols.error().reason.find("holds the symbol *"), std::string::npos);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_TRUE(dropped.empty());
+}
+
 // A save into a format that cannot hold the puzzle names the first thing that does not fit and
 // writes nothing.
 TEST(Formats, WhatAFormatCannotHoldIsRefusedOnSave) {
@@ -279,9 +349,9 @@ TEST(Formats, WhatAFormatCannotHoldIsRefusedOnSave) {
         PuzzleFormat format;
         const char* names;
     };
-    for (const Case& c :
-         {Case{PuzzleFormat::Xml, "row 1 holds the symbol *"},
-          Case{PuzzleFormat::Nin, "row 1 holds the symbol *"}, Case{PuzzleFormat::Cwd, "does not write"}}) {
+    for (const Case& c : {Case{PuzzleFormat::Xml, "row 1 holds the symbol *"},
+                          Case{PuzzleFormat::Nin, "row 1 holds the symbol *"},
+                          Case{PuzzleFormat::Cwd, "row 1 holds the symbol *"}}) {
         const Result<> written = FormatPuzzle(c.format, *record, text);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error().message, msg::kFormatCannotHold);

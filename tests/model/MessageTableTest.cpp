@@ -85,8 +85,9 @@ TEST(MessageTable, CatalogueNumbersAreUniqueAndFilled) {
     // (1010-1017), the three kinds of clue marks (591-593), the tuner's Apply limit (1040), the
     // 30 texts of the picture tools, the size dialog, the tuner and an undecided search (920-960),
     // and the print window's theme-colours item with its hint and the frame's background note
-    // (906-908).
-    EXPECT_EQ(seen.size(), 305u);
+    // (906-908), and the command line's 17 texts of usage errors, help, check and export
+    // (1100-1134).
+    EXPECT_EQ(seen.size(), 322u);
 }
 
 // How lines of a language file are found, or deliberately not found.
