@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -179,10 +180,11 @@ void RegisterCheckCommand(CLI::App& app) {
         stopped = stopped || stop.load();
 
         bool unreadable = false, allUnique = true;
-        int counts[4] = {};
+        int counts[4] = {}, unreadableCount = 0;
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (const Checked& item : items) {
             unreadable = unreadable || item.unreadable;
+            unreadableCount += item.unreadable ? 1 : 0;
             allUnique = allUnique && !item.unreadable && item.verdict == Verdict::Unique;
             if (!item.unreadable) ++counts[static_cast<int>(item.verdict)];
             if (!item.message.empty()) std::cerr << item.message << "\n";
@@ -192,7 +194,7 @@ void RegisterCheckCommand(CLI::App& app) {
                                                 {"verdict", verdict},
                                                 {"solutions", item.solutions},
                                                 {"level", item.level},
-                                                {"seconds", item.seconds}};
+                                                {"seconds", std::round(item.seconds * 1000) / 1000}};
                 if (item.unreadable) entry["error"] = item.message;
                 out.push_back(entry);
             } else if (!item.unreadable) {
@@ -206,7 +208,7 @@ void RegisterCheckCommand(CLI::App& app) {
                   << counts[static_cast<int>(Verdict::Unique)] << ", multiple "
                   << counts[static_cast<int>(Verdict::Multiple)] << ", none "
                   << counts[static_cast<int>(Verdict::None)] << ", unknown "
-                  << counts[static_cast<int>(Verdict::Unknown)] << "; "
+                  << counts[static_cast<int>(Verdict::Unknown)] << ", unreadable " << unreadableCount << "; "
                   << Seconds(std::chrono::duration<double>(Clock::now() - start).count()) << " s\n";
         if (items.empty()) Fail(2, Messages().Message(msg::kNoPuzzleFiles));
         if (unreadable) throw CLI::RuntimeError(2);
