@@ -119,14 +119,18 @@ bool CheckAll(std::vector<Checked>& items, int jobs, double maxSeconds, std::ato
         });
     const bool progress = isatty(STDERR_FILENO) == 1;
     const Clock::time_point start = Clock::now();
+    Clock::time_point shown = start;
     {
         std::unique_lock lock(mutex);
         while (done < count && !stop.load()) {
             finished.wait_for(lock, std::chrono::milliseconds(200));
-            if (progress)
+            // At most five times a second, however fast the files go.
+            if (progress && Clock::now() - shown >= std::chrono::milliseconds(200)) {
+                shown = Clock::now();
                 std::cerr << "\r" << Messages().Message(msg::kCheckProgress) << " " << done << "/" << count
                           << ", " << Seconds(std::chrono::duration<double>(Clock::now() - start).count())
                           << " s" << std::flush;
+            }
         }
     }
     for (std::thread& worker : workers)
