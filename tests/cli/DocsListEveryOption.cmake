@@ -1,5 +1,6 @@
 # Fails unless the manual page and the bash, zsh and fish completions in ${DOCS} name every command
-# that `${CLI} --help` lists and every option that each command's --help lists.
+# that `${CLI} --help` lists and every option that each command's --help lists, and unless every
+# command but line and version has --json.
 function(help_of out)
   execute_process(COMMAND ${CLI} ${ARGN} --help OUTPUT_VARIABLE text RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -46,6 +47,10 @@ foreach(command IN LISTS commands)
     help_of(text ${command})
   endif()
   options_of("${text}" options)
+  list(FIND options "--json" json)
+  if(NOT command MATCHES "^(|line|version)$" AND json EQUAL -1)
+    message(FATAL_ERROR "${command} has no --json")
+  endif()
   foreach(file teselgrid-cli.1 teselgrid-cli.bash _teselgrid-cli teselgrid-cli.fish)
     set(content "${doc_${file}}")
     foreach(word ${command} ${options})
