@@ -8,7 +8,6 @@
 #include "solver/Deadline.h"
 #include "solver/LogicRun.h"
 #include "solver/SolveVerdict.h"
-#include "solver/Variant.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
