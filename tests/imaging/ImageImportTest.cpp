@@ -155,9 +155,9 @@ TEST(ImageImport, CommandLine) {
     for (const Bad& bad : std::vector<Bad>{
              {"import '" + text + "' -o '" + never + "' --size 15x10", 2, text + ": not an image"},
              {"import '" + bomb + "' -o '" + never + "' --size 15x10", 2, "100000 x 100000 pixels"},
-             // A size outside 5..120 is a wrong command line (105, a value outside its range).
-             {"import '" + image + "' -o '" + never + "' --size 15x130", 105, "5..120"},
-             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 1,2,3", 105, "X,Y,W,H"},
+             // A size outside 5..120 is a wrong command line (2, as every usage error).
+             {"import '" + image + "' -o '" + never + "' --size 15x130", 2, "5..120"},
+             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 1,2,3", 2, "X,Y,W,H"},
              {"import '" + image + "' -o '" + never + "' --size 15x10 --region 0,0,80,60", 2,
               "does not lie inside"},
              // Near the end of int: x + width must not wrap round into a region that seems to fit.
@@ -165,7 +165,7 @@ TEST(ImageImport, CommandLine) {
               "region 2147483647,0,2,2 does not lie inside the image of 75 x 50"},
              {"import '" + image + "' -o '" + never + "' --size 15x10 --region 2147483000,0,1000,10", 2,
               "does not lie inside"},
-             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 0,0,99999999999,10", 105,
+             {"import '" + image + "' -o '" + never + "' --size 15x10 --region 0,0,99999999999,10", 2,
               "X,Y,W,H"},
              {"import '" + reaching + "' -o '" + never + "' --size 15x10", 2,
               reaching + ": its <image> refers to"},
