@@ -14,6 +14,7 @@ TG_PACKAGES=(
     xvfb xauth fonts-dejavu-core
     libcli11-dev nlohmann-json3-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libcadical-dev
     clang-14 libclang-rt-14-dev clang-format
 )
 
