@@ -40,7 +40,7 @@ class SatEngine {
     // Asked often while the solver searches; true ends the search (within a few milliseconds).
     using StopCheck = std::function<bool()>;
 
-    explicit SatEngine(const PuzzleDocument& doc, SatEncoding encoding = SatEncoding::Regular);
+    explicit SatEngine(const PuzzleDocument& doc, SatEncoding encoding = SatEncoding::BlockStarts);
     ~SatEngine();
     SatEngine(const SatEngine&) = delete;
     SatEngine& operator=(const SatEngine&) = delete;

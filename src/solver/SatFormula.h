@@ -15,7 +15,8 @@ namespace tg {
 //  - BlockStarts: for each block an order ladder "starts at or before p" and an exact start
 //    variable per possible start; a later block starts past the end of the earlier one, and a cell
 //    is filled exactly when a block's start covers it. Plain numbers only; a symbolic line falls
-//    back to Regular.
+//    back to Regular. Half the clauses of Regular and two to nine times faster on the dom
+//    pattern and the survey's hard boards (bench/sat.cpp), so it is the engine's default.
 enum class SatEncoding { Regular, BlockStarts };
 
 // A puzzle in conjunctive normal form, DIMACS style: variables 1..variables, the clauses one after
