@@ -13,7 +13,7 @@ namespace tg {
 // is a packed number whose meaning belongs to the machine; a machine may be non-deterministic.
 class LineRules {
   public:
-    static constexpr int kMaxNext = 4;
+    static constexpr int kMaxNext = 66; // the current token and every later one of the longest clue
 
     virtual ~LineRules() = default;
     virtual std::uint64_t Start() const = 0;

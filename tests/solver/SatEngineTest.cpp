@@ -3,6 +3,8 @@
 #include "BruteForce.h"
 #include "Corpus.h"
 #include "SearchFixture.h"
+#include "SymbolClues.h"
+#include "SymbolMeaning.h"
 
 #include "formats/PuzzleFormats.h"
 #include "solver/Row.h"
@@ -89,7 +91,7 @@ TEST(SatEngine, RandomPicturesMatchTheEnumeration) {
 
 // Column clues of a shuffled picture: mostly no solution at all, sometimes other solutions.
 TEST(SatEngine, MismatchedCluesMatchTheEnumeration) {
-    std::mt19937 rng(99);
+    std::mt19937 rng(1312);
     for (int round = 0; round < 200; ++round) {
         const int w = 2 + static_cast<int>(rng() % 6), h = 2 + static_cast<int>(rng() % 6);
         auto picture = RandomPicture(rng, w, h, 0.5);
@@ -155,6 +157,58 @@ TEST(SatEngine, RepoCorpusAgreesWithTheSearch) {
         EXPECT_EQ(SolutionText(answer.solutions[0], doc->width, doc->height), SolvedRows(*doc))
             << puzzle.name;
     }
+}
+
+// Random small pictures with symbolic clues of every kind that they satisfy, on some lines or on
+// all: the engine lists exactly the pictures that satisfy every clue by what the notation means,
+// alone and seeded by the logic.
+TEST(SatEngine, SymbolicCluesMatchTheirMeaning) {
+    std::mt19937 rng(1312);
+    int several = 0, checked = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int w = 2 + static_cast<int>(rng() % 4), h = 2 + static_cast<int>(rng() % 4);
+        const auto picture = RandomPicture(rng, w, h, 0.5);
+        auto doc = PuzzleFromPicture(picture);
+        const bool every = round % 3 == 0;
+        for (int line = 0; line < w + h; ++line) {
+            if (!every && rng() % 2 && line != 0) continue;
+            const bool row = line < h;
+            const int index = row ? line : line - h;
+            const auto clue = ClueFor(LineBits(picture, index, row), row ? w : h, rng);
+            ClueLine& target = row ? doc->RowClues[index] : doc->ColumnClues[index];
+            target.fill(0);
+            std::copy(clue.begin(), clue.end(), target.begin());
+        }
+        Recount(*doc);
+        const auto expected = AllSolutions(*doc);
+        const std::set<std::vector<std::string>> solutions(expected.begin(), expected.end());
+        const std::string what = Describe(picture, round);
+        for (const bool seeded : {false, true}) {
+            SatEngine engine(*doc);
+            if (seeded) {
+                SolveState state(*doc);
+                ASSERT_TRUE(PrepareRows(state));
+                if (LogicPhase(state, nullptr) == RunResult::Error) continue;
+                engine.SeedFromSolveGrids(*doc);
+            }
+            // One more than there are: the engine must prove that no other exists.
+            const SatAnswer all = engine.Solve(static_cast<int>(solutions.size()) + 1);
+            ASSERT_TRUE(all.complete) << what;
+            ASSERT_EQ(all.solutions.size(), solutions.size()) << what;
+            ASSERT_EQ(SolutionSet(all, w, h), solutions) << what << (seeded ? " (seeded)" : "");
+        }
+        ++checked;
+        several += solutions.size() > 1;
+    }
+    EXPECT_GT(several, 50);
+    EXPECT_GT(checked, 250);
+}
+
+// The game's placeholder has no meaning to encode.
+TEST(SatEngine, DeclinesThePlaceholder) {
+    auto doc = PuzzleFromPicture({"#.", ".#"});
+    doc->RowClues[0][0] = TokenDot;
+    EXPECT_EQ(SatEngine(*doc).Solve().verdict, SatVerdict::Declined);
 }
 
 // A stop request ends the search; the check is asked while the solver works.

@@ -5,8 +5,10 @@
 #include "SymbolClues.h"
 
 #include "model/ClueToken.h"
+#include "model/PuzzleDocument.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tg::test {
@@ -109,5 +111,55 @@ class Meaning {
     int n_;
     Visit visit_;
 };
+
+inline std::vector<ClueToken> LineClue(const ClueLine& line) {
+    std::vector<ClueToken> clue;
+    for (ClueToken t : line) {
+        if (IsLineEnd(t)) break;
+        clue.push_back(t);
+    }
+    return clue;
+}
+
+// Every picture whose rows and columns satisfy their clues, by what the notation means.
+inline std::vector<std::vector<std::string>> AllSolutions(const PuzzleDocument& doc) {
+    const int w = doc.width, h = doc.height;
+    std::vector<std::vector<unsigned>> rowFillings(static_cast<std::size_t>(h));
+    for (int r = 0; r < h; ++r) {
+        const auto clue = LineClue(doc.RowClues[r]);
+        for (unsigned f = 0; f < (1u << w); ++f)
+            if (Meaning(clue, f, w).Holds()) rowFillings[r].push_back(f);
+    }
+    std::vector<std::vector<bool>> columnHolds(static_cast<std::size_t>(w));
+    for (int c = 0; c < w; ++c) {
+        const auto clue = LineClue(doc.ColumnClues[c]);
+        for (unsigned f = 0; f < (1u << h); ++f)
+            columnHolds[c].push_back(Meaning(clue, f, h).Holds());
+    }
+    std::vector<std::vector<std::string>> solutions;
+    std::vector<unsigned> rows(static_cast<std::size_t>(h));
+    auto place = [&](auto&& self, int r) -> void {
+        if (r == h) {
+            for (int c = 0; c < w; ++c) {
+                unsigned column = 0;
+                for (int k = 0; k < h; ++k)
+                    column |= (rows[k] >> c & 1) << k;
+                if (!columnHolds[c][column]) return;
+            }
+            std::vector<std::string> picture(static_cast<std::size_t>(h), std::string(w, '.'));
+            for (int k = 0; k < h; ++k)
+                for (int c = 0; c < w; ++c)
+                    if (rows[k] >> c & 1) picture[k][c] = '#';
+            solutions.push_back(picture);
+            return;
+        }
+        for (unsigned f : rowFillings[r]) {
+            rows[r] = f;
+            self(self, r + 1);
+        }
+    };
+    place(place, 0);
+    return solutions;
+}
 
 } // namespace tg::test
