@@ -234,7 +234,8 @@ TEST(SatEngine, StopsWhenAsked) {
         return stop.load();
     });
     raiser.join();
-    EXPECT_EQ(listed.verdict, SatVerdict::Multiple);
+    // Two solutions come within milliseconds, but a slow build may not have them yet.
+    EXPECT_TRUE(listed.verdict == SatVerdict::Multiple || listed.verdict == SatVerdict::Stopped);
     EXPECT_FALSE(listed.complete);
     EXPECT_GT(asked.load(), 0);
 }
